@@ -1,0 +1,8 @@
+# BABBLEWRIGHT_SANITIZE=ON builds everything with AddressSanitizer and
+# UndefinedBehaviorSanitizer; any report aborts the process.
+option(BABBLEWRIGHT_SANITIZE "Build with ASan and UBSan" OFF)
+if(BABBLEWRIGHT_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()

@@ -1,0 +1,143 @@
+#include "driver/driver.h"
+
+#include "driver/command_line.h"
+#include "driver/load_statistics.h"
+#include "forms/compound.h"
+#include "output/color.h"
+#include "output/line_output.h"
+#include "output/paragraph.h"
+#include "output/status_line.h"
+#include "platform/arena.h"
+#include "platform/console.h"
+#include "platform/fatal.h"
+#include "platform/system.h"
+#include "platform/terminal.h"
+#include "structures/sentence.h"
+#include "util/paths.h"
+#include "util/random.h"
+#include "util/settings.h"
+#include "util/text.h"
+#include "vocabulary/word_draw.h"
+#include "vocabulary/word_file.h"
+#include "vocabulary/word_store.h"
+
+namespace {
+
+struct DriverState {
+  ShortString program_name;
+  ShortString data_directory;
+  int32_t mem_at_start = 0;
+};
+DriverState state;
+
+constexpr uint8_t k_status_attribute = 0x1E;  // yellow on blue
+const char k_header[] = "Babblewright:";
+
+// The installed layout keeps the data in share/babblewright beside bin/.
+ShortString find_data_directory(const ShortString& program_directory,
+                                const ShortString& word_file_name) {
+  if (file_exists(program_directory + word_file_name)) return program_directory;
+  ShortString directory = program_directory;
+  if (!directory.empty() && is_path_separator(directory.back()))
+    directory.cut(directory.length() - 1);
+  if (upper_case(file_name_part(directory)) == "BIN") {
+    ShortString installed =
+        directory_part(directory) + "share/babblewright/";
+    if (directory_exists(installed)) return installed;
+  }
+  return program_directory;
+}
+
+void main_sequence(int argc, char** argv) {
+  set_default_settings(own_program_path(argc > 0 ? argv[0] : nullptr));
+  state.mem_at_start = static_cast<int32_t>(arena_free_bytes());
+  LocalTime now = local_time();
+  set_random_seed(
+      seed_from_clock(now.hour, now.minute, now.second, now.hundredths));
+  set_sentence_sink(write_sentence);
+  read_command_line(argc, argv);
+  const Settings& s = settings();
+  if (s.seed_given) set_random_seed(s.seed);
+
+  write_line("");
+  write_line("");
+  if (s.show_info || s.show_help) {
+    write_line(k_banner);
+    write_line("");
+  }
+  if (!s.show_help && !load_word_file(s.word_file, s.show_info))
+    end_program(1);
+  if (s.show_info) report_load_statistics();
+  if (s.show_help) {
+    write_usage_screen();
+    end_program(0);
+  }
+}
+
+}  // namespace
+
+void init_all_modules() {
+  init_settings();
+  init_line_output();
+  init_status_line();
+  init_paragraph();
+  init_word_store();
+  init_word_draw();
+  init_compound();
+  init_sentences();
+  state = DriverState();
+}
+
+void set_default_settings(const ShortString& program_path) {
+  state.program_name =
+      upper_case(trim(strip_extension(file_name_part(program_path))));
+  ShortString program_directory = directory_part(program_path);
+  state.data_directory =
+      find_data_directory(program_directory, state.program_name + ".DCT");
+  init_settings();
+  Settings& s = mutable_settings();
+  s.structure_file = state.data_directory + state.program_name + ".SEN";
+  s.word_file = state.data_directory + state.program_name + ".DCT";
+}
+
+void generate_text() {
+  const Settings& s = settings();
+  if (!s.quiet) {
+    set_color(s.header_color > 0 ? s.header_color
+                                 : derived_header_color(s.main_color));
+    write_line(k_header);
+    write_line("");
+  }
+  set_color(s.main_color);
+  start_paragraph();
+  set_line_number(1);
+  int empty_calls = 0;
+  do {
+    clear_paragraph_pending();
+    int32_t before = pieces_passed();
+    produce_sentence(0);
+    if (paragraph_pending()) end_paragraph();
+    empty_calls = pieces_passed() == before ? empty_calls + 1 : 0;
+    // A structure file that yields no text would never reach the target.
+    if (empty_calls >= k_max_empty_sentences) break;
+  } while (line_number() < s.line_target);
+  write_line("");
+  write_line("");
+  set_color(3);
+}
+
+const ShortString& program_name() { return state.program_name; }
+const ShortString& data_directory() { return state.data_directory; }
+int32_t mem_at_start() { return state.mem_at_start; }
+
+int run_program(int argc, char** argv) {
+  init_all_modules();
+  init_console();
+  init_terminal();
+  init_arena(k_default_arena_bytes);
+  put_status_text(0, 0, k_banner, k_status_attribute);
+  main_sequence(argc, argv);
+  generate_text();
+  put_status_text(0, 0, k_banner, k_status_attribute);
+  end_program(0);
+}

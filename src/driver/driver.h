@@ -1,0 +1,31 @@
+// The program's spine: module start values, the banner, the main sequence
+// (settings, loading, reports, usage screen) and the generation run.
+#pragma once
+
+#include <cstdint>
+
+#include "util/short_string.h"
+
+// Runs the whole program and ends it through end_program; the result is
+// there only for main's signature.
+int run_program(int argc, char** argv);
+
+// Gives every module its start values.
+void init_all_modules();
+
+// Forms the program name and the data directory from the program's path,
+// then the default settings with the default data file names.
+void set_default_settings(const ShortString& program_path);
+
+// The generation run: header, colour, paragraphs of sentences until about
+// line_target lines are written, two empty lines, colour 3.
+void generate_text();
+
+// What the driver derived from the program's path.
+const ShortString& program_name();
+const ShortString& data_directory();
+int32_t mem_at_start();
+
+// How many sentence calls in a row may deliver nothing before the run ends
+// as if its length had been reached (no templates, or only empty ones).
+constexpr int k_max_empty_sentences = 1000;

@@ -1,0 +1,3 @@
+#include "driver/load_statistics.h"
+
+void report_load_statistics() {}

@@ -1,0 +1,58 @@
+#include "output/line_output.h"
+
+#include "output/color.h"
+#include "platform/console.h"
+#include "platform/terminal.h"
+#include "util/settings.h"
+
+namespace {
+
+struct LineOutputState {
+  int16_t lines_since_pause = 0;
+};
+LineOutputState state;
+
+const char k_line_end[] = "\r\n";
+const char k_prompt[] = "[PAUSE]";
+const char k_erase[] = "\r       \r";
+
+void pause() {
+  const Settings& s = settings();
+  set_color(s.main_color != 5 ? 5 : 9);
+  console_write(k_prompt, sizeof(k_prompt) - 1);
+  // The prompt must be visible while the program waits.
+  console_flush();
+  flush_keyboard();
+  while (!key_waiting()) {
+  }
+  flush_keyboard();
+  restore_terminal_mode();
+  console_write(k_erase, sizeof(k_erase) - 1);
+  set_color(s.main_color);
+  state.lines_since_pause = 0;
+}
+
+}  // namespace
+
+void init_line_output() { state = LineOutputState(); }
+
+void write_text(const ShortString& text) {
+  console_write(text.data(), text.length());
+}
+
+void write_line(const ShortString& text) {
+  console_write(text.data(), text.length());
+  console_write(k_line_end, 2);
+  int16_t rate = settings().pause_rate;
+  if (rate > 0) {
+    ++state.lines_since_pause;
+    if (state.lines_since_pause >= rate) pause();
+  }
+}
+
+void write_raw(const char* bytes, int n) { console_write(bytes, n); }
+
+void flush_keyboard() { terminal_flush_input(); }
+bool key_waiting() { return terminal_key_waiting(); }
+
+int lines_since_pause_for_testing() { return state.lines_since_pause; }

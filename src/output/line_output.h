@@ -1,0 +1,27 @@
+// Line output and the pause.
+//
+// write_text and write_line are the only writers of text to standard output
+// (the colour sequences being the one other). write_line ends the line with
+// CR LF and counts it; every `pause_rate` lines (from settings) the run
+// pauses: the prompt "[PAUSE]" in its own colour, a wait for one key on the
+// terminal (swallowed, like keys typed before the prompt), then the erase
+// text CR, seven blanks, CR. Without a terminal the pause writes the same
+// bytes but does not wait.
+#pragma once
+
+#include "util/short_string.h"
+
+void init_line_output();
+
+void write_text(const ShortString& text);
+void write_line(const ShortString& text);
+
+// Bytes that are not text (colour sequences); never counted, never paused.
+void write_raw(const char* bytes, int n);
+
+// Discards every key typed so far.
+void flush_keyboard();
+// True when a key waits on the terminal (or when there is no terminal).
+bool key_waiting();
+
+int lines_since_pause_for_testing();

@@ -1,0 +1,89 @@
+#include "output/status_line.h"
+
+#include <string>
+
+#include "output/color.h"
+#include "platform/terminal.h"
+#include "util/text.h"
+
+const char k_banner[] = "Babblewright v1.0 - random nonsense prose generator";
+
+namespace {
+
+constexpr int k_cell_count = k_screen_columns * k_screen_rows;
+
+struct StatusLineState {
+  StatusCell cells[k_cell_count] = {};
+};
+StatusLineState state;
+
+// ECMA-48 colour parameters for a PC attribute: bright text colours take
+// the 90s, bright backgrounds the 100s.
+void append_attribute(std::string* out, uint8_t attribute) {
+  int foreground = attribute & 15;
+  int background = (attribute >> 4) & 15;
+  *out += "\x1b[0;";
+  *out += number_to_text((foreground >= 8 ? 90 : 30) +
+                         sgr_color_digit(foreground)).view();
+  *out += ';';
+  *out += number_to_text((background >= 8 ? 100 : 40) +
+                         sgr_color_digit(background)).view();
+  *out += 'm';
+}
+
+// Draws cells [first, last) of the top row: save the cursor, go to the
+// cell, colour, write, reset, restore the cursor.
+void draw_top_row(int first, int last) {
+  if (!terminal_available()) return;
+  std::string out("\x1b" "7\x1b[1;");
+  out += number_to_text(first + 1).view();
+  out += 'H';
+  uint8_t attribute = state.cells[first].attribute;
+  append_attribute(&out, attribute);
+  for (int i = first; i < last; ++i) {
+    if (state.cells[i].attribute != attribute) {
+      attribute = state.cells[i].attribute;
+      append_attribute(&out, attribute);
+    }
+    // Control bytes would move the cursor; show them as blanks.
+    char c = state.cells[i].character;
+    out += (static_cast<unsigned char>(c) < 32 || c == 127) ? ' ' : c;
+  }
+  out += "\x1b[0m\x1b" "8";
+  terminal_write(out.data(), out.size());
+}
+
+}  // namespace
+
+void init_status_line() { state = StatusLineState(); }
+
+void put_status_text(uint8_t column, uint8_t row, const ShortString& text,
+                     uint8_t attribute) {
+  int start = row * k_screen_columns + column;
+  int first_changed = k_screen_columns;
+  int last_changed = 0;
+  for (int i = 0; i < text.length(); ++i) {
+    int cell = start + i;
+    if (cell >= k_cell_count) break;
+    StatusCell updated = {text[i], attribute};
+    StatusCell& current = state.cells[cell];
+    if (current.character == updated.character &&
+        current.attribute == updated.attribute)
+      continue;
+    current = updated;
+    if (cell < k_screen_columns) {
+      if (cell < first_changed) first_changed = cell;
+      if (cell + 1 > last_changed) last_changed = cell + 1;
+    }
+  }
+  if (first_changed < last_changed) draw_top_row(first_changed, last_changed);
+}
+
+char spinner_char(int step) {
+  static const char k_spinner[4] = {'-', '/', '|', '\\'};
+  return k_spinner[step & 3];
+}
+
+StatusCell status_cell_for_testing(int column, int row) {
+  return state.cells[row * k_screen_columns + column];
+}

@@ -1,0 +1,20 @@
+// The heap arena: one fixed block from which the stored words, the category
+// lists and the structure store are taken. Nothing is ever freed, so the
+// free bytes are the largest free block too, and the memory figures of the
+// information report are exact and repeatable.
+#pragma once
+
+#include <cstddef>
+
+constexpr size_t k_default_arena_bytes = 16u << 20;
+
+// Replaces the arena with a fresh one of `bytes` (pages are touched only as
+// they are used). Tests call it with small sizes to reach the limits.
+void init_arena(size_t bytes);
+
+// A block of exactly n bytes starting on `alignment` (a power of two; the
+// padding before it counts as used), or nullptr when it does not fit.
+void* arena_allocate(size_t n, size_t alignment = 1);
+
+size_t arena_free_bytes();
+size_t arena_largest_block();

@@ -1,0 +1,90 @@
+#include "platform/console.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "platform/fatal.h"
+
+namespace {
+
+// Large enough that a redirected run makes few system calls.
+constexpr size_t k_buffer_bytes = 1 << 18;
+
+struct ConsoleState {
+  bool is_terminal = false;
+  size_t used = 0;
+  std::string* capture = nullptr;
+  char buffer[k_buffer_bytes];
+};
+ConsoleState state;
+
+void write_all(const char* bytes, size_t n) {
+  while (n > 0) {
+    ssize_t written = write(STDOUT_FILENO, bytes, n);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      state.used = 0;
+      fatal_runtime_error(RuntimeError::WriteError);
+    }
+    bytes += written;
+    n -= static_cast<size_t>(written);
+  }
+}
+
+}  // namespace
+
+void init_console() {
+  // A closed descriptor 0, 1 or 2 would be handed to the next open(). Fill
+  // it with /dev/null opened for reading: a data file can then never become
+  // standard output, and writes to a closed standard output still fail.
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      int placeholder = open("/dev/null", O_RDONLY);
+      if (placeholder >= 0 && placeholder != fd) {
+        dup2(placeholder, fd);
+        close(placeholder);
+      }
+    }
+  }
+  state.is_terminal = isatty(STDOUT_FILENO) == 1;
+  state.used = 0;
+}
+
+bool console_is_terminal() { return state.is_terminal; }
+
+void console_write(const char* bytes, size_t n) {
+  if (state.capture != nullptr) {
+    state.capture->append(bytes, n);
+    return;
+  }
+  if (state.is_terminal) {
+    write_all(bytes, n);
+    return;
+  }
+  if (state.used + n > k_buffer_bytes) {
+    size_t pending = state.used;
+    state.used = 0;
+    write_all(state.buffer, pending);
+    if (n >= k_buffer_bytes) {
+      write_all(bytes, n);
+      return;
+    }
+  }
+  std::memcpy(state.buffer + state.used, bytes, n);
+  state.used += n;
+}
+
+void console_flush() {
+  if (state.used == 0) return;
+  size_t pending = state.used;
+  state.used = 0;
+  write_all(state.buffer, pending);
+}
+
+void capture_console_for_testing(std::string* capture) {
+  state.capture = capture;
+  state.used = 0;
+}

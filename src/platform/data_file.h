@@ -1,0 +1,40 @@
+// Reading a data file byte by byte through a large buffer, with no system
+// call per line. Failures are run-time errors: a failed open ends the run
+// with 2 or 5, a failed read with 100.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "util/short_string.h"
+
+struct DataFile {
+  int fd = -1;
+  size_t position = 0;
+  size_t end = 0;
+  bool at_end = false;
+  ShortString name;
+  unsigned char buffer[1 << 16];
+};
+
+// Opens the file (resolved as file_exists does) for reading from its start.
+void open_data_file(DataFile* file, const ShortString& name);
+void close_data_file(DataFile* file);
+
+// The next byte, or -1 at the physical end of the file.
+inline int next_byte(DataFile* file);
+// The next byte without consuming it, or -1.
+inline int peek_byte(DataFile* file);
+
+// Refills the buffer; returns false at the end of the file.
+bool refill_data_file(DataFile* file);
+
+inline int peek_byte(DataFile* file) {
+  if (file->position == file->end && !refill_data_file(file)) return -1;
+  return file->buffer[file->position];
+}
+
+inline int next_byte(DataFile* file) {
+  if (file->position == file->end && !refill_data_file(file)) return -1;
+  return file->buffer[file->position++];
+}

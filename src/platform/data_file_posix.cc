@@ -1,0 +1,61 @@
+#include "platform/data_file.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/fatal.h"
+#include "platform/system.h"
+
+namespace {
+
+[[noreturn]] void fail(DataFile* file, RuntimeError error) {
+  std::string name(file->name.view());
+  fatal_runtime_error(error, name.c_str(), 0);
+}
+
+}  // namespace
+
+void open_data_file(DataFile* file, const ShortString& name) {
+  file->name = name;
+  file->position = 0;
+  file->end = 0;
+  file->at_end = false;
+  std::string path(resolve_file_name(name).view());
+  file->fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (file->fd < 0) fail(file, open_error_from_errno(errno));
+  struct stat info;
+  if (fstat(file->fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(file->fd);
+    file->fd = -1;
+    fail(file, RuntimeError::FileNotFound);
+  }
+  // Regular files never block; clear the flag the open needed for FIFOs.
+  fcntl(file->fd, F_SETFL, 0);
+}
+
+void close_data_file(DataFile* file) {
+  if (file->fd >= 0 && close(file->fd) != 0) {
+    file->fd = -1;
+    fail(file, RuntimeError::ReadError);
+  }
+  file->fd = -1;
+}
+
+bool refill_data_file(DataFile* file) {
+  if (file->at_end || file->fd < 0) return false;
+  for (;;) {
+    ssize_t n = read(file->fd, file->buffer, sizeof(file->buffer));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fail(file, RuntimeError::ReadError);
+    }
+    file->position = 0;
+    file->end = static_cast<size_t>(n);
+    if (n == 0) file->at_end = true;
+    return n > 0;
+  }
+}

@@ -1,0 +1,36 @@
+// The one way a run ends early or at its end.
+//
+// end_program flushes standard output, puts the terminal back into the mode
+// it had, and exits with the code. fatal_runtime_error does the same after
+// one line on standard error: "babblewright: runtime error N: <what>",
+// followed by the file and line where they are known.
+#pragma once
+
+#include <cstdint>
+
+enum class RuntimeError : int {
+  FileNotFound = 2,
+  AccessDenied = 5,
+  ReadError = 100,
+  WriteError = 101,
+  InvalidNumericFormat = 106,
+  HeapOverflow = 203,
+};
+
+[[noreturn]] void end_program(int exit_code);
+
+// `file` may be nullptr; `line` is shown when greater than 0.
+[[noreturn]] void fatal_runtime_error(RuntimeError error, const char* file,
+                                      int32_t line);
+[[noreturn]] inline void fatal_runtime_error(RuntimeError error) {
+  fatal_runtime_error(error, nullptr, 0);
+}
+
+// The error for a failed open of a data file, from the system's error code.
+RuntimeError open_error_from_errno(int error_number);
+
+// Test hook: instead of exiting, end_program and fatal_runtime_error call
+// `handler` (which must not return; a test jumps out with longjmp).
+// The stderr line is still formed and passed along. nullptr restores exit.
+using ExitHandler = void (*)(int exit_code, const char* message);
+void set_exit_handler_for_testing(ExitHandler handler);

@@ -1,0 +1,108 @@
+#include "platform/fatal.h"
+
+#include <errno.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include "platform/console.h"
+#include "platform/terminal.h"
+
+namespace {
+
+struct FatalState {
+  ExitHandler handler = nullptr;
+  bool ending = false;  // a failed flush while ending must not recurse
+};
+FatalState state;
+
+const char* describe(RuntimeError error) {
+  switch (error) {
+    case RuntimeError::FileNotFound:
+      return "file not found";
+    case RuntimeError::AccessDenied:
+      return "file access denied";
+    case RuntimeError::ReadError:
+      return "disk read error";
+    case RuntimeError::WriteError:
+      return "disk write error";
+    case RuntimeError::InvalidNumericFormat:
+      return "invalid numeric format";
+    case RuntimeError::HeapOverflow:
+      return "heap overflow";
+  }
+  return "error";
+}
+
+[[noreturn]] void leave(int exit_code, const char* message) {
+  restore_terminal_mode();
+  if (state.handler != nullptr) {
+    state.ending = false;
+    state.handler(exit_code, message);
+  }
+  if (message != nullptr && message[0] != '\0') {
+    ssize_t ignored = write(STDERR_FILENO, message, strlen(message));
+    (void)ignored;
+  }
+  _exit(exit_code);
+}
+
+}  // namespace
+
+void end_program(int exit_code) {
+  if (!state.ending) {
+    state.ending = true;
+    console_flush();  // a failure here becomes error 101 instead
+  }
+  leave(exit_code, nullptr);
+}
+
+void fatal_runtime_error(RuntimeError error, const char* file, int32_t line) {
+  int code = static_cast<int>(error);
+  if (!state.ending) {
+    state.ending = true;
+    // What was written before the error still reaches standard output; if
+    // that fails too, the first error is the one reported.
+    if (error != RuntimeError::WriteError) console_flush();
+  }
+  char message[1024];
+  int n = snprintf(message, sizeof(message), "babblewright: runtime error %d: %s",
+                   code, describe(error));
+  if (file != nullptr && n > 0 && n < static_cast<int>(sizeof(message))) {
+    n += snprintf(message + n, sizeof(message) - n, " in %s", file);
+  }
+  if (line > 0 && n > 0 && n < static_cast<int>(sizeof(message))) {
+    n += snprintf(message + n, sizeof(message) - n, ", line %d",
+                  static_cast<int>(line));
+  }
+  if (n > 0 && n < static_cast<int>(sizeof(message)) - 1) {
+    message[n] = '\n';
+    message[n + 1] = '\0';
+  } else {
+    message[sizeof(message) - 2] = '\n';
+    message[sizeof(message) - 1] = '\0';
+  }
+  leave(code, message);
+}
+
+RuntimeError open_error_from_errno(int error_number) {
+  switch (error_number) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return RuntimeError::FileNotFound;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+      return RuntimeError::AccessDenied;
+    default:
+      return RuntimeError::ReadError;
+  }
+}
+
+void set_exit_handler_for_testing(ExitHandler handler) {
+  state.handler = handler;
+  state.ending = false;
+}

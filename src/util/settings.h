@@ -1,0 +1,35 @@
+// The run-time settings: one record, filled with defaults and then by the
+// command line, read-only for the rest of the run. Only the driver writes it;
+// every other module reads it through settings().
+#pragma once
+
+#include <cstdint>
+
+#include "util/short_string.h"
+
+struct Settings {
+  int32_t line_target = 4;       // about this many text lines; at least 1
+  int16_t width = 79;            // characters a line may hold after the margin
+  ShortString margin;            // 0 to 128 blanks before every text line
+  ShortString indent = "  ";     // 0 to 128 blanks after the margin, first line
+  int16_t paragraph_chance = 5;  // 1 in N per wrapped line ends the paragraph
+  int16_t pause_rate = 0;        // lines between pauses, 0 for none; to 256
+  int16_t main_color = 14;       // 0 to 15
+  int16_t header_color = -1;     // -1 to 15; 0 or less derives it
+  bool color_on = false;
+  bool quiet = false;
+  bool show_info = false;
+  bool show_help = false;
+  ShortString word_file;
+  ShortString structure_file = "SENTFILE.DAT";
+  bool seed_given = false;  // SEED replaces the clock seed
+  uint32_t seed = 0;
+};
+
+const Settings& settings();
+
+// Written by the driver only: defaults, then the command line.
+Settings& mutable_settings();
+
+// Puts every field back to the defaults above.
+void init_settings();

@@ -1,0 +1,131 @@
+#include "util/text.h"
+
+ShortString number_to_text(int32_t n) {
+  char digits[12];
+  int at = sizeof(digits);
+  // Work on the unsigned magnitude so that INT32_MIN does not overflow.
+  uint32_t magnitude =
+      n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
+  do {
+    digits[--at] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (n < 0) digits[--at] = '-';
+  return ShortString(digits + at, sizeof(digits) - at);
+}
+
+namespace {
+
+int hex_digit_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+}  // namespace
+
+bool parse_number(std::string_view text, int32_t* value) {
+  *value = 0;
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  uint32_t magnitude = 0;
+  if (i < text.size() && text[i] == '$') {
+    ++i;
+    if (i == text.size()) return false;
+    for (; i < text.size(); ++i) {
+      int digit = hex_digit_value(text[i]);
+      if (digit < 0) return false;
+      if (magnitude > 0x0FFFFFFFu) return false;  // a 33rd significant bit
+      magnitude = magnitude * 16 + static_cast<uint32_t>(digit);
+    }
+  } else {
+    if (i == text.size()) return false;
+    for (; i < text.size(); ++i) {
+      char c = text[i];
+      if (c < '0' || c > '9') return false;
+      magnitude = magnitude * 10 + static_cast<uint32_t>(c - '0');
+      if (magnitude > 2147483647u) return false;
+    }
+  }
+  if (negative) magnitude = 0u - magnitude;
+  *value = static_cast<int32_t>(magnitude);
+  return true;
+}
+
+int32_t text_to_number(const ShortString& text) {
+  int32_t value;
+  parse_number(text.view(), &value);
+  return value;
+}
+
+ShortString pad_left(const ShortString& text, int width) {
+  if (text.length() >= width) return text;
+  ShortString result = spaces(width - text.length());
+  result.append(text);
+  return result;
+}
+
+ShortString pad_right(const ShortString& text, int width) {
+  ShortString result = text;
+  while (result.length() < width && result.length() < ShortString::k_max_length)
+    result.append(' ');
+  return result;
+}
+
+char upper_char(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\b'; }
+
+ShortString upper_case(ShortString text) {
+  for (int i = 0; i < text.length(); ++i) text[i] = upper_char(text[i]);
+  return text;
+}
+
+ShortString spaces(int count) {
+  ShortString result;
+  if (count <= 0) return result;
+  if (count > ShortString::k_max_length) count = ShortString::k_max_length;
+  std::memset(result.mutable_data(), ' ', count);
+  result.set_length(count);
+  return result;
+}
+
+ShortString trim_left(const ShortString& text) {
+  int start = 0;
+  while (start < text.length() && is_blank(text[start])) ++start;
+  return ShortString(text.data() + start, text.length() - start);
+}
+
+ShortString trim_right(const ShortString& text) {
+  int end = text.length();
+  while (end > 0 && is_blank(text[end - 1])) --end;
+  return ShortString(text.data(), end);
+}
+
+ShortString trim(const ShortString& text) {
+  int end = text.length();
+  while (end > 0 && is_blank(text[end - 1])) --end;
+  int start = 0;
+  while (start < end && is_blank(text[start])) ++start;
+  return ShortString(text.data() + start, end - start);
+}
+
+ShortString left_part(const ShortString& text, int n) {
+  if (n <= 0) return ShortString();
+  if (n >= text.length()) return text;
+  return ShortString(text.data(), n);
+}
+
+ShortString right_part(const ShortString& text, int n) {
+  if (n <= 0) return ShortString();
+  if (n >= text.length()) return text;
+  return ShortString(text.data() + text.length() - n, n);
+}

@@ -1,0 +1,3 @@
+#include "vocabulary/word_file.h"
+
+bool load_word_file(const ShortString&, bool) { return true; }

@@ -1,0 +1,3 @@
+#include "vocabulary/word_report.h"
+
+void write_word_report() {}

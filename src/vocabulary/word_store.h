@@ -1,0 +1,49 @@
+// The word categories and the loaded vocabulary.
+//
+// Every stored word is held once in the heap arena as a length byte and its
+// characters; each category keeps a list of references to the words its
+// records name. The store is filled by load_word_file and read-only after.
+#pragma once
+
+#include <cstdint>
+
+#include "util/short_string.h"
+
+// Numbered by their bit in a word file mask.
+enum class WordCategory : int {
+  Nouns = 0,
+  Plurals,
+  Infinitives,
+  Adverbs,
+  Adjectives,
+  PresentVerbs,
+  States,
+  Places,
+  NessNouns,
+  Plverbs,
+  Names,
+  Prepositions,
+  Exclams,
+  Transitions,
+};
+constexpr int k_category_count = 14;
+
+struct WordStore {
+  // word_lists[k][i] points at a stored word: its length byte, then its
+  // characters. Absent (nullptr) when word_count[k] is 0.
+  const unsigned char** word_lists[k_category_count];
+  int16_t word_count[k_category_count];   // accepted records naming k
+  int16_t filled_count[k_category_count]; // references actually stored
+  int32_t total_words;                    // words stored
+};
+
+void init_word_store();
+const WordStore& word_store();
+// Written only by the word file loader.
+WordStore& mutable_word_store();
+
+// The label of the words report: "Nouns", ..., "-ness's", ...
+const char* category_report_name(WordCategory category);
+
+// A copy of word i of category k. REQUIRES: 0 <= i < filled_count[k].
+ShortString stored_word(WordCategory category, int i);

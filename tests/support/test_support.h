@@ -1,0 +1,44 @@
+// What the unit and end-to-end tests share: a fixture that gives every
+// module its start values and captures standard output, temporary files,
+// and a runner for the real binary.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// Every module at its start values, a 1 MiB arena, standard output
+// captured into output(), no terminal, the random seed at 0.
+class ModuleTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  const std::string& output() const { return output_; }
+  void clear_output() { output_.clear(); }
+
+  // A file in a fresh temporary directory holding exactly `contents`.
+  std::string write_temp_file(const std::string& name,
+                              const std::string& contents);
+  std::string temp_directory();
+
+ private:
+  std::string output_;
+  std::string temp_directory_;
+};
+
+struct RunResult {
+  int exit_code = -1;    // the exit status, or 128 + signal number
+  std::string out;       // standard output
+  std::string err;       // standard error
+};
+
+// Runs the built program with the arguments, standard input from
+// /dev/null, and collects both output streams.
+RunResult run_babblewright(const std::vector<std::string>& arguments);
+
+// The path of a file in the source tree, e.g. "tests/data/x.dct".
+std::string source_path(const std::string& relative);
+
+std::string read_file(const std::string& path);
