@@ -13,6 +13,7 @@
 #include "platform/system.h"
 #include "platform/terminal.h"
 #include "structures/sentence.h"
+#include "structures/structure_file.h"
 #include "util/paths.h"
 #include "util/random.h"
 #include "util/settings.h"
@@ -85,6 +86,7 @@ void init_all_modules() {
   init_word_draw();
   init_compound();
   init_sentences();
+  init_structure_file();
   state = DriverState();
 }
 

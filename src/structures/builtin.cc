@@ -1,0 +1,3 @@
+#include "structures/builtin.h"
+
+void produce_builtin_sentence() {}
