@@ -1,0 +1,23 @@
+# The two everyday commands: `make run ARGS="L=20 C=14"` builds the program
+# and runs it on the shipped data; `make test` builds and runs every test.
+BUILD ?= build
+ARGS ?=
+CMAKE_FLAGS ?=
+
+.PHONY: run test build setup clean
+
+setup:
+	@tools/setup
+
+build: setup
+	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD)
+
+run: build
+	@$(BUILD)/babblewright $(ARGS)
+
+test: build
+	@ctest --test-dir $(BUILD) --output-on-failure -j$$(nproc)
+
+clean:
+	rm -rf $(BUILD)
