@@ -1,0 +1,16 @@
+# BABBLEWRIGHT_FUZZERS=ON (clang only) instruments everything for libFuzzer
+# and builds one fuzz_<name> target per input surface.
+if(BABBLEWRIGHT_FUZZERS)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
+function(babblewright_fuzzers)
+  foreach(name ${ARGN})
+    add_executable(fuzz_${name} tools/fuzz/fuzz_${name}.cc
+                   tools/fuzz/fuzz_support.cc)
+    target_include_directories(fuzz_${name} PRIVATE tools/fuzz)
+    target_link_libraries(fuzz_${name} PRIVATE babblewright_core)
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    babblewright_warnings(fuzz_${name})
+  endforeach()
+endfunction()

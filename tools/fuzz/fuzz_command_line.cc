@@ -1,0 +1,31 @@
+// Reads arbitrary parameters (one per line of the input) and writes the
+// usage screen with the settings they leave.
+#include <string>
+#include <vector>
+
+#include "driver/command_line.h"
+#include "driver/driver.h"
+#include "fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  reset_program_state();
+  set_default_settings("/usr/bin/babblewright");
+  std::vector<std::string> words = {"babblewright"};
+  std::string current;
+  for (size_t i = 0; i < size; ++i) {
+    if (data[i] == '\n') {
+      words.push_back(current);
+      current.clear();
+    } else {
+      current += static_cast<char>(data[i]);
+    }
+  }
+  words.push_back(current);
+  std::vector<const char*> argv;
+  for (const std::string& word : words) argv.push_back(word.c_str());
+  if (setjmp(fuzz_exit_point) == 0) {
+    read_command_line(static_cast<int>(argv.size()), argv.data());
+    write_usage_screen();
+  }
+  return 0;
+}

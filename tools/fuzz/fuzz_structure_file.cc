@@ -1,0 +1,24 @@
+// Loads arbitrary bytes as a structure file and expands every template over
+// an empty vocabulary (every draw an interjection).
+#include "fuzz_support.h"
+#include "structures/sentence.h"
+#include "structures/structure_file.h"
+#include "util/settings.h"
+
+namespace {
+void discard(const ShortString&) {}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  reset_program_state();
+  std::string path = write_fuzz_file(".sen", data, size);
+  mutable_settings().structure_file = ShortString(path.c_str());
+  if (setjmp(fuzz_exit_point) == 0) {
+    set_sentence_sink(discard);
+    produce_sentence(-1);
+    int count = structure_table().template_count + 13;
+    for (int choice = 1; choice <= count; ++choice)
+      produce_sentence(static_cast<int16_t>(choice));
+  }
+  return 0;
+}
