@@ -1,8 +1,18 @@
 // The command line: two passes over the parameters that change the
 // settings, and the usage screen.
+//
+// Every parameter is upper-cased, trimmed and stripped of any run of leading
+// "-" and "/" before it is compared. The first pass compares whole texts
+// ("?", "HELP", "!", "INFO", "Q"); the second, skipped when there are no
+// parameters or help was asked for, tries every option on every parameter,
+// so a later parameter overrides an earlier one. Numbers are bounded as
+// whole 32-bit values before they are stored.
 #pragma once
 
-// argv[0] is the program's own path and is not read. Writes nothing.
+// argv[0] is the program's own path and is not read. Writes nothing and
+// reports nothing: a parameter that matches no option is ignored, a value
+// that is not a number counts as 0 and is then brought into range.
 void read_command_line(int argc, const char* const* argv);
 
+// The usage screen with the values the settings hold, through write_line.
 void write_usage_screen();

@@ -1,3 +1,38 @@
 #include "driver/load_statistics.h"
 
-void report_load_statistics() {}
+#include <cstdint>
+
+#include "driver/driver.h"
+#include "output/line_output.h"
+#include "platform/arena.h"
+#include "structures/sentence.h"
+#include "structures/structure_file.h"
+#include "util/text.h"
+
+namespace {
+
+constexpr int k_count_width = 8;
+constexpr int k_memory_width = 11;
+
+// Measured the way the driver measured mem_at_start.
+int32_t free_memory() { return static_cast<int32_t>(arena_free_bytes()); }
+
+ShortString right_aligned(int32_t n, int width) {
+  return pad_left(number_to_text(n), width);
+}
+
+}  // namespace
+
+void report_load_statistics() {
+  write_line("");
+  produce_sentence(-1);
+  write_line("Structures: " +
+             right_aligned(structure_table().template_count, k_count_width));
+  write_line("");
+  write_line("MemFree: " + right_aligned(free_memory(), k_memory_width));
+  int64_t used = int64_t{mem_at_start()} - free_memory();
+  write_line("MemUsed: " +
+             right_aligned(static_cast<int32_t>(used), k_memory_width));
+  write_line("");
+  write_line("");
+}

@@ -1,0 +1,219 @@
+#include "driver/command_line.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "driver/driver.h"
+#include "support/test_support.h"
+#include "util/settings.h"
+#include "util/text.h"
+
+namespace {
+
+struct Case {
+  std::vector<std::string> parameters;
+  std::string changes;  // what differs from the defaults, as changes() says
+};
+
+class CommandLineTest : public ModuleTest {
+ protected:
+  void SetUp() override {
+    ModuleTest::SetUp();
+    set_default_settings((temp_directory() + "/talk").c_str());
+    defaults_ = settings();
+  }
+
+  void read(const std::vector<std::string>& parameters) {
+    std::vector<const char*> argv = {"talk"};
+    for (const std::string& p : parameters) argv.push_back(p.c_str());
+    read_command_line(static_cast<int>(argv.size()), argv.data());
+  }
+
+  // The settings that differ from the defaults, in a fixed order, e.g.
+  // "L20 W60 I4 colour info"; file names as given, "{dir}" for the data
+  // directory.
+  std::string changes() const {
+    const Settings& s = settings();
+    std::string out;
+    auto add = [&out](const std::string& item) {
+      out += (out.empty() ? "" : " ") + item;
+    };
+    auto file = [](const ShortString& name) {
+      std::string text(name.view());
+      std::string dir(data_directory().view());
+      if (text.rfind(dir, 0) == 0) text = "{dir}" + text.substr(dir.size());
+      return text;
+    };
+    const Settings& d = defaults_;
+    if (s.line_target != d.line_target)
+      add("L" + std::to_string(s.line_target));
+    if (s.width != d.width) add("W" + std::to_string(s.width));
+    if (s.margin.length() != d.margin.length())
+      add("M" + std::to_string(s.margin.length()));
+    if (s.indent.length() != d.indent.length())
+      add("I" + std::to_string(s.indent.length()));
+    if (s.paragraph_chance != d.paragraph_chance)
+      add("P" + std::to_string(s.paragraph_chance));
+    if (s.pause_rate != d.pause_rate) add("PR" + std::to_string(s.pause_rate));
+    if (s.main_color != d.main_color) add("C" + std::to_string(s.main_color));
+    if (s.header_color != d.header_color)
+      add("H" + std::to_string(s.header_color));
+    if (s.color_on) add("colour");
+    if (s.quiet) add("quiet");
+    if (s.show_info) add("info");
+    if (s.show_help) add("help");
+    if (s.seed_given) add("seed=" + std::to_string(s.seed));
+    if (!(s.word_file == d.word_file)) add("FW=" + file(s.word_file));
+    if (!(s.structure_file == d.structure_file))
+      add("FS=" + file(s.structure_file));
+    // The blanks must be blanks, whatever their number.
+    EXPECT_EQ(spaces(s.margin.length()), s.margin);
+    EXPECT_EQ(spaces(s.indent.length()), s.indent);
+    return out;
+  }
+
+  void check(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+      mutable_settings() = defaults_;
+      read(c.parameters);
+      std::string label;
+      for (const std::string& p : c.parameters) label += "[" + p + "]";
+      EXPECT_EQ(c.changes, changes()) << label;
+    }
+  }
+
+ private:
+  Settings defaults_;
+};
+
+TEST_F(CommandLineTest, NumbersAreBoundedAsWholeNumbers) {
+  check({
+      {{"/L=20", "-w=60", "c=14", "I4", "!"}, "L20 W60 I4 colour info"},
+      {{"L=0"}, "L1"},
+      {{"L=-5"}, "L1"},
+      {{"L"}, "L1"},
+      {{"L="}, "L1"},
+      {{"L=X"}, "L1"},
+      {{"LENGTH=20"}, "L1"},
+      {{"L=$1F"}, "L31"},
+      {{"l=$1f"}, "L31"},
+      {{"L=2147483647"}, "L2147483647"},
+      {{"L=2147483648"}, "L1"},
+      {{"L==5"}, "L1"},
+      {{"L=20 "}, "L20"},  // trimmed before the number is read
+      {{"L=5", "L=9"}, "L9"},
+      {{"W=0"}, "W1"},
+      {{"W=40000"}, "W32767"},
+      {{"W=$FFFF"}, "W32767"},
+      {{"PR=300"}, "PR256"},
+      {{"PR=65541"}, "PR256"},  // low 16 bits would give 5
+      {{"PR=7", "PR=-1"}, ""},
+      {{"PR5"}, "PR5"},
+      {{"P=3"}, "P3"},
+      {{"P3"}, "P3"},
+      {{"P"}, "P1"},
+      {{"P=65539"}, "P32767"},
+      {{"M=200"}, "M128"},
+      {{"M=300"}, "M128"},
+      {{"M=65540"}, "M128"},
+      {{"M7"}, "M7"},
+      {{"M=7", "M=-3"}, ""},
+      {{"I=-4"}, "I0"},
+      {{"I="}, "I0"},
+      {{"I=129"}, "I128"},
+  });
+}
+
+TEST_F(CommandLineTest, ColourOptionsSwitchColoursOn) {
+  check({
+      {{"C=20"}, "C15 colour"},
+      {{"C=-3"}, "C0 colour"},
+      {{"C=X"}, "C0 colour"},
+      {{"C=65539"}, "C15 colour"},
+      {{"C3"}, "C3 colour"},
+      {{"H=-7"}, "colour"},
+      {{"H=0"}, "H0 colour"},
+      {{"H=20"}, "H15 colour"},
+      {{"H5"}, "H5 colour"},
+  });
+}
+
+TEST_F(CommandLineTest, FirstPassComparesWholeTexts) {
+  check({
+      {{"?"}, "help"},
+      {{"L=20", "W=60", "C=3", "?"}, "help"},  // no setting is read
+      {{"HELP", "L=20"}, "help"},
+      {{"--help"}, "help"},
+      {{"-?"}, "help"},
+      {{"/?"}, "help"},
+      {{"!"}, "info"},
+      {{"INFO"}, "info"},  // leaves the indent alone
+      {{"-info"}, "info"},
+      {{"INFOX"}, "I0"},  // the indent option with the value NFOX
+      {{"Q"}, "quiet"},
+      {{"/-q"}, "quiet"},
+      {{"QUIET"}, ""},
+      {{"HELPX"}, "H0 colour"},
+      {{"-/-/"}, ""},
+      {{"-"}, ""},
+      {{""}, ""},
+      {{"   "}, ""},
+      {{"X=5", "ZZ"}, ""},
+  });
+}
+
+TEST_F(CommandLineTest, SeedTakesA32BitPattern) {
+  check({
+      {{"SEED=5"}, "seed=5"},
+      {{"seed42"}, "seed=42"},
+      {{"SEED=$FFFFFFFF"}, "seed=4294967295"},
+      {{"SEED=-1"}, "seed=4294967295"},
+      {{"SEED"}, "seed=0"},
+      {{"SEED="}, "seed=0"},
+      {{"SEED=X"}, "seed=0"},
+      {{"SEED=5", "SEED=7"}, "seed=7"},
+      {{"--seed=5", "L=3"}, "L3 seed=5"},
+      {{"SEED=5", "?"}, "help"},
+  });
+}
+
+TEST_F(CommandLineTest, DataFileNames) {
+  struct FileCase {
+    const char* parameter;
+    const char* file_in_data_directory;  // nullptr for none
+    const char* changes;
+  } cases[] = {
+      {"FW=MYWORDS", nullptr, "FW=MYWORDS.DCT"},
+      {"fw=mywords", "mywords.dct", "FW={dir}MYWORDS.DCT"},
+      {"FW=MYWORDS", "MYWORDS.DCT", "FW={dir}MYWORDS.DCT"},
+      {"FW:..\\LISTS\\A.TXT", nullptr, "FW=..\\LISTS\\A.TXT"},
+      {"FS=stories", nullptr, "FS=STORIES.SEN"},
+      {"/fs:Tales.txt", "tales.txt", "FS={dir}TALES.TXT"},
+      {"FW=", nullptr, "FW=.DCT"},
+      // A rooted name is never put behind the data directory.
+      {"FW=/TMP/X", "TMP/X.DCT", "FW=/TMP/X.DCT"},
+      {"FW", nullptr, ""},
+      {"FWX.DCT", nullptr, ""},
+  };
+  std::string dir(data_directory().view());
+  mkdir((dir + "TMP").c_str(), 0700);
+  for (const FileCase& c : cases) {
+    std::string made;
+    if (c.file_in_data_directory != nullptr)
+      made = write_temp_file(c.file_in_data_directory, "x\r\n");
+    check({{{c.parameter}, c.changes}});
+    if (!made.empty()) unlink(made.c_str());
+  }
+}
+
+TEST_F(CommandLineTest, UsageScreenShowsTheDefaults) {
+  set_default_settings("/opt/tools/talk.exe");
+  read({"/L=20", "C=3", "FW=OTHER", "-?"});
+  write_usage_screen();
+  EXPECT_EQ(read_file(source_path("tests/data/usage_screen.txt")), output());
+}
+
+}  // namespace
