@@ -20,7 +20,8 @@ ShortString own_program_path(const char* argv0);
 
 // The path under which `name` is opened: the exact spelling when it exists,
 // else each component matched without regard to letter case (the first
-// match in byte order wins). A name with no match comes back unchanged.
+// match in byte order wins), backslashes counting as "/". A name with no
+// match comes back unchanged.
 ShortString resolve_file_name(const ShortString& name);
 
 // True when the name resolves to a regular file that opens for reading.

@@ -58,6 +58,9 @@ std::string find_ignoring_case(const std::string& directory,
 ShortString resolve_file_name(const ShortString& name) {
   std::string exact(name.view());
   if (exact.empty() || path_exists(exact)) return name;
+  // Names written for DOS ("..\LISTS\A.TXT") walk the same directories.
+  for (char& c : exact)
+    if (c == '\\') c = '/';
   // Walk the components, keeping each one that exists as spelled and
   // looking up the others without regard to case.
   std::string resolved;

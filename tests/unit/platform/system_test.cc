@@ -31,6 +31,7 @@ TEST_F(SystemTest, NamesMatchWithoutRegardToCase) {
   EXPECT_TRUE(file_exists(upper.c_str()));
   EXPECT_TRUE(file_exists((temp_directory() + "/LISTS/MINE.SEN").c_str()));
   EXPECT_TRUE(directory_exists((temp_directory() + "/lists").c_str()));
+  EXPECT_TRUE(file_exists((temp_directory() + "\\LISTS\\MINE.SEN").c_str()));
   // The exact spelling wins over an earlier match in byte order.
   write_temp_file("WORDS.DCT", "2 dog\n");
   EXPECT_EQ(upper, std::string(resolve_file_name(upper.c_str()).view()));

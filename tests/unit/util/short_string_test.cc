@@ -31,6 +31,7 @@ TEST(ShortString, CopiesAreIndependentValues) {
   b += " beta";
   EXPECT_EQ("alpha", a);
   EXPECT_EQ("alpha beta", b);
-  a = a;  // self-assignment keeps the text
+  const ShortString& same = a;
+  a = same;  // assigning a text to itself keeps it
   EXPECT_EQ("alpha", a);
 }
