@@ -1,6 +1,12 @@
 // The paragraph formatter: lays sentences into paragraphs wrapped at the
 // width, with margin and indent, counts the text's lines and draws at each
 // wrap whether the paragraph ends after the sentence.
+//
+// A word is a piece of a sentence up to and including a space, or the last
+// piece of the sentence. Words are written the moment they are complete, so
+// lines may be longer than any ShortString. State: column (characters after
+// the margin, the indent included), line_number (the text line being
+// filled, from 1) and paragraph_pending.
 #pragma once
 
 #include <cstdint>
@@ -9,13 +15,19 @@
 
 void init_paragraph();
 
-// Writes margin + indent; the column becomes the indent's length.
+// Writes margin and indent; the column becomes the indent's length.
 void start_paragraph();
-// The sentence sink of a generation run. Each word is written as soon as
-// it is complete; random_below(paragraph_chance) is drawn at every wrap.
+
+// The sentence sink of a generation run. A word that would take the column
+// past the width starts a new line first: the line end, the margin, column
+// 0, the next line number, and random_below(paragraph_chance) = 0 sets
+// paragraph_pending. A word is never broken, even when longer than the
+// width.
 void write_sentence(const ShortString& sentence);
-// Ends the line, writes the empty line between paragraphs and starts the
-// next one, stopping as soon as the line count reaches the target.
+
+// Ends the line; unless the line count has reached line_target, writes the
+// empty line between paragraphs and, again unless it has, starts the next
+// paragraph.
 void end_paragraph();
 
 int16_t column();

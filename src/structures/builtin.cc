@@ -1,3 +1,105 @@
 #include "structures/builtin.h"
 
-void produce_builtin_sentence() {}
+#include "forms/compound.h"
+#include "forms/inflection.h"
+#include "structures/sentence.h"
+#include "util/random.h"
+#include "vocabulary/word_draw.h"
+
+namespace {
+
+constexpr int k_pattern_count = 6;
+// The object and the subject's adjective are held in a narrower text.
+constexpr int k_phrase_length = 40;
+
+void first_adjective(ShortString* s) {
+  if (random_below(2) == 0) *s += produce_adj() + " ";
+}
+
+void second_adjective(ShortString* s) {
+  if (random_below(3) == 0) *s += produce_adj() + " ";
+}
+
+void adverbial(ShortString* s) {
+  if (random_below(2) == 0) *s += produce_adverb() + " ";
+}
+
+ShortString object() {
+  ShortString text = cut_to(produce_noun(), k_phrase_length);
+  if (random_below(2) == 0)
+    text = cut_to(produce_adj() + " " + text, k_phrase_length);
+  return with_article(text);
+}
+
+// The noun joins after the cut, so the subject may pass 40 characters.
+ShortString subject() {
+  ShortString text;
+  if (random_below(2) == 0) text = cut_to(produce_adj() + " ", k_phrase_length);
+  return capitalize_first(with_article(text + produce_noun()));
+}
+
+// What follows "The " in patterns 0 to 2.
+void plural_statement(ShortString* s) {
+  first_adjective(s);
+  second_adjective(s);
+  *s += produce_plural() + " ";
+  adverbial(s);
+  *s += produce_verb() + " ";
+  adverbial(s);
+}
+
+}  // namespace
+
+void produce_builtin_sentence() {
+  ShortString s;
+  char end_mark = '.';
+  switch (random_below(k_pattern_count)) {
+    case 0:
+      s = "The ";
+      plural_statement(&s);
+      break;
+    case 1:
+      s = "Why do ";
+      plural_statement(&s);
+      end_mark = '?';
+      break;
+    case 2:
+      s = random_below(2) == 0 ? capitalize_first(produce_adverb())
+                               : capitalize_first(produce_trans());
+      s += " the ";
+      plural_statement(&s);
+      break;
+    case 3: {
+      s = "Do ";
+      first_adjective(&s);
+      second_adjective(&s);
+      s += produce_plural() + " ";
+      adverbial(&s);
+      ShortString the_object = object();
+      s += produce_verb() + " " + the_object + " ";
+      adverbial(&s);
+      end_mark = '?';
+      break;
+    }
+    case 4: {
+      s = subject() + " ";
+      adverbial(&s);
+      ShortString the_object = object();
+      s += produce_plverb() + " " + the_object + " ";
+      adverbial(&s);
+      break;
+    }
+    default:
+      s = "The ";
+      first_adjective(&s);
+      second_adjective(&s);
+      s += produce_noun() + " ";
+      adverbial(&s);
+      s += produce_plverb() + " ";
+      adverbial(&s);
+      break;
+  }
+  s[s.length() - 1] = end_mark;
+  s += ' ';
+  pass_to_sink(s);
+}

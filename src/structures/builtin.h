@@ -1,6 +1,11 @@
-// The six built-in sentence patterns.
+// The six built-in sentence patterns: statements and questions of subject,
+// verb and optional object, with adjectives and adverbials put in at random.
 #pragma once
 
-// Picks a pattern by random_below(6), fills it from the producers, ends it
-// with "." or "?" and one space, and passes it to the sentence sink.
+// Draws the pattern by random_below(6), then fills it left to right; each
+// optional piece draws where it stands: a first adjective random_below(2),
+// a second random_below(3), an adverbial random_below(2), each present on 0.
+// An object (held in 40 characters) is built before the verb that precedes
+// it. The last character becomes "." or "?", one space follows, and the
+// sentence goes to the sink.
 void produce_builtin_sentence();

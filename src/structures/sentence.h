@@ -1,6 +1,10 @@
 // Sentence production: the choice among templates, outbursts and built-in
 // patterns, template expansion, and the sentence sink through which every
 // finished piece of text leaves.
+//
+// With T templates a choice number k runs from 1 to T + 13: 1 to T is a
+// template, T + 1 to T + 3 an outburst, T + 4 to T + 13 a built-in
+// sentence. The module owns the sink and a count of the pieces passed.
 #pragma once
 
 #include <cstdint>
@@ -13,20 +17,44 @@ using SentenceSink = void (*)(const ShortString& piece);
 // set_sentence_sink only (the driver installs the paragraph formatter).
 extern SentenceSink sentence_sink;
 
+// The sink back to write_sentence_line, the piece count to 0.
 void init_sentences();
 void set_sentence_sink(SentenceSink sink);
 
 // The sink in force until the driver installs its own: one line per piece.
 void write_sentence_line(const ShortString& piece);
 
-// Loads the structure file on the first call. Below 0: load only. 0: one
-// random choice. Above 0: that choice number.
+// Restarts the producer budget, then loads the structure file if that has
+// not happened yet. Below 0: nothing more. 0: k := random_below(T + 13) + 1;
+// above 0: k := choice; k is cut to T + 13. With no templates nothing is
+// passed (the draw has been made). A forced_choice above 0 replaces k,
+// unbounded. Then template k, an outburst or a built-in sentence.
+//
+// An outburst with an empty catchphrase draws random_below(2) (0: the
+// capitalised produce_exclam, else produce_adverb), passes it + "! " and
+// keeps it as catchphrase; with a catchphrase it passes the capitalised
+// outburst_word + "! ". Either way random_below(3) = 0 then passes one more
+// capitalised outburst_word + "! ".
+//
+// A template is read line by line from its header to the next header, the
+// ":END" line or the end of the store. Every colon line draws a fallback
+// word of category random_below(13) before its keyword's producer runs; an
+// assignment ":V=KEYWORD" keeps the value, cut to 100, in variable V. Every
+// other line has its variables put in ("[" before one gives it an article;
+// an unassigned variable is empty; at most 64 passes, so values holding
+// variable characters are expanded but cannot loop), is trimmed, gets one
+// space and is passed unless it starts with "-" or is ":END". The first
+// piece passed is capitalised.
 void produce_sentence(int16_t choice);
 
 // How many pieces have gone to the sink since the start of the run.
 int32_t pieces_passed();
 
+// The first character upper-cased (a to z only).
 ShortString capitalize_first(const ShortString& text);
+
+// random_below(5) != 0: catchphrase. Else random_below(2): 0 gives
+// produce_adverb(), 1 produce_exclam() + "!".
 ShortString outburst_word();
 
 // Passes a piece to the sink and counts it.

@@ -1,14 +1,157 @@
 #include "structures/structure_file.h"
 
+#include <cstring>
+
+#include "output/line_output.h"
+#include "output/status_line.h"
+#include "platform/arena.h"
+#include "platform/data_file.h"
+#include "platform/fatal.h"
+#include "platform/system.h"
+#include "util/settings.h"
+#include "util/text.h"
+
 namespace {
-StructureTable state;
+
+constexpr int k_ctrl_z = 26;
+constexpr int k_end_record_bytes = 5;  // length byte and ":END"
+// Every stored record must leave room for the end record behind it.
+constexpr int k_last_record_end = k_structure_store_bytes - k_end_record_bytes;
+constexpr int k_lines_per_spinner_step = 256;
+constexpr uint8_t k_status_attribute = 0x1E;  // yellow on blue
+
+struct StructureFileState {
+  StructureTable table;
+  DataFile file;  // used only while loading; too large for the stack
+};
+StructureFileState state;
+
+bool at_file_end(DataFile* file) {
+  int c = peek_byte(file);
+  return c < 0 || c == k_ctrl_z;
+}
+
+// One line without its line end, cut to 255 characters. A Ctrl-Z is left
+// unread so that it keeps ending the file.
+void read_line(DataFile* file, ShortString* line) {
+  char* out = line->mutable_data();
+  int length = 0;
+  for (;;) {
+    int c = peek_byte(file);
+    if (c < 0 || c == k_ctrl_z) break;
+    next_byte(file);
+    if (c == '\r') {
+      if (peek_byte(file) == '\n') next_byte(file);
+      break;
+    }
+    if (c == '\n') break;
+    if (length < ShortString::k_max_length) out[length++] = static_cast<char>(c);
+  }
+  line->set_length(length);
+}
+
+void show_spinner(int64_t lines_read) {
+  char spinner = spinner_char(static_cast<int>(
+      (lines_read / k_lines_per_spinner_step) & 3));
+  ShortString text;
+  text += spinner;
+  text += " Sentences ";
+  text += spinner;
+  put_status_text(0, 0, text, k_status_attribute);
+}
+
+void store_record(int* position, const ShortString& line) {
+  unsigned char* at = state.table.structure_store + *position;
+  at[0] = static_cast<unsigned char>(line.length());
+  std::memcpy(at + 1, line.data(), line.length());
+  *position += 1 + line.length();
+}
+
+bool starts_with(const ShortString& text, const char* prefix) {
+  return text.view().starts_with(prefix);
+}
+
+[[noreturn]] void fail_missing_file(const ShortString& name) {
+  write_line("");
+  write_line("\"" + upper_case(name) + "\" word file missing!");
+  write_line("");
+  end_program(1);
+}
+
+[[noreturn]] void fail_insufficient_memory(size_t largest) {
+  write_line("Insufficient memory. [" +
+             number_to_text(static_cast<int32_t>(largest)) + "/" +
+             number_to_text(k_structure_store_bytes) + "]");
+  end_program(1);
+}
+
 }  // namespace
 
-void init_structure_file() { state = StructureTable(); }
-const StructureTable& structure_table() { return state; }
-void load_structure_file() { state.structures_loaded = true; }
-ShortString next_stored_line(uint16_t* cursor) {
-  (void)cursor;
-  return ShortString();
+void init_structure_file() { state.table = StructureTable(); }
+
+const StructureTable& structure_table() { return state.table; }
+
+void load_structure_file() {
+  StructureTable& table = state.table;
+  table.forced_choice = 0;
+  table.template_count = 0;
+  for (uint16_t& start : table.template_start) start = 0;
+
+  const ShortString& name = settings().structure_file;
+  if (!file_exists(name)) fail_missing_file(name);
+  size_t largest = arena_largest_block();
+  if (largest < static_cast<size_t>(k_structure_store_bytes))
+    fail_insufficient_memory(largest);
+  table.structure_store =
+      static_cast<unsigned char*>(arena_allocate(k_structure_store_bytes));
+  if (table.structure_store == nullptr)
+    fatal_runtime_error(RuntimeError::HeapOverflow);
+
+  DataFile* file = &state.file;
+  open_data_file(file, name);
+  int position = 0;
+  int count = 0;
+  int64_t lines_read = 0;
+  ShortString line;
+  for (;;) {
+    if (lines_read % k_lines_per_spinner_step == 0) show_spinner(lines_read);
+    read_line(file, &line);
+    ++lines_read;
+    line = trim(line);
+    ShortString up = upper_case(line);
+    if (!line.empty() && line[0] != ';') {
+      if (position + 1 + line.length() > k_last_record_end) break;
+      if (line[0] == '-') {
+        ++count;
+        table.template_start[count] = static_cast<uint16_t>(position);
+      }
+      if (starts_with(up, ":DO-")) {
+        int32_t n = text_to_number(right_part(line, line.length() - 4));
+        table.forced_choice = static_cast<int16_t>(static_cast<uint16_t>(n));
+      }
+      store_record(&position, line);
+    }
+    if (at_file_end(file) || up == ":END" || count >= k_max_templates) break;
+  }
+  table.template_count = static_cast<int16_t>(count);
+  store_record(&position, ":END");
+  close_data_file(file);
+  table.store_used = static_cast<uint16_t>(position);
+  table.structures_loaded = true;
 }
-bool store_exhausted(uint16_t cursor) { return cursor >= state.store_used; }
+
+ShortString next_stored_line(uint16_t* cursor) {
+  const StructureTable& table = state.table;
+  if (*cursor >= table.store_used) return ShortString();
+  const unsigned char* at = table.structure_store + *cursor;
+  int length = at[0];
+  int available = table.store_used - *cursor - 1;
+  if (length > available) length = available;
+  *cursor = static_cast<uint16_t>(*cursor + 1 + length);
+  return ShortString(reinterpret_cast<const char*>(at + 1),
+                     static_cast<size_t>(length));
+}
+
+bool store_exhausted(uint16_t cursor) {
+  return cursor >= state.table.store_used;
+}

@@ -1,6 +1,18 @@
 // The structure file and its table: every stored line as a length byte and
 // its characters in one 32,768-byte store from the heap arena, with the
 // store position of each template's header line.
+//
+// The file is read line by line: CR, CR LF and a lone LF each end a line, a
+// Ctrl-Z ends the file, and a line is cut to 255 characters (the rest of it
+// is skipped). Each line is trimmed of spaces and backspaces. Empty lines
+// and lines starting with ";" are not stored; a line starting with "-" is a
+// template header; ":DO-n" sets forced_choice to the low 16 bits of n;
+// ":END" (any case) is stored and ends reading.
+//
+// The store always ends with the five-byte end record ":END". A line is
+// stored only while its record and the end record still fit; the first line
+// that does not fit has no effect and ends reading. Reading also ends once
+// 1,023 headers are stored.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +20,7 @@
 #include "util/short_string.h"
 
 constexpr int k_structure_store_bytes = 32768;
+// template_count is read as a choice number next to T + 13 in 16 bits.
 constexpr int k_max_templates = 1023;
 
 struct StructureTable {
@@ -23,10 +36,14 @@ void init_structure_file();
 const StructureTable& structure_table();
 
 // Reads the file named by settings().structure_file. Returns only on
-// success; a missing file or too little memory writes its message and ends
-// the program with exit code 1.
+// success. A missing file writes an empty line, "\"NAME\" word file
+// missing!" (NAME upper-cased) and an empty line; a heap arena without a
+// 32,768-byte block writes "Insufficient memory. [largest/32768]". Both end
+// the program with exit code 1. A failed read is a run-time error. Shows
+// "- Sentences -" on the status line, its spinner turned every 256 lines.
 void load_structure_file();
 
-// The record at *cursor; the cursor moves past it.
+// The record at *cursor; the cursor moves past it. At or past store_used
+// it returns the empty text and leaves the cursor where it is.
 ShortString next_stored_line(uint16_t* cursor);
 bool store_exhausted(uint16_t cursor);
