@@ -676,6 +676,11 @@ def nesting_report(entries, report):
 # Structure file.
 
 KEYWORD_CAPITALISED = {"NAME", "EXCLAM"}
+# Words before a subject that make a following base-form verb right.
+AGREEMENT_EXEMPT = {"and", "do", "does", "did", "will", "would", "can",
+                    "cannot", "could", "should", "must", "may", "might",
+                    "to", "not", "let", "make", "makes", "help", "helps",
+                    "watch", "watches", "see", "sees"}
 ARTICLE_OK_KEYWORDS = {"NOUN", "ADJ", "OBJ", "PLACE"}
 
 
@@ -811,6 +816,9 @@ def check_sentence_line(where, line, assigned, first, report):
     # right before an s-form verb.
     for m in re.finditer(r"([@#$%&*]) ([@#$%&*])", line):
         a, b = assigned.get(m.group(1)), assigned.get(m.group(2))
+        before = line[:m.start()].lower().split()[-3:]
+        if set(before) & AGREEMENT_EXEMPT:
+            continue  # "Why does the @ #", "@ and # $": not a plain subject
         if a in ("NOUN", "NAME") and b == "VERB":
             report.flag(where, "singular %s followed by a base-form VERB"
                         % a)
