@@ -352,6 +352,9 @@ def check_entry(e, report):
             if not (nxt.isalpha() or nxt in "%^<{+@#*|"):
                 report.flag(where, "'[' not followed by a letter or a "
                             "word-giving code")
+    if len(w) == 1 and w in SLOT_CODES:
+        report.warn(where, "word is only the code %r: an alias that "
+                    "lengthens nesting and adds nothing" % w)
     for c in ")]}":
         if c in w:
             report.warn(where, "contains %r, whose opening partner can "
@@ -385,7 +388,7 @@ def check_noun(e, w, lit, where, report):
         # A final NOUN code is fine: the plural then lands on the drawn
         # noun, which is itself checked here. Any other code is not.
         if w[-1] != "%":
-            report.flag(where, "noun ends with a slot code other than %%: "
+            report.flag(where, "noun ends with a slot code other than %: "
                         "its plural would inflect the expansion ('box of @' "
                         "-> 'box of catses')")
         return
@@ -797,6 +800,11 @@ def check_sentence_line(where, line, assigned, first, report):
             elif assigned.get(nxt) not in ARTICLE_OK_KEYWORDS:
                 report.flag(where, "article asked for a %s value"
                             % assigned.get(nxt))
+            elif assigned.get(nxt) == "ADJ":
+                after = line[i + 2:i + 3]
+                if after == "" or after in ".,;:!?\"')":
+                    report.flag(where, "article before an adjective with "
+                                "no noun after it")
         if c in "^~|{+<(/!?" and c not in "!?":
             if c in "^~|{<":
                 report.warn(where, "%r is literal in a structure file" % c)
