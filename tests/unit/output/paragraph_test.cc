@@ -1,0 +1,131 @@
+#include "output/paragraph.h"
+
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+#include "util/random.h"
+#include "util/settings.h"
+
+namespace {
+
+class ParagraphTest : public ModuleTest {
+ protected:
+  void use_layout(int width, const char* margin, const char* indent) {
+    Settings& s = mutable_settings();
+    s.width = static_cast<int16_t>(width);
+    s.margin = margin;
+    s.indent = indent;
+  }
+};
+
+TEST_F(ParagraphTest, Layout) {
+  struct {
+    const char* what;
+    int width;
+    const char* margin;
+    const char* indent;
+    std::vector<const char*> sentences;
+    const char* expected;
+    int lines;  // line_number afterwards
+  } cases[] = {
+      {"width 1: a word per line, the first line only margin and indent", 1,
+       "", "  ", {"ab cd. "}, "  \r\nab \r\ncd. ", 3},
+      {"margin on every line, indent on the first", 10, "> ", " ",
+       {"one two three four "}, ">  one two \r\n> three \r\n> four ", 3},
+      {"the blank after the last word counts", 8, "", "", {"abc def gh "},
+       "abc def \r\ngh ", 2},
+      {"a word longer than the width runs past it on a line of its own", 5,
+       "", "  ", {"abcdefgh ij "}, "  \r\nabcdefgh \r\nij ", 3},
+      {"sentences are laid end to end", 79, "", "  ", {"One. ", "Two. "},
+       "  One. Two. ", 1},
+      {"without a blank a sentence runs into the next one", 79, "", "",
+       {"abc", "def "}, "abcdef ", 1},
+      {"two blanks make a word of one blank", 4, "", "", {"ab  cd "},
+       "ab  \r\ncd ", 2},
+      {"an empty sentence writes nothing", 79, "", "  ", {""}, "  ", 1},
+  };
+  for (const auto& c : cases) {
+    init_paragraph();
+    clear_output();
+    use_layout(c.width, c.margin, c.indent);
+    start_paragraph();
+    for (const char* sentence : c.sentences) write_sentence(sentence);
+    EXPECT_EQ(c.expected, output()) << c.what;
+    EXPECT_EQ(c.lines, line_number()) << c.what;
+  }
+}
+
+TEST_F(ParagraphTest, LinesLongerThanAShortString) {
+  use_layout(32767, "", "");
+  start_paragraph();
+  // 128 words of 255 characters fill 32,640 columns; the next word passes
+  // the width, which an int16 sum would hide by wrapping negative.
+  std::string word(254, 'w');
+  word += ' ';
+  ShortString piece(std::string_view(word.data(), word.size()));
+  for (int i = 0; i < 129; ++i) write_sentence(piece);
+  ASSERT_EQ(129u * 255 + 2, output().size());
+  EXPECT_EQ(128u * 255, output().find("\r\n"));
+  EXPECT_EQ(2, line_number());
+  EXPECT_EQ(255, column());
+}
+
+TEST_F(ParagraphTest, EveryWrapDrawsTheParagraphEnd) {
+  use_layout(4, "", "");
+  mutable_settings().paragraph_chance = 7;
+  int values[] = {1, 0, 1};
+  RandomScript script = {values, 3, 0, {}, 0};
+  script_random_for_testing(&script);
+  start_paragraph();
+  write_sentence("aa ");  // fits: no draw
+  EXPECT_EQ(0, script.asked_count);
+  write_sentence("bb cc dd ");
+  EXPECT_EQ(3, script.asked_count);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(7, script.asked[i]);
+  EXPECT_TRUE(paragraph_pending());
+  EXPECT_EQ(4, line_number());
+
+  // A sentence that fits leaves the count and the flag alone.
+  init_paragraph();
+  script_random_for_testing(&script);
+  start_paragraph();
+  write_sentence("ab ");
+  EXPECT_FALSE(paragraph_pending());
+  EXPECT_EQ(1, line_number());
+  EXPECT_EQ(0, script.asked_count);
+}
+
+TEST_F(ParagraphTest, EndParagraphStopsAtTheLineTarget) {
+  struct {
+    int line_target;
+    const char* expected;
+    int lines;
+  } cases[] = {
+      {2, "\r\n", 2},                // reached by the line end
+      {3, "\r\n\r\n", 3},            // reached by the empty line
+      {4, "\r\n\r\n>   ", 3},       // a new paragraph with margin and indent
+  };
+  for (const auto& c : cases) {
+    init_paragraph();
+    clear_output();
+    use_layout(79, "> ", "  ");
+    mutable_settings().line_target = c.line_target;
+    set_line_number(1);
+    end_paragraph();
+    EXPECT_EQ(c.expected, output()) << "line target " << c.line_target;
+    EXPECT_EQ(c.lines, line_number()) << "line target " << c.line_target;
+  }
+  EXPECT_EQ(2, column());
+}
+
+TEST_F(ParagraphTest, WideMarginAndIndentAreWrittenWhole) {
+  use_layout(79, "", "");
+  mutable_settings().margin = ShortString(std::string(128, ' '));
+  mutable_settings().indent = ShortString(std::string(128, ' '));
+  start_paragraph();
+  EXPECT_EQ(256u, output().size());
+  EXPECT_EQ(128, column());
+}
+
+}  // namespace
