@@ -30,7 +30,7 @@ import re
 import sys
 
 # --------------------------------------------------------------------------
-# Categories, slot codes and keywords (spec Parts 3.1, 3.2, 5.1).
+# Categories, slot codes and keywords, as the loaders know them.
 
 CATEGORY_NAMES = [
     "Nouns", "Plurals", "Infinitives", "Adverbs", "Adjectives",
@@ -71,7 +71,7 @@ STORE_LIMIT = 32000   # brief: stored structure text stays under this
 TEMPLATE_LIMIT = 1000
 
 # --------------------------------------------------------------------------
-# The program's inflection rules (spec Part 4.1), mirrored exactly.
+# The program's inflection rules, mirrored exactly.
 
 VOWELS = "AEIOU"
 
@@ -590,7 +590,7 @@ CHECKS = {
 # --------------------------------------------------------------------------
 # Nesting. For each category, the expected number of further words that one
 # draw asks for through its slot codes. A code's producer draws from one or
-# more categories (spec Parts 3.2, 4.1, 4.2); the weights below are the
+# more categories (through the producers); the weights below are the
 # average number of draws per category that one call makes, roughly.
 
 def producer_draws(adverb_share):
