@@ -90,6 +90,11 @@ bool substitution_pass(ShortString* line, const ShortString* variables) {
   return substituted;
 }
 
+void put_in_variables(ShortString* line, const ShortString* variables) {
+  for (int pass = 0; pass < k_max_substitution_passes; ++pass)
+    if (!substitution_pass(line, variables)) break;
+}
+
 ShortString assigned_value(const ShortString& up) {
   ShortString value =
       draw_word(static_cast<WordCategory>(random_below(k_fallback_categories)));
@@ -115,8 +120,7 @@ void expand_template(int k) {
       int v = up.length() >= 3 && up[2] == '=' ? variable_index(up[1]) : -1;
       if (v >= 0) variables[v] = cut_to(value, k_variable_length);
     } else {
-      for (int pass = 0; pass < k_max_substitution_passes; ++pass)
-        if (!substitution_pass(&line, variables)) break;
+      put_in_variables(&line, variables);
       line = trim(line) + " ";
       if (line[0] != '-' && !(trim(upper_case(line)) == ":END")) {
         ++pieces;
@@ -192,4 +196,11 @@ ShortString outburst_word() {
 void pass_to_sink(const ShortString& piece) {
   ++state.pieces_passed;
   sentence_sink(piece);
+}
+
+ShortString put_in_variables_for_testing(const ShortString& line,
+                                         const ShortString* variables) {
+  ShortString result = line;
+  put_in_variables(&result, variables);
+  return result;
 }

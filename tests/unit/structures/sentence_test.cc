@@ -1,0 +1,196 @@
+#include "structures/sentence.h"
+
+#include <string>
+#include <vector>
+
+#include "structures/structure_file.h"
+#include "support/test_support.h"
+#include "util/random.h"
+#include "util/settings.h"
+#include "vocabulary/word_draw.h"
+
+namespace {
+
+using Pieces = std::vector<std::string>;
+using Asked = std::vector<int>;
+
+Pieces* captured_pieces = nullptr;
+void capture_piece(const ShortString& piece) {
+  captured_pieces->push_back(std::string(piece.view()));
+}
+
+// Templates 1 and 2 end at the next header, so they make no draw.
+const char k_three_templates[] =
+    "-one\r\nOne.\r\n-two\r\nTwo.\r\n-three\r\nThree.\r\n";
+
+class SentenceTest : public ModuleTest {
+ protected:
+  void SetUp() override {
+    ModuleTest::SetUp();
+    captured_pieces = &pieces_;
+    set_sentence_sink(capture_piece);
+  }
+  void TearDown() override {
+    captured_pieces = nullptr;
+    ModuleTest::TearDown();
+  }
+
+  void use_structures(const std::string& contents) {
+    use_structure_file(write_temp_file("talk.sen", contents));
+  }
+  void use_structure_file(const std::string& path) {
+    mutable_settings().structure_file = ShortString(std::string_view(path));
+  }
+
+  // One produce_sentence call with a scripted random sequence; returns the
+  // pieces passed and leaves the n of every draw in asked_.
+  Pieces produce(int16_t choice, std::vector<int> values = {}) {
+    pieces_.clear();
+    values_ = values;
+    script_ = RandomScript{values_.data(), static_cast<int>(values_.size()),
+                           0, {}, 0};
+    script_random_for_testing(&script_);
+    produce_sentence(choice);
+    script_random_for_testing(nullptr);
+    return pieces_;
+  }
+  Asked asked() const {
+    return Asked(script_.asked, script_.asked + script_.asked_count);
+  }
+
+  Pieces pieces_;
+  std::vector<int> values_;
+  RandomScript script_ = {};
+};
+
+TEST_F(SentenceTest, ChoiceNumbers) {
+  use_structures(k_three_templates);
+  struct {
+    const char* what;
+    int16_t choice;
+    std::vector<int> script;
+    Pieces expected;
+    Asked asked;
+  } cases[] = {
+      {"load only", -1, {}, {}, {}},
+      {"k = 1", 0, {0}, {"One. "}, {16}},
+      {"k = 2", 0, {1}, {"Two. "}, {16}},
+      {"a choice above 0 draws nothing", 2, {}, {"Two. "}, {}},
+      // k = T + 1 to T + 3, here with a catchphrase: random_below(5) != 0
+      // repeats it, random_below(3) = 0 adds a second one.
+      {"outburst", 0, {3, 1, 1}, {"Yikes! "}, {16, 5, 3}},
+      {"outburst twice", 0, {5, 3, 0, 4}, {"Yikes! ", "Yikes! "},
+       {16, 5, 3, 5}},
+      {"outburst given as a choice", 5, {1, 1}, {"Yikes! "}, {5, 3}},
+  };
+  for (const auto& c : cases) {
+    catchphrase = "yikes";
+    EXPECT_EQ(c.expected, produce(c.choice, c.script)) << c.what;
+    EXPECT_EQ(c.asked, asked()) << c.what;
+  }
+  EXPECT_EQ(3, structure_table().template_count);
+}
+
+TEST_F(SentenceTest, ChoicesAboveTheOutburstsAreBuiltIn) {
+  use_structures(k_three_templates);
+  struct {
+    int16_t choice;
+    std::vector<int> script;
+    Asked first_draws;
+  } cases[] = {
+      {0, {6}, {16, 6}},   // k = T + 4
+      {0, {15}, {16, 6}},  // k = T + 13
+      {7, {}, {6}},
+      {500, {}, {6}},  // cut to T + 13
+  };
+  for (const auto& c : cases) {
+    Pieces pieces = produce(c.choice, c.script);
+    ASSERT_EQ(1u, pieces.size()) << c.choice;
+    Asked draws = asked();
+    draws.resize(c.first_draws.size());
+    EXPECT_EQ(c.first_draws, draws) << c.choice;
+  }
+}
+
+TEST_F(SentenceTest, WithoutTemplatesNothingIsPassed) {
+  use_structures("; nothing but a forced choice\r\n:DO-1\r\n");
+  EXPECT_EQ(Pieces(), produce(0, {0}));
+  EXPECT_EQ(Asked({13}), asked());
+  EXPECT_EQ(Pieces(), produce(14));
+  EXPECT_EQ(0, pieces_passed());
+}
+
+TEST_F(SentenceTest, ForcedOutburst) {
+  use_structure_file(source_path("tests/data/structures_forced_outburst.sen"));
+  catchphrase = "yikes";
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(Pieces({"Yikes! "}), produce(0, {i, 1, 1}));
+    EXPECT_EQ(Asked({15, 5, 3}), asked());
+  }
+  EXPECT_EQ(3, pieces_passed());
+}
+
+TEST_F(SentenceTest, ForcedBuiltIn) {
+  use_structure_file(source_path("tests/data/structures_forced_builtin.sen"));
+  for (int k : {0, 1, 2, 14}) {
+    Pieces pieces = produce(0, {k});
+    ASSERT_EQ(1u, pieces.size());
+    EXPECT_EQ(6, asked()[1]) << "forced past the templates, drawn " << k;
+  }
+}
+
+TEST_F(SentenceTest, TemplateLines) {
+  use_structure_file(source_path("tests/data/structures_template_lines.sen"));
+  // An unassigned variable is empty; a line that expands to nothing is
+  // passed as one space and takes the capital, so the next line has none.
+  EXPECT_EQ(Pieces({" ", "second line. ", "third line. "}), produce(1));
+  EXPECT_EQ(Pieces({"Only line. "}), produce(2));
+  EXPECT_EQ(Pieces(), produce(3));  // assignments only
+  EXPECT_EQ(4, pieces_passed());
+}
+
+TEST_F(SentenceTest, SubstitutionPasses) {
+  std::string long_value(200, 'a');
+  struct {
+    const char* line;
+    std::vector<std::string> values;  // "@", "#", "$", "%", "&", "*"
+    std::string expected;
+  } cases[] = {
+      {"The @ sat on the @.", {"cat"}, "The cat sat on the cat."},
+      {"*&%$#@", {"1", "2", "3", "4", "5", "6"}, "654321"},
+      {"x @ y", {}, "x  y"},
+      {"a [ b [x", {}, "a [ b [x"},
+      // A variable character in a value is put in by the next pass...
+      {"The @.", {"big #", "cat"}, "The big cat."},
+      // ...or by a later test at the same position.
+      {"@", {"#", "cat"}, "cat"},
+      // Passes stop after 64, even while they still substitute.
+      {"@", {"@x"}, "@" + std::string(64, 'x')},
+      {"@ #", {"#", "@"}, "@ @"},
+      {"@@@", {long_value}, std::string(255, 'a')},
+  };
+  for (const auto& c : cases) {
+    ShortString values[6];
+    for (size_t v = 0; v < c.values.size(); ++v)
+      values[v] = ShortString(std::string_view(c.values[v]));
+    EXPECT_EQ(c.expected,
+              put_in_variables_for_testing(c.line, values).view())
+        << c.line;
+  }
+}
+
+TEST_F(SentenceTest, DefaultSinkWritesLines) {
+  init_sentences();
+  use_structures(k_three_templates);
+  produce(1);
+  EXPECT_EQ("One. \r\n", output());
+}
+
+TEST_F(SentenceTest, CapitalizeFirst) {
+  EXPECT_EQ("Abc", capitalize_first("abc"));
+  EXPECT_EQ("", capitalize_first(""));
+  EXPECT_EQ(" abc", capitalize_first(" abc"));
+  EXPECT_EQ("\xe9t\xe9", capitalize_first("\xe9t\xe9"));
+}
+
+}  // namespace
