@@ -50,10 +50,23 @@ struct SentenceState {
 };
 SentenceState state;
 
-int variable_index(char c) {
+// The variable a character names, -1 for none, by table: every character
+// of every sentence line is looked up.
+struct VariableTable {
+  int8_t index[256];
+};
+constexpr VariableTable make_variable_table() {
+  VariableTable table = {};
+  for (int8_t& entry : table.index) entry = -1;
   for (int v = 0; v < k_variable_count; ++v)
-    if (k_variable_chars[v] == c) return v;
-  return -1;
+    table.index[static_cast<unsigned char>(k_variable_chars[v])] =
+        static_cast<int8_t>(v);
+  return table;
+}
+constexpr VariableTable k_variable_table = make_variable_table();
+
+int variable_index(char c) {
+  return k_variable_table.index[static_cast<unsigned char>(c)];
 }
 
 // Replaces the character at 1-based position i (and, with the article
@@ -74,17 +87,24 @@ void replace_at(ShortString* line, int i, bool article,
 }
 
 // One pass over the positions the line had when it began; the scan runs on
-// into text just put in. Returns whether anything was replaced.
+// into text just put in. At one position the six variables are tested in
+// their order, each against the character standing there by then, so only
+// a variable later in the order can follow a replacement there.
 bool substitution_pass(ShortString* line, const ShortString* variables) {
   bool substituted = false;
   int pass_length = line->length();
   for (int i = 1; i <= pass_length && i <= line->length(); ++i) {
+    int v = variable_index((*line)[i - 1]);
+    if (v < 0) continue;
     bool article = i > 1 && (*line)[i - 2] == '[';
-    for (int v = 0; v < k_variable_count; ++v) {
-      if (i > line->length() || (*line)[i - 1] != k_variable_chars[v]) continue;
+    for (;;) {
       replace_at(line, i, article,
                  article ? with_article(variables[v]) : variables[v]);
       substituted = true;
+      if (i > line->length()) break;
+      int next = variable_index((*line)[i - 1]);
+      if (next <= v) break;
+      v = next;
     }
   }
   return substituted;
@@ -105,31 +125,48 @@ ShortString assigned_value(const ShortString& up) {
   return value;
 }
 
+// ":END" in any letter case; the text is trimmed.
+bool is_end_line(std::string_view text) {
+  return text.size() == 4 && text[0] == ':' && upper_char(text[1]) == 'E' &&
+         upper_char(text[2]) == 'N' && upper_char(text[3]) == 'D';
+}
+
+void expand_sentence_line(std::string_view stored, const ShortString* variables,
+                          int* pieces) {
+  ShortString line(stored);
+  put_in_variables(&line, variables);
+  line = trim(line);
+  bool end_line = is_end_line(line.view());
+  line += ' ';
+  if (line[0] == '-' || end_line) return;
+  ++*pieces;
+  if (*pieces == 1) line[0] = upper_char(line[0]);
+  pass_to_sink(line);
+}
+
+// Reads the store in place. The loader keeps lines trimmed, so a record is
+// already the trimmed line.
 void expand_template(int k) {
   ShortString variables[k_variable_count];
   uint16_t cursor = structure_table().template_start[k];
-  next_stored_line(&cursor);
+  next_stored_view(&cursor);
   int pieces = 0;
   for (;;) {
-    ShortString line = trim(next_stored_line(&cursor));
-    ShortString up = upper_case(line);
+    std::string_view line = next_stored_view(&cursor);
+    bool last_line = false;
     if (line.empty()) {
-      // Not stored by the loader; nothing to do.
+      // Never stored by the loader.
     } else if (line[0] == ':') {
+      ShortString up = upper_case(ShortString(line));
       ShortString value = assigned_value(up);
       int v = up.length() >= 3 && up[2] == '=' ? variable_index(up[1]) : -1;
       if (v >= 0) variables[v] = cut_to(value, k_variable_length);
+      last_line = is_end_line(line);
     } else {
-      put_in_variables(&line, variables);
-      line = trim(line) + " ";
-      if (line[0] != '-' && !(trim(upper_case(line)) == ":END")) {
-        ++pieces;
-        pass_to_sink(pieces == 1 ? capitalize_first(line) : line);
-      }
+      expand_sentence_line(line, variables, &pieces);
+      last_line = line[0] == '-';
     }
-    if (store_exhausted(cursor) || (!up.empty() && up[0] == '-') ||
-        up == ":END")
-      break;
+    if (last_line || store_exhausted(cursor)) break;
   }
 }
 

@@ -140,16 +140,20 @@ void load_structure_file() {
   table.structures_loaded = true;
 }
 
-ShortString next_stored_line(uint16_t* cursor) {
+std::string_view next_stored_view(uint16_t* cursor) {
   const StructureTable& table = state.table;
-  if (*cursor >= table.store_used) return ShortString();
+  if (*cursor >= table.store_used) return std::string_view();
   const unsigned char* at = table.structure_store + *cursor;
   int length = at[0];
   int available = table.store_used - *cursor - 1;
   if (length > available) length = available;
   *cursor = static_cast<uint16_t>(*cursor + 1 + length);
-  return ShortString(reinterpret_cast<const char*>(at + 1),
-                     static_cast<size_t>(length));
+  return std::string_view(reinterpret_cast<const char*>(at + 1),
+                          static_cast<size_t>(length));
+}
+
+ShortString next_stored_line(uint16_t* cursor) {
+  return ShortString(next_stored_view(cursor));
 }
 
 bool store_exhausted(uint16_t cursor) {

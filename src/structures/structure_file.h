@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "util/short_string.h"
 
@@ -46,4 +47,6 @@ void load_structure_file();
 // The record at *cursor; the cursor moves past it. At or past store_used
 // it returns the empty text and leaves the cursor where it is.
 ShortString next_stored_line(uint16_t* cursor);
+// The same record read in place: the store is never changed or freed.
+std::string_view next_stored_view(uint16_t* cursor);
 bool store_exhausted(uint16_t cursor);
