@@ -1,10 +1,122 @@
 #include "forms/compound.h"
 
+#include "forms/inflection.h"
+#include "util/random.h"
+#include "util/text.h"
+#include "vocabulary/word_draw.h"
+#include "vocabulary/word_store.h"
+
 ShortString topic_noun;
 
+// Slot codes nest these producers 64 deep, so each keeps as few texts as
+// it can alive while it calls the next: branches with texts of their own
+// live in helpers that are kept out of line, and results are built in
+// place rather than joined from temporaries.
+namespace {
+
+[[gnu::noinline]] void put_adjective_before_topic() {
+  // The adjective first: its own expansion may renew the topic again.
+  ShortString phrase = produce_adj();
+  phrase += ' ';
+  phrase += topic_noun;
+  topic_noun = phrase;
+}
+
+[[gnu::noinline]] void renew_topic() {
+  topic_noun = draw_word(WordCategory::Nouns);
+  while (random_below(2) != 0) put_adjective_before_topic();
+}
+
+// Appends article and text: "a " or "an " as with_article chooses.
+void append_with_article(ShortString* phrase, const ShortString& text) {
+  phrase->append(indefinite_article(text));
+  phrase->append(text);
+}
+
+bool ends_in_ed(const ShortString& word) {
+  int n = word.length();
+  return n >= 2 && upper_char(word[n - 2]) == 'E' && upper_char(word[n - 1]) == 'D';
+}
+
+[[gnu::noinline]] ShortString ly_adverb() {
+  for (;;) {
+    ShortString adjective = produce_adj();
+    if (ends_in_ed(adjective) && random_below(3) != 0) continue;
+    return ly_form_of(adjective);
+  }
+}
+
+[[gnu::noinline]] ShortString inside_adverb() {
+  ShortString object = produce_adj();
+  object += ' ';
+  object += produce_noun();
+  ShortString adverb = "inside ";
+  append_with_article(&adverb, object);
+  return adverb;
+}
+
+[[gnu::noinline]] ShortString throughout_adverb() {
+  ShortString adverb = "throughout the ";
+  adverb += produce_place();
+  return adverb;
+}
+
+ShortString stored_or_made_adverb() {
+  int m = word_store().word_count[static_cast<int>(WordCategory::Adverbs)];
+  if (random_below(m) + 3 <= m) return draw_word(WordCategory::Adverbs);
+  return random_below(2) == 0 ? inside_adverb() : throughout_adverb();
+}
+
+}  // namespace
+
 void init_compound() { topic_noun.clear(); }
-ShortString produce_noun() { return ShortString(); }
-ShortString produce_plural() { return ShortString(); }
-ShortString produce_obj() { return ShortString(); }
-ShortString produce_phrase() { return ShortString(); }
-ShortString produce_adverb() { return ShortString(); }
+
+ShortString produce_noun() {
+  count_producer_call();
+  ShortString result = random_below(8) == 0 && !topic_noun.empty()
+                           ? topic_noun
+                           : draw_word(WordCategory::Nouns);
+  if (random_below(8) == 1 || topic_noun.empty()) renew_topic();
+  return result;
+}
+
+ShortString produce_plural() {
+  count_producer_call();
+  if (random_below(4) != 3) return draw_word(WordCategory::Plurals);
+  if (random_below(8) == 0 && !topic_noun.empty()) return plural_of(topic_noun);
+  return plural_of(produce_noun());
+}
+
+ShortString produce_obj() {
+  count_producer_call();
+  if (random_below(2) == 0) return produce_place();
+  return produce_noun();
+}
+
+ShortString produce_phrase() {
+  count_producer_call();
+  int v = random_below(8);
+  ShortString phrase = produce_prep();
+  ShortString rest = v % 2 == 1 ? produce_adj() : ShortString();
+  if (v % 2 == 1) rest += ' ';
+  // 0, 1: a noun; 2, 3, 6, 7: an object; 4, 5: a plural.
+  rest += v < 2 ? produce_noun() : v / 2 == 2 ? produce_plural() : produce_obj();
+  if (v < 4) {
+    phrase += ' ';
+    append_with_article(&phrase, rest);
+  } else {
+    phrase += " the ";
+    phrase += rest;
+  }
+  return phrase;
+}
+
+ShortString produce_adverb() {
+  count_producer_call();
+  int r = random_below(10);
+  ShortString result = r < 2   ? ly_adverb()
+                       : r < 7 ? stored_or_made_adverb()
+                               : produce_phrase();
+  if (random_below(5) == 0) catchphrase = result;
+  return result;
+}

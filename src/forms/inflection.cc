@@ -1,11 +1,106 @@
 #include "forms/inflection.h"
 
-ShortString with_article(const ShortString& text) { return text; }
-ShortString plural_of(const ShortString& noun) { return noun; }
-ShortString s_form_of(const ShortString& verb) { return verb; }
-ShortString ing_form_of(const ShortString& verb) { return verb; }
-ShortString ness_form_of(const ShortString& adjective) { return adjective; }
-ShortString ly_form_of(const ShortString& adjective) { return adjective; }
-ShortString produce_plverb() { return ShortString(); }
-ShortString produce_pverb() { return ShortString(); }
-ShortString produce_ness() { return ShortString(); }
+#include "util/random.h"
+#include "util/text.h"
+#include "vocabulary/word_draw.h"
+#include "vocabulary/word_store.h"
+
+namespace {
+
+bool is_vowel(char upper) {
+  return upper == 'A' || upper == 'E' || upper == 'I' || upper == 'O' ||
+         upper == 'U';
+}
+
+// The character n places from the end, upper-cased; 0 before the start.
+char upper_from_end(const ShortString& text, int n) {
+  return n <= text.length() ? upper_char(text[text.length() - n]) : '\0';
+}
+
+// A final Y after anything but a vowel, also a lone Y.
+bool ends_in_consonant_y(const ShortString& word) {
+  return upper_from_end(word, 1) == 'Y' && !is_vowel(upper_from_end(word, 2));
+}
+
+}  // namespace
+
+const char* indefinite_article(const ShortString& text) {
+  int first = 0;
+  while (first < text.length() && is_blank(text[first])) ++first;
+  bool vowel = first < text.length() && is_vowel(upper_char(text[first]));
+  return vowel ? "an " : "a ";
+}
+
+ShortString with_article(const ShortString& text) {
+  ShortString result = indefinite_article(text);
+  result += text;
+  return result;
+}
+
+ShortString plural_of(const ShortString& noun) {
+  ShortString result = noun;
+  char last = upper_from_end(noun, 1);
+  char before = upper_from_end(noun, 2);
+  if (last == 'S' || last == 'X' ||
+      (last == 'H' && (before == 'C' || before == 'S'))) {
+    result += "es";
+  } else if (ends_in_consonant_y(noun)) {
+    result.cut(result.length() - 1);
+    result += "ies";
+  } else {
+    result += 's';
+  }
+  return result;
+}
+
+ShortString s_form_of(const ShortString& verb) {
+  ShortString result = verb;
+  if (ends_in_consonant_y(verb)) {
+    result.cut(result.length() - 1);
+    result += "ies";
+  } else if (upper_from_end(verb, 1) == 'S') {
+    result += "es";
+  } else {
+    result += 's';
+  }
+  return result;
+}
+
+ShortString ing_form_of(const ShortString& verb) {
+  ShortString result = trim(verb);
+  if (upper_from_end(result, 1) == 'E') result.cut(result.length() - 1);
+  result += "ing";
+  return result;
+}
+
+ShortString ness_form_of(const ShortString& adjective) {
+  ShortString result = adjective;
+  if (!result.empty() && result.back() == 'y') result[result.length() - 1] = 'i';
+  result += "ness";
+  return result;
+}
+
+ShortString ly_form_of(const ShortString& adjective) {
+  ShortString result = adjective;
+  if (upper_from_end(result, 1) == 'Y') result[result.length() - 1] = 'i';
+  result += "ly";
+  return result;
+}
+
+ShortString produce_plverb() {
+  count_producer_call();
+  if (random_below(5) == 0) return draw_word(WordCategory::Plverbs);
+  return s_form_of(produce_verb());
+}
+
+ShortString produce_pverb() {
+  count_producer_call();
+  if (random_below(5) == 0) return ing_form_of(produce_verb());
+  return draw_word(WordCategory::PresentVerbs);
+}
+
+ShortString produce_ness() {
+  count_producer_call();
+  if (random_below(4) == 0) return ness_form_of(produce_adj());
+  return draw_word(WordCategory::NessNouns);
+}

@@ -1,17 +1,33 @@
 // The six inflection rules and the producers that join one draw with one
 // rule. The rules look at the last (or, for the article, the first) letters
-// of the whole text alone; suffixes are added in lower case.
+// of the whole text alone, compared upper-cased on plain ASCII; the vowels
+// are A, E, I, O and U. Suffixes are added in lower case, and a result
+// past 255 characters is cut. The rules keep no state and never fail.
 #pragma once
 
 #include "util/short_string.h"
 
-ShortString with_article(const ShortString& text);  // "a " or "an " + text
+// "an " when the trimmed text starts with a vowel letter, else "a "
+// (also for an empty text); the text itself follows untouched.
+ShortString with_article(const ShortString& text);
+// The article alone: "a " or "an ".
+const char* indefinite_article(const ShortString& text);
+// S, CH, SH or X: +"es"; Y after a non-vowel (or alone): Y -> "ies";
+// else +"s".
 ShortString plural_of(const ShortString& noun);
+// Y after a non-vowel (or alone): Y -> "ies"; S: +"es"; else +"s".
 ShortString s_form_of(const ShortString& verb);
+// The trimmed verb without a final E, +"ing".
 ShortString ing_form_of(const ShortString& verb);
+// A final lower-case y -> "i" (an upper-case Y stays), +"ness".
 ShortString ness_form_of(const ShortString& adjective);
+// A final y or Y -> "i", +"ly".
 ShortString ly_form_of(const ShortString& adjective);
 
-ShortString produce_plverb();  // random_below(5): 0 Plverbs, else s-form
-ShortString produce_pverb();   // random_below(5): 0 -ing form, else stored
-ShortString produce_ness();    // random_below(4): 0 -ness form, else stored
+// Each draws its choice first, then the word.
+ShortString produce_plverb();  // random_below(5): 0 Plverbs, else the
+                               // s-form of produce_verb
+ShortString produce_pverb();   // random_below(5): 0 the -ing form of
+                               // produce_verb, else PresentVerbs
+ShortString produce_ness();    // random_below(4): 0 the -ness form of
+                               // produce_adj, else NessNouns

@@ -1,16 +1,183 @@
 #include "vocabulary/word_draw.h"
 
+#include "forms/compound.h"
+#include "forms/inflection.h"
+#include "util/random.h"
+
 ShortString catchphrase;
 
-void init_word_draw() { catchphrase.clear(); }
-ShortString draw_word(WordCategory) { return ShortString(); }
-ShortString produce_exclam() { return ShortString(); }
-ShortString produce_trans() { return ShortString(); }
-ShortString produce_prep() { return ShortString(); }
-ShortString produce_place() { return ShortString(); }
-ShortString produce_adj() { return ShortString(); }
-ShortString produce_name() { return ShortString(); }
-ShortString produce_verb() { return ShortString(); }
-ShortString produce_snoun() { return ShortString(); }
-void count_producer_call() {}
-void restart_producer_budget() {}
+namespace {
+
+constexpr int k_exclam_length = 15;
+constexpr int k_trans_length = 79;
+
+constexpr int k_interjection_count = 16;
+constexpr const char* k_interjections[k_interjection_count] = {
+    "<COUGH>",    "<WHEEZE>",   "<BOING>", "<OUCH>",  "<OOF>",   "<BLEEP>",
+    "<BLEEP>",    "<BLIP>",     "<BLIP>",  "<CENSORED>", "<CENSORED>",
+    "<BEEP>",     "<BEEP>",     "<BEEEP>", "<BOOP>",  "<YOW>",
+};
+
+using Producer = ShortString (*)();
+
+struct SlotCodes {
+  Producer producer[256] = {};
+};
+
+constexpr SlotCodes make_slot_codes() {
+  SlotCodes codes;
+  codes.producer['%'] = produce_noun;
+  codes.producer['~'] = produce_prep;
+  codes.producer['!'] = produce_exclam;
+  codes.producer['@'] = produce_plural;
+  codes.producer['#'] = produce_verb;
+  codes.producer['$'] = produce_adverb;
+  codes.producer['^'] = produce_adj;
+  codes.producer['&'] = produce_name;
+  codes.producer['*'] = produce_pverb;
+  codes.producer['+'] = produce_snoun;
+  codes.producer['|'] = produce_place;
+  codes.producer['?'] = produce_trans;
+  codes.producer['<'] = produce_obj;
+  codes.producer['{'] = produce_ness;
+  codes.producer['/'] = produce_phrase;
+  codes.producer['('] = produce_plverb;
+  return codes;
+}
+constexpr SlotCodes k_slot_codes = make_slot_codes();
+
+struct WordDrawState {
+  int depth = 0;           // draws now expanding a stored word
+  int producer_calls = 0;  // since the budget's restart, saturating
+};
+WordDrawState state;
+
+bool is_vowel_letter(char c) {
+  switch (c) {
+    case 'a': case 'e': case 'i': case 'o': case 'u':
+    case 'A': case 'E': case 'I': case 'O': case 'U':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Kept out of line so that the producer's returned text takes stack room
+// only while a code is being expanded, not in every draw_word frame.
+[[gnu::noinline]] void append_expansion(Producer producer, ShortString* text) {
+  if (state.depth >= k_max_draw_depth ||
+      state.producer_calls >= k_producer_budget)
+    return;
+  text->append(producer());
+}
+
+void expand_codes(const unsigned char* word, ShortString* text) {
+  int length = word[0];
+  for (int i = 1; i <= length; ++i) {
+    unsigned char c = word[i];
+    Producer producer = k_slot_codes.producer[c];
+    if (producer != nullptr)
+      append_expansion(producer, text);
+    else
+      text->append(static_cast<char>(c));
+  }
+}
+
+ShortString with_articles(const ShortString& text) {
+  ShortString result;
+  int length = text.length();
+  for (int i = 0; i < length; ++i) {
+    if (text[i] != '[') {
+      result.append(text[i]);
+    } else if (i + 1 < length && is_vowel_letter(text[i + 1])) {
+      result.append("an ", 3);
+    } else {
+      result.append("a ", 2);
+    }
+  }
+  return result;
+}
+
+// Out of line, so that the adverb's text takes stack room only when drawn.
+[[gnu::noinline]] void replace_transition(ShortString* word) {
+  if (random_below(2) == 0)
+    *word = produce_adverb();
+  else
+    *word = catchphrase;
+  word->cut(k_trans_length);
+}
+
+}  // namespace
+
+void init_word_draw() {
+  catchphrase.clear();
+  state = WordDrawState();
+}
+
+ShortString draw_word(WordCategory category) {
+  const WordStore& store = word_store();
+  int k = static_cast<int>(category);
+  int n = store.filled_count[k];
+  if (n <= 0) return ShortString(k_interjections[random_below(k_interjection_count)]);
+  // The store never changes, so the word is read in place.
+  const unsigned char* word = store.word_lists[k][random_below(n)];
+  ShortString text;
+  ++state.depth;
+  expand_codes(word, &text);
+  --state.depth;
+  return with_articles(text);
+}
+
+void count_producer_call() {
+  if (state.producer_calls < k_producer_budget) ++state.producer_calls;
+}
+
+void restart_producer_budget() { state.producer_calls = 0; }
+
+ShortString produce_exclam() {
+  count_producer_call();
+  ShortString word = draw_word(WordCategory::Exclams);
+  word.cut(k_exclam_length);
+  if (random_below(5) == 0) catchphrase = word;
+  return word;
+}
+
+ShortString produce_trans() {
+  count_producer_call();
+  ShortString word = draw_word(WordCategory::Transitions);
+  word.cut(k_trans_length);
+  if (random_below(10) == 0) replace_transition(&word);
+  return word;
+}
+
+ShortString produce_prep() {
+  count_producer_call();
+  return draw_word(WordCategory::Prepositions);
+}
+
+ShortString produce_place() {
+  count_producer_call();
+  return draw_word(WordCategory::Places);
+}
+
+ShortString produce_adj() {
+  count_producer_call();
+  return draw_word(WordCategory::Adjectives);
+}
+
+ShortString produce_name() {
+  count_producer_call();
+  return draw_word(WordCategory::Names);
+}
+
+ShortString produce_verb() {
+  count_producer_call();
+  return draw_word(WordCategory::Infinitives);
+}
+
+ShortString produce_snoun() {
+  count_producer_call();
+  ShortString word = draw_word(WordCategory::States);
+  if (random_below(5) == 0) catchphrase = word;
+  return word;
+}

@@ -1,14 +1,28 @@
 // The word draw with its slot codes, and the eight simple producers.
 //
-// draw_word takes one random word of a category and expands it: every slot
-// code calls its producer in the order the codes stand (each to its end,
-// with all its draws), then every "[" becomes "a " or "an " by the
-// character after it. An empty category yields an interjection drawn by
-// random_below(16), never expanded.
+// draw_word(category) draws random_below(filled_count) and copies that
+// word; an empty category yields instead the interjection drawn by
+// random_below(16), never expanded. The copy is expanded in two passes:
+// every slot code is replaced by what its producer returns, the producers
+// running (and drawing) in the order the codes stand, each to its end; the
+// texts they return are not looked at again. Then every "[" becomes "an "
+// when the character after it is a vowel letter of either case, else "a "
+// (also at the end of the text). Every other character is copied. A text
+// that would pass 255 characters is cut; producers of codes past the cut
+// still run.
 //
-// Nesting is bounded: a slot code met while 64 or more expanding draws are
-// active, or once the producer budget of the current sentence is spent,
-// yields the empty text and calls nothing.
+//   %  produce_noun     ~  produce_prep     !  produce_exclam
+//   @  produce_plural   #  produce_verb     $  produce_adverb
+//   ^  produce_adj      &  produce_name     *  produce_pverb
+//   +  produce_snoun    |  produce_place    ?  produce_trans
+//   <  produce_obj      {  produce_ness     /  produce_phrase
+//   (  produce_plverb
+//
+// Nesting is bounded: a slot code met while k_max_draw_depth draws are
+// expanding stored words (the outermost counting 1), or once
+// k_producer_budget producer calls were made since the budget's restart,
+// yields the empty text and calls nothing. Producers called directly
+// always run.
 #pragma once
 
 #include "util/short_string.h"
@@ -22,19 +36,29 @@ void init_word_draw();
 
 ShortString draw_word(WordCategory category);
 
-ShortString produce_exclam();  // Exclams, cut to 15; 1 in 5 -> catchphrase
-ShortString produce_trans();   // Transitions, cut to 79; 1 in 10 replaced
-ShortString produce_prep();
-ShortString produce_place();
-ShortString produce_adj();
-ShortString produce_name();
-ShortString produce_verb();
-ShortString produce_snoun();   // States; 1 in 5 -> catchphrase
+// Each first draws its word (with all the draws of its expansion), then
+// makes its own draws in the order given.
+ShortString produce_exclam();  // Exclams cut to 15; random_below(5) = 0:
+                               // catchphrase becomes the cut word
+ShortString produce_trans();   // Transitions cut to 79; random_below(10) = 0:
+                               // replaced, by random_below(2) = 0 with
+                               // produce_adverb, else with catchphrase,
+                               // either cut to 79
+ShortString produce_prep();    // Prepositions
+ShortString produce_place();   // Places
+ShortString produce_adj();     // Adjectives
+ShortString produce_name();    // Names
+ShortString produce_verb();    // Infinitives
+ShortString produce_snoun();   // States; random_below(5) = 0: catchphrase
+                               // becomes the word
 
 // Every producer call, whoever makes it, spends one unit of the budget;
 // the sentence producer restarts it for each sentence.
 void count_producer_call();
 void restart_producer_budget();
 
+// Deep enough for any word file written by hand; 64 levels of the longest
+// producer chain stay far inside a default stack.
 constexpr int k_max_draw_depth = 64;
+// A sentence of a sound word file makes a few hundred calls.
 constexpr int k_producer_budget = 100000;

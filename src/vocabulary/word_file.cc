@@ -1,3 +1,244 @@
 #include "vocabulary/word_file.h"
 
-bool load_word_file(const ShortString&, bool) { return true; }
+#include <cstring>
+
+#include "output/line_output.h"
+#include "output/status_line.h"
+#include "platform/arena.h"
+#include "platform/data_file.h"
+#include "platform/fatal.h"
+#include "platform/system.h"
+#include "util/text.h"
+#include "vocabulary/word_report.h"
+#include "vocabulary/word_store.h"
+
+namespace {
+
+constexpr int k_ctrl_z = 26;
+constexpr int k_records_per_spinner_step = 256;
+constexpr uint8_t k_status_attribute = 0x1E;  // yellow on blue
+// Sign, "$", one kept leading zero and ten decimal digits fit with room to
+// spare; a token with more significant characters is no 32-bit number.
+constexpr int k_max_token_chars = 24;
+
+struct Record {
+  int16_t mask;
+  int start;  // the trimmed word is text[start, end)
+  int end;
+};
+
+struct WordFileState {
+  DataFile file;  // used only while loading; too large for the stack
+  int line = 1;
+  char text[ShortString::k_max_length];
+};
+WordFileState state;
+
+bool at_file_end() {
+  int c = peek_byte(&state.file);
+  return c < 0 || c == k_ctrl_z;
+}
+
+// Counts c if it ends a line (CR, or a lone LF); a CR takes an LF right
+// after it along.
+void count_line_end(int c) {
+  if (c == '\r') {
+    ++state.line;
+    if (peek_byte(&state.file) == '\n') next_byte(&state.file);
+  } else if (c == '\n') {
+    ++state.line;
+  }
+}
+
+[[noreturn]] void invalid_mask(const ShortString& file_name, int line) {
+  char name[ShortString::k_max_length + 1];
+  std::memcpy(name, file_name.data(), file_name.length());
+  name[file_name.length()] = '\0';
+  fatal_runtime_error(RuntimeError::InvalidNumericFormat, name, line);
+}
+
+void put_token_char(char* token, int* length, bool* too_long, char c) {
+  if (*length < k_max_token_chars)
+    token[(*length)++] = c;
+  else
+    *too_long = true;
+}
+
+// Leading zeros are squeezed to one so that a token of any length is
+// judged by parse_number on a few characters.
+int16_t read_mask(const ShortString& file_name, int line) {
+  char token[k_max_token_chars];
+  int length = 0;
+  bool too_long = false;
+  int c = peek_byte(&state.file);
+  if (c == '+' || c == '-') {
+    token[length++] = static_cast<char>(c);
+    next_byte(&state.file);
+    c = peek_byte(&state.file);
+  }
+  if (c == '$') {
+    token[length++] = '$';
+    next_byte(&state.file);
+    c = peek_byte(&state.file);
+  }
+  bool zero_held = false;
+  bool significant = false;
+  for (; c > ' '; c = peek_byte(&state.file)) {
+    next_byte(&state.file);
+    if (!significant && c == '0') {
+      zero_held = true;
+      continue;
+    }
+    if (!significant && zero_held) put_token_char(token, &length, &too_long, '0');
+    significant = true;
+    put_token_char(token, &length, &too_long, static_cast<char>(c));
+  }
+  if (!significant && zero_held) put_token_char(token, &length, &too_long, '0');
+  int32_t value;
+  if (too_long || !parse_number(std::string_view(token, length), &value))
+    invalid_mask(file_name, line);
+  return static_cast<int16_t>(value & 0xFFFF);
+}
+
+// One record; at the end of the file the mask is 0 and the word empty.
+Record read_record(const ShortString& file_name) {
+  Record record = {0, 0, 0};
+  for (;;) {
+    int c = peek_byte(&state.file);
+    if (c < 0 || c == k_ctrl_z) return record;
+    if (c > ' ') break;
+    next_byte(&state.file);
+    count_line_end(c);
+  }
+  record.mask = read_mask(file_name, state.line);
+
+  int length = 0;
+  for (;;) {
+    int c = peek_byte(&state.file);
+    if (c < 0 || c == k_ctrl_z) break;
+    next_byte(&state.file);
+    if (c == '\r' || c == '\n') {
+      count_line_end(c);
+      break;
+    }
+    if (length < ShortString::k_max_length)
+      state.text[length++] = static_cast<char>(c);
+  }
+  int start = 0;
+  while (length > start && is_blank(state.text[length - 1])) --length;
+  while (start < length && is_blank(state.text[start])) ++start;
+  record.start = start;
+  record.end = length;
+  return record;
+}
+
+bool fits_limits(int16_t mask, const int32_t* counts, int32_t total) {
+  if (total >= k_max_total_words) return false;
+  for (int k = 0; k < k_category_count; ++k)
+    if ((mask & (1 << k)) != 0 && counts[k] >= k_max_category_words)
+      return false;
+  return true;
+}
+
+void count_record(int16_t mask, int32_t* counts, int32_t* total) {
+  for (int k = 0; k < k_category_count; ++k)
+    if ((mask & (1 << k)) != 0) ++counts[k];
+  ++*total;
+}
+
+void show_progress(uint16_t n) {
+  char spinner = spinner_char(n / k_records_per_spinner_step);
+  ShortString text;
+  text += spinner;
+  text += " = Words = ";
+  text += spinner;
+  put_status_text(0, 0, text, k_status_attribute);
+}
+
+void open_word_file(const ShortString& file_name) {
+  open_data_file(&state.file, file_name);
+  state.line = 1;
+}
+
+void count_pass(const ShortString& file_name, int32_t* counts) {
+  WordStore& store = mutable_word_store();
+  open_word_file(file_name);
+  int32_t total = 0;
+  uint16_t n = 0;
+  while (!at_file_end()) {
+    if (n % k_records_per_spinner_step == 0) show_progress(n);
+    Record record = read_record(file_name);
+    ++n;
+    if (record.end == record.start || record.mask <= 0) continue;
+    if (!fits_limits(record.mask, counts, total)) continue;
+    count_record(record.mask, counts, &total);
+  }
+  close_data_file(&state.file);
+  for (int k = 0; k < k_category_count; ++k)
+    store.word_count[k] = static_cast<int16_t>(counts[k]);
+}
+
+void allocate_lists() {
+  WordStore& store = mutable_word_store();
+  for (int k = 0; k < k_category_count; ++k) {
+    if (store.word_count[k] <= 0) continue;
+    size_t entries = static_cast<size_t>(store.word_count[k]) +
+                     k_spare_list_entries;
+    void* list = arena_allocate(entries * sizeof(const unsigned char*),
+                                alignof(const unsigned char*));
+    if (list == nullptr) fatal_runtime_error(RuntimeError::HeapOverflow);
+    store.word_lists[k] = static_cast<const unsigned char**>(list);
+  }
+}
+
+void store_pass(const ShortString& file_name, const int32_t* first_counts) {
+  WordStore& store = mutable_word_store();
+  open_word_file(file_name);
+  // The first pass's decisions, made again on the same running counts so
+  // that a word skipped for memory does not shift the limits.
+  int32_t counts[k_category_count] = {};
+  int32_t total = 0;
+  uint16_t n = 0;
+  while (!at_file_end()) {
+    Record record = read_record(file_name);
+    int length = record.end - record.start;
+    if (length == 0 || record.mask <= 0) continue;
+    if (!fits_limits(record.mask, counts, total)) continue;
+    // Only a file changed between the passes could outgrow its lists.
+    bool has_room = true;
+    for (int k = 0; k < k_category_count; ++k)
+      if ((record.mask & (1 << k)) != 0 && counts[k] >= first_counts[k])
+        has_room = false;
+    if (!has_room) continue;
+    count_record(record.mask, counts, &total);
+    if (arena_largest_block() < static_cast<size_t>(length) + 1) continue;
+
+    if (n % k_records_per_spinner_step == 0) show_progress(n);
+    ++n;
+    auto* word = static_cast<unsigned char*>(arena_allocate(length + 1, 1));
+    word[0] = static_cast<unsigned char>(length);
+    std::memcpy(word + 1, state.text + record.start, length);
+    for (int k = 0; k < k_category_count; ++k) {
+      if ((record.mask & (1 << k)) == 0) continue;
+      store.word_lists[k][store.filled_count[k]++] = word;
+    }
+  }
+  close_data_file(&state.file);
+  store.total_words = static_cast<int16_t>(n);
+}
+
+}  // namespace
+
+bool load_word_file(const ShortString& file_name, bool show_report) {
+  if (!file_exists(file_name)) {
+    write_line("Word file \"" + upper_case(file_name) + "\" not found!");
+    return false;
+  }
+  init_word_store();
+  int32_t counts[k_category_count] = {};
+  count_pass(file_name, counts);
+  allocate_lists();
+  store_pass(file_name, counts);
+  if (show_report) write_word_report();
+  return true;
+}

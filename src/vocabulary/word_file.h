@@ -1,8 +1,31 @@
 // The word file loader: reads the file in two passes into the word store.
+//
+// Each record is blanks (codes 0 to 32, across lines), a mask token (an
+// optional sign, then decimal digits or "$" and hexadecimal digits), and
+// the rest of the line as the word: at most 255 characters counting the
+// separator, then trimmed of spaces and backspaces. A line ends at CR,
+// CR LF or a lone LF; a Ctrl-Z ends the file. The low 16 bits of the mask,
+// taken as signed, name the categories by bits 0 to 13 (bit 14 names
+// none). A record is accepted when its word is not empty, its mask is
+// above 0, and it takes no category past k_max_category_words nor the
+// total past k_max_total_words; others are read and ignored.
+//
+// The first pass counts the accepted records per category, so every list
+// is allocated once at its final size; the second stores each accepted
+// word once, referred to from every category its mask names. A spinner on
+// the status line turns every 256 records (first pass) or stored words
+// (second pass).
+//
+// Failures: a mask token that is not a 32-bit number ends the run with
+// RuntimeError::InvalidNumericFormat (the first pass finds it before
+// anything is stored); a list that does not fit the arena with
+// RuntimeError::HeapOverflow. A word that does not fit is skipped quietly.
 #pragma once
 
 #include "util/short_string.h"
 
 // False only when the file does not exist (after writing "Word file
-// \"NAME\" not found!"); true when it was read, whatever it held.
+// \"NAME\" not found!", NAME upper-cased, and leaving the store as it was);
+// true when it was read, whatever it held. With show_report the words
+// report follows the load.
 bool load_word_file(const ShortString& file_name, bool show_report);

@@ -2,7 +2,8 @@
 //
 // Every stored word is held once in the heap arena as a length byte and its
 // characters; each category keeps a list of references to the words its
-// records name. The store is filled by load_word_file and read-only after.
+// records name, allocated once at its final size. The store is filled by
+// load_word_file and read-only after; others get copies, never references.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,13 @@ enum class WordCategory : int {
 };
 constexpr int k_category_count = 14;
 
+// The counts are 16-bit: a list of 16,375 references and its 8 spare ones
+// still fit a signed 16-bit size.
+constexpr int k_max_category_words = 16375;
+constexpr int k_max_total_words = 32767;
+// Room a list keeps beyond its counted words.
+constexpr int k_spare_list_entries = 8;
+
 struct WordStore {
   // word_lists[k][i] points at a stored word: its length byte, then its
   // characters. Absent (nullptr) when word_count[k] is 0.
@@ -47,3 +55,4 @@ const char* category_report_name(WordCategory category);
 
 // A copy of word i of category k. REQUIRES: 0 <= i < filled_count[k].
 ShortString stored_word(WordCategory category, int i);
+

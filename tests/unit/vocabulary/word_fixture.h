@@ -1,0 +1,68 @@
+// What the vocabulary and word-form tests share: a fixture that loads a
+// word file from a string, a readable dump of the store, and scripted
+// draws that record the n of every random_below.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+#include "util/random.h"
+#include "vocabulary/word_file.h"
+#include "vocabulary/word_store.h"
+
+using Asked = std::vector<int>;
+
+class WordTest : public ModuleTest {
+ protected:
+  void TearDown() override {
+    script_random_for_testing(nullptr);
+    ModuleTest::TearDown();
+  }
+
+  bool load_words(const std::string& contents, bool show_report = false) {
+    return load_word_file(
+        ShortString(std::string_view(write_temp_file("words.dct", contents))),
+        show_report);
+  }
+  bool load_words_from(const std::string& path) {
+    return load_word_file(ShortString(std::string_view(path)), false);
+  }
+
+  // Every category that holds words, in bit order, as
+  // "Nouns=cat|dog Plurals=dogs", then " total=N".
+  static std::string dump_store() {
+    const WordStore& store = word_store();
+    std::string dump;
+    for (int k = 0; k < k_category_count; ++k) {
+      if (store.filled_count[k] == 0) continue;
+      auto category = static_cast<WordCategory>(k);
+      dump += std::string(category_report_name(category)) + "=";
+      for (int i = 0; i < store.filled_count[k]; ++i) {
+        if (i > 0) dump += "|";
+        dump += std::string(stored_word(category, i).view());
+      }
+      dump += " ";
+    }
+    return dump + "total=" + std::to_string(store.total_words);
+  }
+
+  // From here on random_below returns `values` in turn (0 once they run
+  // out) and records what it was asked.
+  void script(std::vector<int> values) {
+    values_ = std::move(values);
+    script_ = RandomScript{values_.data(), static_cast<int>(values_.size()),
+                           0, {}, 0};
+    script_random_for_testing(&script_);
+  }
+  Asked asked() const {
+    int n = script_.asked_count < 256 ? script_.asked_count : 256;
+    return Asked(script_.asked, script_.asked + n);
+  }
+  int asked_count() const { return script_.asked_count; }
+  int values_used() const { return script_.next; }
+
+ private:
+  std::vector<int> values_;
+  RandomScript script_ = {};
+};
