@@ -50,10 +50,12 @@ void count_line_end(int c) {
   }
 }
 
+// Names the file as it stands on the disk, not as typed.
 [[noreturn]] void invalid_mask(const ShortString& file_name, int line) {
+  ShortString path = resolve_file_name(file_name);
   char name[ShortString::k_max_length + 1];
-  std::memcpy(name, file_name.data(), file_name.length());
-  name[file_name.length()] = '\0';
+  std::memcpy(name, path.data(), path.length());
+  name[path.length()] = '\0';
   fatal_runtime_error(RuntimeError::InvalidNumericFormat, name, line);
 }
 
@@ -231,7 +233,10 @@ void store_pass(const ShortString& file_name, const int32_t* first_counts) {
 
 bool load_word_file(const ShortString& file_name, bool show_report) {
   if (!file_exists(file_name)) {
-    write_line("Word file \"" + upper_case(file_name) + "\" not found!");
+    // In pieces: a long name must not push the end of the line past 255.
+    write_text("Word file \"");
+    write_text(upper_case(file_name));
+    write_line("\" not found!");
     return false;
   }
   init_word_store();
