@@ -24,24 +24,24 @@ struct SlotCodes {
   Producer producer[256] = {};
 };
 
+struct SlotCode {
+  char code;
+  Producer producer;
+};
+constexpr SlotCode k_codes[] = {
+    {'%', produce_noun},   {'~', produce_prep},   {'!', produce_exclam},
+    {'@', produce_plural}, {'#', produce_verb},   {'$', produce_adverb},
+    {'^', produce_adj},    {'&', produce_name},   {'*', produce_pverb},
+    {'+', produce_snoun},  {'|', produce_place},  {'?', produce_trans},
+    {'<', produce_obj},    {'{', produce_ness},   {'/', produce_phrase},
+    {'(', produce_plverb},
+};
+
+// Indexed by the character, so that the code pass looks each up once.
 constexpr SlotCodes make_slot_codes() {
   SlotCodes codes;
-  codes.producer['%'] = produce_noun;
-  codes.producer['~'] = produce_prep;
-  codes.producer['!'] = produce_exclam;
-  codes.producer['@'] = produce_plural;
-  codes.producer['#'] = produce_verb;
-  codes.producer['$'] = produce_adverb;
-  codes.producer['^'] = produce_adj;
-  codes.producer['&'] = produce_name;
-  codes.producer['*'] = produce_pverb;
-  codes.producer['+'] = produce_snoun;
-  codes.producer['|'] = produce_place;
-  codes.producer['?'] = produce_trans;
-  codes.producer['<'] = produce_obj;
-  codes.producer['{'] = produce_ness;
-  codes.producer['/'] = produce_phrase;
-  codes.producer['('] = produce_plverb;
+  for (const SlotCode& c : k_codes)
+    codes.producer[static_cast<unsigned char>(c.code)] = c.producer;
   return codes;
 }
 constexpr SlotCodes k_slot_codes = make_slot_codes();

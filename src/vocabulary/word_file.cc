@@ -102,6 +102,31 @@ int16_t read_mask(const ShortString& file_name, int line) {
   return static_cast<int16_t>(value & 0xFFFF);
 }
 
+bool ends_word_text(unsigned char c) {
+  return c == '\r' || c == '\n' || c == k_ctrl_z;
+}
+
+// The rest of the line up to its end, a Ctrl-Z or the end of the file,
+// keeping the first 255 characters. Scans the buffer directly: this is
+// where nearly every byte of the file is read.
+int read_word_text() {
+  DataFile* file = &state.file;
+  int length = 0;
+  for (;;) {
+    if (file->position == file->end && !refill_data_file(file)) return length;
+    const unsigned char* start = file->buffer + file->position;
+    const unsigned char* end = file->buffer + file->end;
+    const unsigned char* p = start;
+    while (p < end && !ends_word_text(*p)) ++p;
+    int n = static_cast<int>(p - start);
+    if (n > ShortString::k_max_length - length) n = ShortString::k_max_length - length;
+    std::memcpy(state.text + length, start, n);
+    length += n;
+    file->position = static_cast<size_t>(p - file->buffer);
+    if (p < end) return length;
+  }
+}
+
 // One record; at the end of the file the mask is 0 and the word empty.
 Record read_record(const ShortString& file_name) {
   Record record = {0, 0, 0};
@@ -114,17 +139,11 @@ Record read_record(const ShortString& file_name) {
   }
   record.mask = read_mask(file_name, state.line);
 
-  int length = 0;
-  for (;;) {
-    int c = peek_byte(&state.file);
-    if (c < 0 || c == k_ctrl_z) break;
+  int length = read_word_text();
+  int c = peek_byte(&state.file);
+  if (c == '\r' || c == '\n') {
     next_byte(&state.file);
-    if (c == '\r' || c == '\n') {
-      count_line_end(c);
-      break;
-    }
-    if (length < ShortString::k_max_length)
-      state.text[length++] = static_cast<char>(c);
+    count_line_end(c);
   }
   int start = 0;
   while (length > start && is_blank(state.text[length - 1])) --length;
