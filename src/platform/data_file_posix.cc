@@ -20,11 +20,12 @@ namespace {
 }  // namespace
 
 void open_data_file(DataFile* file, const ShortString& name) {
-  file->name = name;
+  // Messages name the file as it was found, not as it was typed.
+  file->name = resolve_file_name(name);
   file->position = 0;
   file->end = 0;
   file->at_end = false;
-  std::string path(resolve_file_name(name).view());
+  std::string path(file->name.view());
   file->fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (file->fd < 0) fail(file, open_error_from_errno(errno));
   struct stat info;

@@ -1,0 +1,154 @@
+// The real program against input it must survive: for each case the exit
+// code, the first line of the message, and nothing written after a fatal
+// error.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+
+namespace {
+
+const char k_good_words[] = "1 teapot\n2 teapots\n4 paint\n16 old\n";
+const char k_good_structures[] = "- one\n:@=NOUN\nThe @ waits.\n";
+
+std::string first_line(const std::string& text) {
+  return text.substr(0, text.find_first_of("\r\n"));
+}
+
+std::string repeated(const std::string& piece, int times) {
+  std::string out;
+  out.reserve(piece.size() * times);
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+std::string random_bytes(size_t n) {
+  std::string out(n, '\0');
+  uint32_t seed = 99;
+  for (size_t i = 0; i < n; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    out[i] = static_cast<char>(0x80 | (seed >> 16));  // never a digit
+  }
+  return out;
+}
+
+class BadInputTest : public ModuleTest {};
+
+struct BadInput {
+  const char* name;
+  std::string words;
+  std::string structures;
+  int exit_code;
+  // The first line of standard error for a run-time error, else empty.
+  const char* error_start;
+};
+
+}  // namespace
+
+TEST_F(BadInputTest, EveryCaseEndsAsExpected) {
+  std::string exactly_full;
+  {
+    // Records of 1 + 31 bytes: 1023 of them fill the store to 32,736; the
+    // last header brings it to 32,763, leaving just the end record's room.
+    std::string line(30, 'x');
+    for (int i = 0; i < 1023; ++i) exactly_full += "W" + line + "\n";
+    exactly_full += "-" + std::string(25, 'y') + "\n";
+  }
+  const BadInput cases[] = {
+      {"empty files", "", "", 0, ""},
+      {"NUL bytes", std::string(4096, '\0'), std::string(4096, '\0'), 0, ""},
+      {"random binary words", random_bytes(5000), k_good_structures, 106,
+       "babblewright: runtime error 106: invalid numeric format"},
+      {"random binary structures", k_good_words, random_bytes(50000), 0, ""},
+      {"10 MB line", "1 " + std::string(10 << 20, 'a') + "\n",
+       "- x\n" + std::string(10 << 20, 'b') + "\n", 0, ""},
+      {"100,000 blank lines", repeated("\n", 100000) + k_good_words,
+       repeated("\r\n", 100000) + k_good_structures, 0, ""},
+      {"255 and 256 characters",
+       "1 " + std::string(253, 'c') + "\n1 " + std::string(254, 'd') + "\n",
+       "- x\n" + std::string(255, 'e') + "\n" + std::string(256, 'f') + "\n", 0,
+       ""},
+      {"mask 32767", "32767 all\n", k_good_structures, 0, ""},
+      {"masks 32768 65535 65536 $FFFFFFFF",
+       "32768 a\n65535 b\n65536 c\n$FFFFFFFF d\n", k_good_structures, 0, ""},
+      {"mask 2147483648", "2147483648 e\n", k_good_structures, 106,
+       "babblewright: runtime error 106: invalid numeric format"},
+      {"2,000 headers", k_good_words, repeated("-\n", 2000), 0, ""},
+      {"store filled exactly", k_good_words, exactly_full, 0, ""},
+      {"nouns that nest without end", "1 %\n1 big %\n16 old\n",
+       "- x\n:@=NOUN\n:#=PLURAL\n@ and # and [@.\n", 0, ""},
+      {"sixteen codes each", "65535 x\n16383 %~!@#$^&*+|?<{/(\n",
+       "- x\n:@=NOUN\n:#=PHRASE\n:$=ADVERB\n@ # $\n", 0, ""},
+      {"variables inside values", k_good_words,
+       "- x\n:@=NOUN\n:#=NOUN\n@ # @@@ [# [[@ @#\n", 0, ""},
+  };
+  for (const BadInput& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string words = write_temp_file("w.dct", c.words);
+    std::string structures = write_temp_file("s.sen", c.structures);
+    RunResult run = run_babblewright(
+        {"L=30", "SEED=7", "FW=" + words, "FS=" + structures});
+    EXPECT_EQ(c.exit_code, run.exit_code);
+    EXPECT_EQ(c.error_start, first_line(run.err).substr(0, strlen(c.error_start)));
+    if (c.exit_code != 0) {
+      // Nothing after the error: the output stops at the opening lines.
+      EXPECT_EQ("\r\n\r\n", run.out);
+    } else {
+      EXPECT_EQ("", run.err);
+      EXPECT_EQ("\r\n\r\nBabblewright:\r\n\r\n", run.out.substr(0, 21));
+    }
+  }
+}
+
+TEST_F(BadInputTest, ErrorNamesTheFileAndLine) {
+  std::string words = write_temp_file("w.dct", "1 cat\n\n2 dogs\nfish 1\n");
+  RunResult run = run_babblewright({"FW=" + words});
+  EXPECT_EQ(106, run.exit_code);
+  EXPECT_EQ("babblewright: runtime error 106: invalid numeric format in " +
+                temp_directory() + "/w.dct, line 4\n",
+            run.err);
+}
+
+TEST_F(BadInputTest, WhatIsNotARegularFileIsMissing) {
+  std::string directory = temp_directory();
+  mkdir((directory + "/folder.dct").c_str(), 0700);
+  ASSERT_EQ(0, mkfifo((directory + "/pipe.dct").c_str(), 0600));
+  std::string structures = write_temp_file("s.sen", k_good_structures);
+  for (const char* name : {"folder.dct", "pipe.dct", "none.dct"}) {
+    SCOPED_TRACE(name);
+    std::string path = directory + "/" + name;
+    RunResult run = run_babblewright({"FW=" + path, "FS=" + structures});
+    EXPECT_EQ(1, run.exit_code);
+    std::string upper = path;
+    for (char& ch : upper) ch = static_cast<char>(toupper(ch));
+    EXPECT_EQ("\r\n\r\nWord file \"" + upper + "\" not found!\r\n", run.out);
+  }
+  std::string words = write_temp_file("w.dct", k_good_words);
+  RunResult run = run_babblewright(
+      {"FW=" + words, "FS=" + directory + "/folder.dct"});
+  EXPECT_EQ(1, run.exit_code);
+  EXPECT_NE(std::string::npos, run.out.find("\" word file missing!\r\n\r\n"));
+}
+
+TEST_F(BadInputTest, UnreadableFileIsAReadError) {
+  // Reading /proc/self/mem from its start fails for everyone, root too.
+  std::string link = temp_directory() + "/unreadable.dct";
+  ASSERT_EQ(0, symlink("/proc/self/mem", link.c_str()));
+  RunResult run = run_babblewright({"FW=" + link});
+  EXPECT_EQ(100, run.exit_code);
+  EXPECT_EQ("babblewright: runtime error 100: disk read error in ",
+            run.err.substr(0, 52));
+}
+
+TEST_F(BadInputTest, OverlongFileNameIsMissing) {
+  std::string name = "FW=" + std::string(300, 'n');
+  RunResult run = run_babblewright({name});
+  EXPECT_EQ(1, run.exit_code);
+  // The parameter keeps 255 characters, its name 252; ".DCT" is cut to fit.
+  EXPECT_EQ("\r\n\r\nWord file \"" + std::string(252, 'N') +
+                ".DC\" not found!\r\n",
+            run.out);
+}
