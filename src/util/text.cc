@@ -49,8 +49,10 @@ bool parse_number(std::string_view text, int32_t* value) {
     for (; i < text.size(); ++i) {
       char c = text[i];
       if (c < '0' || c > '9') return false;
-      magnitude = magnitude * 10 + static_cast<uint32_t>(c - '0');
-      if (magnitude > 2147483647u) return false;
+      // Checked before it grows, so a long run of digits cannot wrap.
+      uint64_t grown = uint64_t{magnitude} * 10 + static_cast<uint32_t>(c - '0');
+      if (grown > 2147483647u) return false;
+      magnitude = static_cast<uint32_t>(grown);
     }
   }
   if (negative) magnitude = 0u - magnitude;

@@ -15,6 +15,9 @@ TEST(Text, TextToNumber) {
       {"-", 0},             {"$", 0},            {"+$", 0},
       {"$FFFFFFFF", -1},    {"$100000000", 0},   {"$0000000001", 1},
       {"-2147483647", -2147483647},               {"$80000000", INT32_MIN},
+      {"00000000000000000042", 42},
+      // Former bugs.
+      {"99999999999", 0},  {"4294967297", 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.expected, text_to_number(c.text)) << "text: \"" << c.text
