@@ -35,7 +35,8 @@ void append_with_article(ShortString* phrase, const ShortString& text) {
 
 bool ends_in_ed(const ShortString& word) {
   int n = word.length();
-  return n >= 2 && upper_char(word[n - 2]) == 'E' && upper_char(word[n - 1]) == 'D';
+  return n >= 2 && upper_char(word[n - 2]) == 'E' &&
+         upper_char(word[n - 1]) == 'D';
 }
 
 [[gnu::noinline]] ShortString ly_adverb() {
@@ -100,7 +101,9 @@ ShortString produce_phrase() {
   ShortString rest = v % 2 == 1 ? produce_adj() : ShortString();
   if (v % 2 == 1) rest += ' ';
   // 0, 1: a noun; 2, 3, 6, 7: an object; 4, 5: a plural.
-  rest += v < 2 ? produce_noun() : v / 2 == 2 ? produce_plural() : produce_obj();
+  rest += v < 2        ? produce_noun()
+          : v / 2 == 2 ? produce_plural()
+                       : produce_obj();
   if (v < 4) {
     phrase += ' ';
     append_with_article(&phrase, rest);

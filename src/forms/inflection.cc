@@ -75,7 +75,8 @@ ShortString ing_form_of(const ShortString& verb) {
 
 ShortString ness_form_of(const ShortString& adjective) {
   ShortString result = adjective;
-  if (!result.empty() && result.back() == 'y') result[result.length() - 1] = 'i';
+  if (!result.empty() && result.back() == 'y')
+    result[result.length() - 1] = 'i';
   result += "ness";
   return result;
 }

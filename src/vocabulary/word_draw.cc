@@ -1,5 +1,7 @@
 #include "vocabulary/word_draw.h"
 
+#include <string_view>
+
 #include "forms/compound.h"
 #include "forms/inflection.h"
 #include "util/random.h"
@@ -12,10 +14,11 @@ constexpr int k_exclam_length = 15;
 constexpr int k_trans_length = 79;
 
 constexpr int k_interjection_count = 16;
+// Indexed by random_below(16); four of them stand twice.
 constexpr const char* k_interjections[k_interjection_count] = {
-    "<COUGH>",    "<WHEEZE>",   "<BOING>", "<OUCH>",  "<OOF>",   "<BLEEP>",
-    "<BLEEP>",    "<BLIP>",     "<BLIP>",  "<CENSORED>", "<CENSORED>",
-    "<BEEP>",     "<BEEP>",     "<BEEEP>", "<BOOP>",  "<YOW>",
+    "<COUGH>", "<WHEEZE>", "<BOING>", "<OUCH>",     "<OOF>",      "<BLEEP>",
+    "<BLEEP>", "<BLIP>",   "<BLIP>",  "<CENSORED>", "<CENSORED>", "<BEEP>",
+    "<BEEP>",  "<BEEEP>",  "<BOOP>",  "<YOW>",
 };
 
 using Producer = ShortString (*)();
@@ -29,11 +32,11 @@ struct SlotCode {
   Producer producer;
 };
 constexpr SlotCode k_codes[] = {
-    {'%', produce_noun},   {'~', produce_prep},   {'!', produce_exclam},
-    {'@', produce_plural}, {'#', produce_verb},   {'$', produce_adverb},
-    {'^', produce_adj},    {'&', produce_name},   {'*', produce_pverb},
-    {'+', produce_snoun},  {'|', produce_place},  {'?', produce_trans},
-    {'<', produce_obj},    {'{', produce_ness},   {'/', produce_phrase},
+    {'%', produce_noun},   {'~', produce_prep},  {'!', produce_exclam},
+    {'@', produce_plural}, {'#', produce_verb},  {'$', produce_adverb},
+    {'^', produce_adj},    {'&', produce_name},  {'*', produce_pverb},
+    {'+', produce_snoun},  {'|', produce_place}, {'?', produce_trans},
+    {'<', produce_obj},    {'{', produce_ness},  {'/', produce_phrase},
     {'(', produce_plverb},
 };
 
@@ -53,13 +56,7 @@ struct WordDrawState {
 WordDrawState state;
 
 bool is_vowel_letter(char c) {
-  switch (c) {
-    case 'a': case 'e': case 'i': case 'o': case 'u':
-    case 'A': case 'E': case 'I': case 'O': case 'U':
-      return true;
-    default:
-      return false;
-  }
+  return std::string_view("aeiouAEIOU").find(c) != std::string_view::npos;
 }
 
 // Kept out of line so that the producer's returned text takes stack room
@@ -118,7 +115,8 @@ ShortString draw_word(WordCategory category) {
   const WordStore& store = word_store();
   int k = static_cast<int>(category);
   int n = store.filled_count[k];
-  if (n <= 0) return ShortString(k_interjections[random_below(k_interjection_count)]);
+  if (n <= 0)
+    return ShortString(k_interjections[random_below(k_interjection_count)]);
   // The store never changes, so the word is read in place.
   const unsigned char* word = store.word_lists[k][random_below(n)];
   ShortString text;

@@ -91,7 +91,8 @@ int16_t read_mask(const ShortString& file_name, int line) {
       zero_held = true;
       continue;
     }
-    if (!significant && zero_held) put_token_char(token, &length, &too_long, '0');
+    if (!significant && zero_held)
+      put_token_char(token, &length, &too_long, '0');
     significant = true;
     put_token_char(token, &length, &too_long, static_cast<char>(c));
   }
@@ -119,7 +120,8 @@ int read_word_text() {
     const unsigned char* p = start;
     while (p < end && !ends_word_text(*p)) ++p;
     int n = static_cast<int>(p - start);
-    if (n > ShortString::k_max_length - length) n = ShortString::k_max_length - length;
+    if (n > ShortString::k_max_length - length)
+      n = ShortString::k_max_length - length;
     std::memcpy(state.text + length, start, n);
     length += n;
     file->position = static_cast<size_t>(p - file->buffer);
@@ -203,8 +205,8 @@ void allocate_lists() {
   WordStore& store = mutable_word_store();
   for (int k = 0; k < k_category_count; ++k) {
     if (store.word_count[k] <= 0) continue;
-    size_t entries = static_cast<size_t>(store.word_count[k]) +
-                     k_spare_list_entries;
+    size_t entries =
+        static_cast<size_t>(store.word_count[k]) + k_spare_list_entries;
     void* list = arena_allocate(entries * sizeof(const unsigned char*),
                                 alignof(const unsigned char*));
     if (list == nullptr) fatal_runtime_error(RuntimeError::HeapOverflow);

@@ -5,9 +5,9 @@ namespace {
 WordStore state;
 
 constexpr const char* k_report_names[k_category_count] = {
-    "Nouns",   "Plurals", "Infinitives", "Adverbs",      "Adjectives",
-    "PresentVerbs", "States", "Places",  "-ness's",      "Plverbs",
-    "Names",   "Prepositions", "Exclams", "Transitions",
+    "Nouns",        "Plurals",      "Infinitives", "Adverbs",     "Adjectives",
+    "PresentVerbs", "States",       "Places",      "-ness's",     "Plverbs",
+    "Names",        "Prepositions", "Exclams",     "Transitions",
 };
 
 }  // namespace
@@ -24,4 +24,3 @@ ShortString stored_word(WordCategory category, int i) {
   const unsigned char* word = state.word_lists[static_cast<int>(category)][i];
   return ShortString(reinterpret_cast<const char*>(word + 1), word[0]);
 }
-

@@ -40,9 +40,9 @@ struct WordStore {
   // word_lists[k][i] points at a stored word: its length byte, then its
   // characters. Absent (nullptr) when word_count[k] is 0.
   const unsigned char** word_lists[k_category_count];
-  int16_t word_count[k_category_count];   // accepted records naming k
-  int16_t filled_count[k_category_count]; // references actually stored
-  int32_t total_words;                    // words stored
+  int16_t word_count[k_category_count];    // accepted records naming k
+  int16_t filled_count[k_category_count];  // references actually stored
+  int32_t total_words;                     // words stored
 };
 
 void init_word_store();
@@ -55,4 +55,3 @@ const char* category_report_name(WordCategory category);
 
 // A copy of word i of category k. REQUIRES: 0 <= i < filled_count[k].
 ShortString stored_word(WordCategory category, int i);
-
