@@ -1,6 +1,7 @@
 #include "structures/sentence.h"
 
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 #include "forms/compound.h"
@@ -69,10 +70,27 @@ int variable_index(char c) {
   return k_variable_table.index[static_cast<unsigned char>(c)];
 }
 
+// The six values of one expansion, each marked clean when it holds no
+// variable character (always so for words, whose variable characters are
+// slot codes), which lets a pass step over it once put in.
+struct Variables {
+  ShortString value[k_variable_count];
+  bool clean[k_variable_count] = {true, true, true, true, true, true};
+};
+
+void mark_clean(Variables* variables, int v) {
+  bool clean = true;
+  for (char c : variables->value[v].view())
+    if (variable_index(c) >= 0) clean = false;
+  variables->clean[v] = clean;
+}
+
 // Replaces the character at 1-based position i (and, with the article
 // mark, the "[" before it) by value, keeping at most 255 characters.
-void replace_at(ShortString* line, int i, bool article,
-                const ShortString& value) {
+// Returns the position of the last character put in (i - 1 or i - 2 when
+// nothing was).
+int replace_at(ShortString* line, int i, bool article,
+               const ShortString& value) {
   char* text = line->mutable_data();
   int length = line->length();
   int keep = article ? i - 2 : i - 1;
@@ -84,58 +102,140 @@ void replace_at(ShortString* line, int i, bool article,
   std::memmove(text + value_end, text + i, static_cast<size_t>(rest));
   std::memcpy(text + keep, value.data(), static_cast<size_t>(value_end - keep));
   line->set_length(value_end + rest);
+  return value_end;
 }
 
-// One pass over the positions the line had when it began; the scan runs on
-// into text just put in. At one position the six variables are tested in
-// their order, each against the character standing there by then, so only
-// a variable later in the order can follow a replacement there.
-bool substitution_pass(ShortString* line, const ShortString* variables) {
+// One pass over the positions the line had when it began, from `start`
+// (1-based; every position before it holds no variable character); the
+// scan runs on into text just put in. At one position the six variables
+// are tested in their order, each against the character standing there by
+// then, so only a variable later in the order can follow a replacement
+// there. Returns whether anything was replaced and sets *next_start to the
+// first position that still holds a variable character, 0 for none: the
+// pass after it then substitutes, and one after a 0 would change nothing.
+bool substitution_pass(ShortString* line, const Variables& variables,
+                       int start, int* next_start) {
   bool substituted = false;
+  int left_at = 0;
   int pass_length = line->length();
-  for (int i = 1; i <= pass_length && i <= line->length(); ++i) {
+  int i = start;
+  for (; i <= pass_length && i <= line->length(); ++i) {
     int v = variable_index((*line)[i - 1]);
     if (v < 0) continue;
     bool article = i > 1 && (*line)[i - 2] == '[';
+    int last_put_in;
     for (;;) {
-      replace_at(line, i, article,
-                 article ? with_article(variables[v]) : variables[v]);
+      if (article) {
+        last_put_in =
+            replace_at(line, i, true, with_article(variables.value[v]));
+      } else {
+        last_put_in = replace_at(line, i, false, variables.value[v]);
+      }
       substituted = true;
       if (i > line->length()) break;
       int next = variable_index((*line)[i - 1]);
-      if (next <= v) break;
+      if (next <= v) {
+        if (next >= 0 && left_at == 0) left_at = i;
+        break;
+      }
       v = next;
     }
+    // The article is "a " or "an ", so a clean value leaves nothing to find
+    // up to its end.
+    if (variables.clean[v] && last_put_in > i) i = last_put_in;
   }
+  // Positions before i hold no variable character but the ones left above;
+  // an article only ever replaces the "[" before i with a letter.
+  for (; left_at == 0 && i <= line->length(); ++i)
+    if (variable_index((*line)[i - 1]) >= 0) left_at = i;
+  *next_start = left_at;
   return substituted;
 }
 
-void put_in_variables(ShortString* line, const ShortString* variables) {
-  for (int pass = 0; pass < k_max_substitution_passes; ++pass)
-    if (!substitution_pass(line, variables)) break;
+void put_in_variables(ShortString* line, const Variables& variables) {
+  int start = 1;
+  for (int pass = 0; pass < k_max_substitution_passes; ++pass) {
+    if (!substitution_pass(line, variables, start, &start) || start == 0)
+      break;
+  }
 }
 
-ShortString assigned_value(const ShortString& up) {
-  ShortString value =
+// Upper-cased as upper_case does (a to z only), text equals keyword.
+bool equals_upper(std::string_view text, std::string_view keyword) {
+  if (text.size() != keyword.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != keyword[i]) return false;
+  }
+  return true;
+}
+
+// A keyword of up to eight characters as one number, byte i its i-th
+// character upper-cased as upper_case does (a to z only).
+constexpr uint64_t packed_upper(std::string_view text) {
+  uint64_t packed = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    packed |= static_cast<uint64_t>(static_cast<unsigned char>(c)) << (8 * i);
+  }
+  return packed;
+}
+
+struct PackedKeywords {
+  uint64_t packed[std::size(k_keywords)];
+};
+constexpr PackedKeywords pack_keywords() {
+  PackedKeywords table = {};
+  for (size_t k = 0; k < std::size(k_keywords); ++k)
+    table.packed[k] = packed_upper(k_keywords[k].name);
+  return table;
+}
+constexpr PackedKeywords k_packed_keywords = pack_keywords();
+
+// The producer of a keyword (compared upper-cased), nullptr for none.
+using Producer = ShortString (*)();
+Producer keyword_producer(std::string_view keyword) {
+  constexpr size_t k_shortest_keyword = 3;
+  constexpr size_t k_longest_keyword = 6;
+  if (keyword.size() < k_shortest_keyword || keyword.size() > k_longest_keyword)
+    return nullptr;
+  uint64_t packed = packed_upper(keyword);
+  for (size_t k = 0; k < std::size(k_keywords); ++k)
+    if (k_packed_keywords.packed[k] == packed) return k_keywords[k].producer;
+  return nullptr;
+}
+
+// The fallback word is drawn for every colon line, also when the keyword's
+// producer then replaces it.
+void assign_value(std::string_view line, ShortString* value) {
+  *value =
       draw_word(static_cast<WordCategory>(random_below(k_fallback_categories)));
-  std::string_view keyword =
-      up.length() > 3 ? up.view().substr(3) : std::string_view();
-  for (const Keyword& k : k_keywords)
-    if (k.name == keyword) return k.producer();
-  return value;
+  Producer producer =
+      keyword_producer(line.size() > 3 ? line.substr(3) : std::string_view());
+  if (producer != nullptr) *value = producer();
 }
 
-// ":END" in any letter case; the text is trimmed.
-bool is_end_line(std::string_view text) {
-  return text.size() == 4 && text[0] == ':' && upper_char(text[1]) == 'E' &&
-         upper_char(text[2]) == 'N' && upper_char(text[3]) == 'D';
+bool is_end_line(std::string_view text) { return equals_upper(text, ":END"); }
+
+// trim without the copy.
+void trim_in_place(ShortString* line) {
+  auto blank = [](char c) { return c == ' ' || c == '\b'; };
+  char* text = line->mutable_data();
+  int end = line->length();
+  while (end > 0 && blank(text[end - 1])) --end;
+  int start = 0;
+  while (start < end && blank(text[start])) ++start;
+  if (start > 0) std::memmove(text, text + start, static_cast<size_t>(end - start));
+  line->set_length(end - start);
 }
 
-void expand_sentence_line(std::string_view stored, const ShortString* variables,
+void expand_sentence_line(std::string_view stored, const Variables& variables,
                           int* pieces) {
   ShortString line(stored);
   put_in_variables(&line, variables);
-  line = trim(line);
+  trim_in_place(&line);
   bool end_line = is_end_line(line.view());
   line += ' ';
   if (line[0] == '-' || end_line) return;
@@ -147,7 +247,7 @@ void expand_sentence_line(std::string_view stored, const ShortString* variables,
 // Reads the store in place. The loader keeps lines trimmed, so a record is
 // already the trimmed line.
 void expand_template(int k) {
-  ShortString variables[k_variable_count];
+  Variables variables;
   uint16_t cursor = structure_table().template_start[k];
   next_stored_view(&cursor);
   int pieces = 0;
@@ -157,10 +257,16 @@ void expand_template(int k) {
     if (line.empty()) {
       // Never stored by the loader.
     } else if (line[0] == ':') {
-      ShortString up = upper_case(ShortString(line));
-      ShortString value = assigned_value(up);
-      int v = up.length() >= 3 && up[2] == '=' ? variable_index(up[1]) : -1;
-      if (v >= 0) variables[v] = cut_to(value, k_variable_length);
+      // Variable characters have no letter case.
+      int v = line.size() >= 3 && line[2] == '=' ? variable_index(line[1]) : -1;
+      if (v >= 0) {
+        assign_value(line, &variables.value[v]);
+        variables.value[v].cut(k_variable_length);
+        mark_clean(&variables, v);
+      } else {
+        ShortString unused;
+        assign_value(line, &unused);
+      }
       last_line = is_end_line(line);
     } else {
       expand_sentence_line(line, variables, &pieces);
@@ -236,7 +342,12 @@ void pass_to_sink(const ShortString& piece) {
 }
 
 ShortString put_in_variables_for_testing(const ShortString& line,
-                                         const ShortString* variables) {
+                                         const ShortString* values) {
+  Variables variables;
+  for (int v = 0; v < k_variable_count; ++v) {
+    variables.value[v] = values[v];
+    mark_clean(&variables, v);
+  }
   ShortString result = line;
   put_in_variables(&result, variables);
   return result;

@@ -8,6 +8,7 @@
 #include "util/random.h"
 #include "util/settings.h"
 #include "vocabulary/word_draw.h"
+#include "vocabulary/word_file.h"
 
 namespace {
 
@@ -191,6 +192,96 @@ TEST_F(SentenceTest, CapitalizeFirst) {
   EXPECT_EQ("", capitalize_first(""));
   EXPECT_EQ(" abc", capitalize_first(" abc"));
   EXPECT_EQ("\xe9t\xe9", capitalize_first("\xe9t\xe9"));
+}
+
+// One word in every category, so that every draw_word gives the same word
+// whatever it draws: Nouns "teapot", Adjectives "orange", States "-gloom",
+// Places "garden", NessNouns 120 characters, Names "mabel", Exclams "gosh".
+class SentenceWithWordsTest : public SentenceTest {
+ protected:
+  void SetUp() override {
+    SentenceTest::SetUp();
+    ASSERT_TRUE(load_word_file(
+        ShortString(std::string_view(
+            source_path("tests/data/structures_one_word_each.dct"))),
+        false));
+    clear_output();
+  }
+};
+
+TEST_F(SentenceWithWordsTest, Templates) {
+  std::string ness(100, ' ');
+  for (int i = 0; i < 100; ++i) ness[i] = "kindness"[i % 8];
+  ness[0] = 'K';
+  struct {
+    const char* what;
+    const char* lines;
+    std::vector<int> script;
+    Pieces expected;
+    Asked asked;  // every colon line draws a category, then draw_word 1
+  } cases[] = {
+      {"a variable used twice, once with an article", ":@=ADJ\n[@ cat and @ dog.\n",
+       {}, {"An orange cat and orange dog. "}, {13, 1, 1}},
+      {"a keyword in lower case", ":@=adj\n@.\n", {}, {"Orange. "},
+       {13, 1, 1}},
+      {"a space after = leaves the word of the drawn category", ":@= ADJ\n@.\n",
+       {10}, {"Mabel. "}, {13, 1}},
+      {"so does an unknown keyword", ":@=COLOUR\n@.\n", {7}, {"Garden. "},
+       {13, 1}},
+      {"the first line is capitalised, later ones are not",
+       ":@=NAME\n@ sat.\n@ stood.\n", {}, {"Mabel sat. ", "mabel stood. "},
+       {13, 1, 1}},
+      {"a value is cut to 100 characters", ":@=NESS\n@\n", {0, 0, 1},
+       {ness + " "}, {13, 1, 4, 1}},
+      {"a line that expands to a leading - is not passed",
+       ":@=SNOUN\n@ is not passed.\nthis is.\n", {}, {"This is. "},
+       {13, 1, 1, 5}},
+      {"colon lines without a variable still draw", ":NOUN\n:x=ADJ\nDone.\n",
+       {}, {"Done. "}, {13, 1, 13, 1, 1}},
+      {"a [ that is not before a variable stays", ":@=ADJ\n[ @ and [x.\n", {},
+       {"[ orange and [x. "}, {13, 1, 1}},
+      {"assignments only", ":@=ADJ\n:#=NAME\n", {}, {}, {13, 1, 1, 13, 1, 1}},
+  };
+  for (const auto& c : cases) {
+    init_structure_file();
+    use_structures(std::string("-t\n") + c.lines + "-next\n");
+    EXPECT_EQ(c.expected, produce(1, c.script)) << c.what;
+    EXPECT_EQ(c.asked, asked()) << c.what;
+  }
+}
+
+TEST_F(SentenceWithWordsTest, TheEndRecordEndsTheLastTemplate) {
+  // It is a colon line like any other and makes the fallback draw.
+  use_structures("-only\nOne.\n");
+  EXPECT_EQ(Pieces({"One. "}), produce(1));
+  EXPECT_EQ(Asked({13, 1}), asked());
+}
+
+TEST_F(SentenceWithWordsTest, OutburstKeepsItsFirstWordAsCatchphrase) {
+  use_structure_file(source_path("tests/data/structures_forced_outburst.sen"));
+  struct {
+    const char* what;
+    std::vector<int> script;
+    Pieces expected;
+    const char* catchphrase;
+  } cases[] = {
+      // random_below(2) = 0: an exclamation (its own 1-in-5 draw aside).
+      {"empty catchphrase, exclamation", {0, 0, 0, 1, 1}, {"Gosh! "}, "Gosh"},
+      {"the catchphrase repeated", {0, 1, 1}, {"Gosh! "}, "Gosh"},
+      // outburst_word: random_below(5) = 0, then 1: exclamation and "!".
+      {"a fresh exclamation", {0, 0, 1, 0, 1, 1}, {"Gosh!! "}, "Gosh"},
+      {"a second piece", {0, 1, 0, 0, 0, 0, 0, 1}, {"Gosh! ", "Orangely! "},
+       "Gosh"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.expected, produce(0, c.script)) << c.what;
+    EXPECT_EQ(c.catchphrase, catchphrase) << c.what;
+  }
+
+  // random_below(2) = 1: an adverb, here the -ly form of the adjective.
+  catchphrase.clear();
+  EXPECT_EQ(Pieces({"Orangely! "}), produce(0, {0, 1, 0, 0, 1, 1}));
+  EXPECT_EQ("Orangely", catchphrase);
 }
 
 }  // namespace
