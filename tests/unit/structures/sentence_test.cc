@@ -169,6 +169,11 @@ TEST_F(SentenceTest, SubstitutionPasses) {
       {"@", {"@x"}, "@" + std::string(64, 'x')},
       {"@ #", {"#", "@"}, "@ @"},
       {"@@@", {long_value}, std::string(255, 'a')},
+      // "[" right before a variable is dropped for the value's article.
+      {"[@ and @", {"apple"}, "an apple and apple"},
+      {"[#", {"", "pear"}, "a pear"},
+      {"[[@", {"egg"}, "[an egg"},
+      {"[@", {}, "a "},
   };
   for (const auto& c : cases) {
     ShortString values[6];
@@ -241,6 +246,9 @@ TEST_F(SentenceWithWordsTest, Templates) {
       {"a [ that is not before a variable stays", ":@=ADJ\n[ @ and [x.\n", {},
        {"[ orange and [x. "}, {13, 1, 1}},
       {"assignments only", ":@=ADJ\n:#=NAME\n", {}, {}, {13, 1, 1, 13, 1, 1}},
+      {"a variable used before its assignment is empty",
+       "@ first.\n:@=ADJ\n@ then.\n", {}, {"First. ", "orange then. "},
+       {13, 1, 1}},
   };
   for (const auto& c : cases) {
     init_structure_file();
@@ -248,6 +256,13 @@ TEST_F(SentenceWithWordsTest, Templates) {
     EXPECT_EQ(c.expected, produce(1, c.script)) << c.what;
     EXPECT_EQ(c.asked, asked()) << c.what;
   }
+}
+
+TEST_F(SentenceWithWordsTest, EveryExpansionStartsWithEmptyVariables) {
+  use_structures("-a\n:@=ADJ\n@.\n-b\n@ too.\n-c\n");
+  EXPECT_EQ(Pieces({"Orange. "}), produce(1));
+  EXPECT_EQ(Pieces({"Too. "}), produce(2));
+  EXPECT_EQ(Pieces({"Orange. "}), produce(1));
 }
 
 TEST_F(SentenceWithWordsTest, TheEndRecordEndsTheLastTemplate) {
