@@ -3,10 +3,11 @@
 // wrap whether the paragraph ends after the sentence.
 //
 // A word is a piece of a sentence up to and including a space, or the last
-// piece of the sentence. Words are written the moment they are complete, so
-// lines may be longer than any ShortString. State: column (characters after
-// the margin, the indent included), line_number (the text line being
-// filled, from 1) and paragraph_pending.
+// piece of the sentence. Words go out straight from the sentence, before the
+// line end that follows them; no line is held in memory, so lines may be
+// longer than any ShortString. State: column (characters after the margin,
+// the indent included), line_number (the text line being filled, from 1,
+// never wrapping past the largest 32-bit value) and paragraph_pending.
 #pragma once
 
 #include <cstdint>

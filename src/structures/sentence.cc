@@ -171,10 +171,11 @@ bool equals_upper(std::string_view text, std::string_view keyword) {
   return true;
 }
 
-// A keyword of up to eight characters as one number, byte i its i-th
-// character upper-cased as upper_case does (a to z only).
+// A keyword of up to seven characters as one number: byte i its i-th
+// character upper-cased as upper_case does (a to z only), the top byte its
+// length, so that a NUL byte in a line cannot pass for a shorter keyword.
 constexpr uint64_t packed_upper(std::string_view text) {
-  uint64_t packed = 0;
+  uint64_t packed = static_cast<uint64_t>(text.size()) << 56;
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');

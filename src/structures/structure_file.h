@@ -21,7 +21,8 @@
 #include "util/short_string.h"
 
 constexpr int k_structure_store_bytes = 32768;
-// template_count is read as a choice number next to T + 13 in 16 bits.
+// Reading stops once this many headers are stored; the last of them then
+// has no lines and expands to nothing.
 constexpr int k_max_templates = 1023;
 
 struct StructureTable {

@@ -256,6 +256,12 @@ TEST_F(SentenceWithWordsTest, Templates) {
     EXPECT_EQ(c.expected, produce(1, c.script)) << c.what;
     EXPECT_EQ(c.asked, asked()) << c.what;
   }
+
+  // A NUL byte after a keyword belongs to it.
+  using namespace std::string_literals;
+  init_structure_file();
+  use_structures("-t\n:@=ADJ\0\n@.\n-next\n"s);
+  EXPECT_EQ(Pieces({"Mabel. "}), produce(1, {10}));
 }
 
 TEST_F(SentenceWithWordsTest, EveryExpansionStartsWithEmptyVariables) {
