@@ -47,7 +47,8 @@ constexpr Keyword k_keywords[] = {
 };
 
 struct SentenceState {
-  int32_t pieces_passed = 0;
+  // Wraps around on the longest runs; the driver only compares two counts.
+  uint32_t pieces_passed = 0;
 };
 SentenceState state;
 
@@ -323,7 +324,7 @@ void produce_sentence(int16_t choice) {
   }
 }
 
-int32_t pieces_passed() { return state.pieces_passed; }
+int32_t pieces_passed() { return static_cast<int32_t>(state.pieces_passed); }
 
 ShortString capitalize_first(const ShortString& text) {
   ShortString result = text;

@@ -47,7 +47,8 @@ void write_sentence_line(const ShortString& piece);
 // piece passed is capitalised.
 void produce_sentence(int16_t choice);
 
-// How many pieces have gone to the sink since the start of the run.
+// How many pieces have gone to the sink since the start of the run, modulo
+// 2^32: compare two counts for equality only.
 int32_t pieces_passed();
 
 // The first character upper-cased (a to z only).
