@@ -4,6 +4,8 @@
 #include <string.h>
 
 #include "driver/driver.h"
+#include "output/paragraph.h"
+#include "structures/sentence.h"
 #include "fuzz_support.h"
 #include "util/settings.h"
 #include "vocabulary/word_file.h"
@@ -22,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.line_target = 40;
   s.width = 40;
   s.paragraph_chance = 3;
+  set_sentence_sink(write_sentence);
   if (setjmp(fuzz_exit_point) == 0) {
     if (load_word_file(ShortString(words.c_str()), false)) generate_text();
   }
