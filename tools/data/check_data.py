@@ -213,6 +213,7 @@ VERB_CVC_OK = {
     "reckon", "lessen", "deafen", "widen", "harden", "sweeten", "fatten",
     "reason", "poison", "prison", "button", "unbutton", "mirror", "honour",
     "labour", "favour", "savour", "flavour", "harbour", "rumour",
+    "plunder", "thunder", "stagger", "blather",
 }
 
 # --------------------------------------------------------------------------
