@@ -1,14 +1,19 @@
 // Splits the input at its first NUL byte into a word file and a structure
-// file, loads both and runs a bounded generation through the real
-// paragraph formatter into a discarded buffer.
+// file, loads both and lays a bounded number of sentences into paragraphs
+// through the real formatter, into a discarded buffer.
 #include <string.h>
 
-#include "driver/driver.h"
+#include "fuzz_support.h"
 #include "output/paragraph.h"
 #include "structures/sentence.h"
-#include "fuzz_support.h"
 #include "util/settings.h"
 #include "vocabulary/word_file.h"
+
+namespace {
+// Each sentence may spend the whole producer budget; a run of them is what
+// a pathological word file costs, so keep it short.
+constexpr int k_sentences = 30;
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   reset_program_state();
@@ -21,12 +26,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       write_fuzz_file(".sen", rest, static_cast<size_t>(data + size - rest));
   Settings& s = mutable_settings();
   s.structure_file = ShortString(structures.c_str());
-  s.line_target = 40;
+  s.line_target = 1000;
   s.width = 40;
   s.paragraph_chance = 3;
   set_sentence_sink(write_sentence);
-  if (setjmp(fuzz_exit_point) == 0) {
-    if (load_word_file(ShortString(words.c_str()), false)) generate_text();
+  if (setjmp(fuzz_exit_point) == 0 &&
+      load_word_file(ShortString(words.c_str()), false)) {
+    start_paragraph();
+    set_line_number(1);
+    for (int i = 0; i < k_sentences; ++i) {
+      clear_paragraph_pending();
+      produce_sentence(0);
+      if (paragraph_pending()) end_paragraph();
+    }
   }
   return 0;
 }
