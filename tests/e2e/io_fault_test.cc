@@ -44,13 +44,7 @@ Outcome run_with_stdout(Stdout kind, const std::vector<std::string>& args) {
     close(err_pipe[0]);
     close(err_pipe[1]);
     setsid();
-    std::vector<std::string> all = {BABBLEWRIGHT_BINARY};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(BABBLEWRIGHT_BINARY, argv.data());
-    _exit(127);
+    exec_babblewright(args);
   }
   close(err_pipe[1]);
   close(out_pipe[1]);

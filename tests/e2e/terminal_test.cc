@@ -49,14 +49,10 @@ class TerminalTest : public ModuleTest {
       int out = open(output_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       dup2(out, 1);
       dup2(out, 2);
-      std::vector<std::string> all = {BABBLEWRIGHT_BINARY, "SEED=5",
-                                      "FW=" + words, "FS=" + structures};
+      std::vector<std::string> all = {"SEED=5", "FW=" + words,
+                                      "FS=" + structures};
       all.insert(all.end(), args.begin(), args.end());
-      std::vector<char*> argv;
-      for (std::string& a : all) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(BABBLEWRIGHT_BINARY, argv.data());
-      _exit(127);
+      exec_babblewright(all);
     }
     return pid;
   }

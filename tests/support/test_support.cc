@@ -118,6 +118,16 @@ RunResult run_babblewright(const std::vector<std::string>& arguments) {
   return result;
 }
 
+void exec_babblewright(const std::vector<std::string>& arguments) {
+  std::vector<std::string> all = {BABBLEWRIGHT_BINARY};
+  all.insert(all.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  execv(BABBLEWRIGHT_BINARY, argv.data());
+  _exit(127);
+}
+
 std::string source_path(const std::string& relative) {
   return std::string(BABBLEWRIGHT_SOURCE_DIR) + "/" + relative;
 }

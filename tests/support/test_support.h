@@ -38,6 +38,10 @@ struct RunResult {
 // /dev/null, and collects both output streams.
 RunResult run_babblewright(const std::vector<std::string>& arguments);
 
+// In a forked child: replaces the process with the built program and the
+// arguments; never returns.
+[[noreturn]] void exec_babblewright(const std::vector<std::string>& arguments);
+
 // The path of a file in the source tree, e.g. "tests/data/x.dct".
 std::string source_path(const std::string& relative);
 
