@@ -1,5 +1,6 @@
 #include "vocabulary/word_draw.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "forms/compound.h"
@@ -25,6 +26,8 @@ using Producer = ShortString (*)();
 
 struct SlotCodes {
   Producer producer[256] = {};
+  // Slot codes and the article mark: a word without any is copied whole.
+  bool special[256] = {};
 };
 
 struct SlotCode {
@@ -39,12 +42,16 @@ constexpr SlotCode k_codes[] = {
     {'<', produce_obj},    {'{', produce_ness},  {'/', produce_phrase},
     {'(', produce_plverb},
 };
+constexpr char k_article_mark = '[';
 
 // Indexed by the character, so that the code pass looks each up once.
 constexpr SlotCodes make_slot_codes() {
   SlotCodes codes;
-  for (const SlotCode& c : k_codes)
+  for (const SlotCode& c : k_codes) {
     codes.producer[static_cast<unsigned char>(c.code)] = c.producer;
+    codes.special[static_cast<unsigned char>(c.code)] = true;
+  }
+  codes.special[static_cast<unsigned char>(k_article_mark)] = true;
   return codes;
 }
 constexpr SlotCodes k_slot_codes = make_slot_codes();
@@ -59,6 +66,13 @@ bool is_vowel_letter(char c) {
   return std::string_view("aeiouAEIOU").find(c) != std::string_view::npos;
 }
 
+// The position of the first slot code or article mark, or length.
+int first_special(const unsigned char* chars, int length) {
+  int i = 0;
+  while (i < length && !k_slot_codes.special[chars[i]]) ++i;
+  return i;
+}
+
 // Kept out of line so that the producer's returned text takes stack room
 // only while a code is being expanded, not in every draw_word frame.
 [[gnu::noinline]] void append_expansion(Producer producer, ShortString* text) {
@@ -68,23 +82,33 @@ bool is_vowel_letter(char c) {
   text->append(producer());
 }
 
-void expand_codes(const unsigned char* word, ShortString* text) {
-  int length = word[0];
-  for (int i = 1; i <= length; ++i) {
-    unsigned char c = word[i];
-    Producer producer = k_slot_codes.producer[c];
-    if (producer != nullptr)
+// The code pass from position `from`, the characters before it already in
+// text. The runs between codes are copied whole.
+void expand_codes(const unsigned char* chars, int length, int from,
+                  ShortString* text) {
+  int i = from;
+  while (i < length) {
+    Producer producer = k_slot_codes.producer[chars[i]];
+    if (producer != nullptr) {
       append_expansion(producer, text);
-    else
-      text->append(static_cast<char>(c));
+      ++i;
+      continue;
+    }
+    int run_end = i + 1;
+    while (run_end < length && k_slot_codes.producer[chars[run_end]] == nullptr)
+      ++run_end;
+    text->append(reinterpret_cast<const char*>(chars + i),
+                 static_cast<size_t>(run_end - i));
+    i = run_end;
   }
 }
 
-ShortString with_articles(const ShortString& text) {
-  ShortString result;
+// The article pass, from the first mark at `mark`.
+ShortString with_articles(const ShortString& text, int mark) {
+  ShortString result(text.data(), static_cast<size_t>(mark));
   int length = text.length();
-  for (int i = 0; i < length; ++i) {
-    if (text[i] != '[') {
+  for (int i = mark; i < length; ++i) {
+    if (text[i] != k_article_mark) {
       result.append(text[i]);
     } else if (i + 1 < length && is_vowel_letter(text[i + 1])) {
       result.append("an ", 3);
@@ -119,11 +143,24 @@ ShortString draw_word(WordCategory category) {
     return ShortString(k_interjections[random_below(k_interjection_count)]);
   // The store never changes, so the word is read in place.
   const unsigned char* word = store.word_lists[k][random_below(n)];
-  ShortString text;
+  int length = word[0];
+  const unsigned char* chars = word + 1;
+  int special = first_special(chars, length);
+  // Most words hold no code and no mark: they come back as stored.
+  if (special == length)
+    return ShortString(reinterpret_cast<const char*>(chars),
+                       static_cast<size_t>(length));
+  ShortString text(reinterpret_cast<const char*>(chars),
+                   static_cast<size_t>(special));
   ++state.depth;
-  expand_codes(word, &text);
+  expand_codes(chars, length, special, &text);
   --state.depth;
-  return with_articles(text);
+  // The mark may stand in the word or in a text a producer returned.
+  const void* mark = std::memchr(text.data(), k_article_mark,
+                                 static_cast<size_t>(text.length()));
+  if (mark == nullptr) return text;
+  return with_articles(text, static_cast<int>(static_cast<const char*>(mark) -
+                                              text.data()));
 }
 
 void count_producer_call() {
