@@ -71,19 +71,26 @@ int variable_index(char c) {
   return k_variable_table.index[static_cast<unsigned char>(c)];
 }
 
-// The six values of one expansion, each marked clean when it holds no
+// The six values of one expansion. A value is clean when it holds no
 // variable character (always so for words, whose variable characters are
-// slot codes), which lets a pass step over it once put in.
+// slot codes), which lets a pass step over it once put in; it is simple
+// when it is clean, not empty and holds no "[", which lets a line take all
+// its values in one walk.
 struct Variables {
   ShortString value[k_variable_count];
   bool clean[k_variable_count] = {true, true, true, true, true, true};
+  bool simple[k_variable_count] = {};
 };
 
 void mark_clean(Variables* variables, int v) {
   bool clean = true;
-  for (char c : variables->value[v].view())
+  bool mark = false;
+  for (char c : variables->value[v].view()) {
     if (variable_index(c) >= 0) clean = false;
+    if (c == '[') mark = true;
+  }
   variables->clean[v] = clean;
+  variables->simple[v] = clean && !mark && !variables->value[v].empty();
 }
 
 // Replaces the character at 1-based position i (and, with the article
@@ -153,12 +160,50 @@ bool substitution_pass(ShortString* line, const Variables& variables,
   return substituted;
 }
 
-void put_in_variables(ShortString* line, const Variables& variables) {
+void put_in_variables_by_passes(ShortString* line, const Variables& variables) {
   int start = 1;
   for (int pass = 0; pass < k_max_substitution_passes; ++pass) {
     if (!substitution_pass(line, variables, start, &start) || start == 0)
       break;
   }
+}
+
+// The passes in one walk over the stored line, when every variable it uses
+// is simple: each variable character then takes its value once, left to
+// right, and the article mark before it is the stored character. No
+// replacement shortens the text, so the cut at 255 characters keeps what
+// the passes would keep. Returns false, line unfinished, on any other value.
+bool put_in_simple_values(std::string_view stored, const Variables& variables,
+                          ShortString* line) {
+  const char* text = stored.data();
+  size_t length = stored.size();
+  line->clear();
+  size_t copied = 0;  // characters of the stored line already handled
+  for (size_t i = 0; i < length; ++i) {
+    int v = variable_index(text[i]);
+    if (v < 0) continue;
+    if (!variables.simple[v]) return false;
+    line->append(text + copied, i - copied);
+    copied = i + 1;
+    // A variable character past the cut is never reached, and the "["
+    // before it stays.
+    if (line->length() == ShortString::k_max_length) return true;
+    const ShortString& value = variables.value[v];
+    if (i > 0 && text[i - 1] == '[') {
+      line->cut(line->length() - 1);
+      line->append(indefinite_article(value));
+    }
+    line->append(value);
+  }
+  line->append(text + copied, length - copied);
+  return true;
+}
+
+void put_in_variables(std::string_view stored, const Variables& variables,
+                      ShortString* line) {
+  if (put_in_simple_values(stored, variables, line)) return;
+  *line = ShortString(stored);
+  put_in_variables_by_passes(line, variables);
 }
 
 // Upper-cased as upper_case does (a to z only), text equals keyword.
@@ -235,8 +280,8 @@ void trim_in_place(ShortString* line) {
 
 void expand_sentence_line(std::string_view stored, const Variables& variables,
                           int* pieces) {
-  ShortString line(stored);
-  put_in_variables(&line, variables);
+  ShortString line;
+  put_in_variables(stored, variables, &line);
   trim_in_place(&line);
   bool end_line = is_end_line(line.view());
   line += ' ';
@@ -350,7 +395,7 @@ ShortString put_in_variables_for_testing(const ShortString& line,
     variables.value[v] = values[v];
     mark_clean(&variables, v);
   }
-  ShortString result = line;
-  put_in_variables(&result, variables);
+  ShortString result;
+  put_in_variables(line.view(), variables, &result);
   return result;
 }

@@ -174,6 +174,10 @@ TEST_F(SentenceTest, SubstitutionPasses) {
       {"[#", {"", "pear"}, "a pear"},
       {"[[@", {"egg"}, "[an egg"},
       {"[@", {}, "a "},
+      // A variable character pushed past the cut is never reached: the "["
+      // before it stays, and an article that is reached is cut with the rest.
+      {"@[#", {std::string(254, 'a'), "egg"}, std::string(254, 'a') + "["},
+      {"@[#", {std::string(252, 'a'), "egg"}, std::string(252, 'a') + "an "},
   };
   for (const auto& c : cases) {
     ShortString values[6];
