@@ -11,6 +11,53 @@
 #include <cstring>
 #include <string_view>
 
+// Copies exactly n bytes of a text, n at most 255. Texts are short, and a
+// call of the library's routine, or the string move instruction that the
+// compiler makes of a copy it knows to be small, costs more to start than
+// to run on them: up to 32 bytes go in two overlapping moves. Each branch
+// loads before it stores, so `to` may be `from`.
+
+// Out of line, so that the size is unknown here and a long copy goes to
+// the library's routine.
+[[gnu::noinline]] inline void copy_long_text_bytes(char* to, const char* from,
+                                                   size_t n) {
+  std::memmove(to, from, n);
+}
+
+inline void copy_text_bytes(char* to, const char* from, size_t n) {
+  if (n > 32) {
+    copy_long_text_bytes(to, from, n);
+  } else if (n >= 16) {
+    uint64_t head[2];
+    uint64_t tail[2];
+    std::memcpy(head, from, 16);
+    std::memcpy(tail, from + n - 16, 16);
+    std::memcpy(to, head, 16);
+    std::memcpy(to + n - 16, tail, 16);
+  } else if (n >= 8) {
+    uint64_t head;
+    uint64_t tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + n - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + n - 8, &tail, 8);
+  } else if (n >= 4) {
+    uint32_t head;
+    uint32_t tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + n - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + n - 4, &tail, 4);
+  } else if (n > 0) {
+    char first = from[0];
+    char middle = from[n / 2];
+    char last = from[n - 1];
+    to[0] = first;
+    to[n / 2] = middle;
+    to[n - 1] = last;
+  }
+}
+
 class ShortString {
  public:
   static constexpr int k_max_length = 255;
@@ -24,11 +71,11 @@ class ShortString {
   }
 
   ShortString(const ShortString& other) : length_(other.length_) {
-    std::memcpy(chars_, other.chars_, length_);
+    copy_text_bytes(chars_, other.chars_, length_);
   }
   ShortString& operator=(const ShortString& other) {
     length_ = other.length_;
-    std::memmove(chars_, other.chars_, length_);
+    copy_text_bytes(chars_, other.chars_, length_);
     return *this;
   }
 
@@ -58,7 +105,7 @@ class ShortString {
   void append(const char* text, size_t n) {
     size_t room = k_max_length - length_;
     if (n > room) n = room;
-    std::memcpy(chars_ + length_, text, n);
+    copy_text_bytes(chars_ + length_, text, n);
     length_ = static_cast<uint8_t>(length_ + n);
   }
   void append(const ShortString& text) { append(text.chars_, text.length_); }
