@@ -142,14 +142,15 @@ ShortString draw_word(WordCategory category) {
   if (n <= 0)
     return ShortString(k_interjections[random_below(k_interjection_count)]);
   // The store never changes, so the word is read in place.
-  const unsigned char* word = store.word_lists[k][random_below(n)];
+  int i = random_below(n);
+  const unsigned char* word = store.word_lists[k][i];
   int length = word[0];
   const unsigned char* chars = word + 1;
-  int special = first_special(chars, length);
   // Most words hold no code and no mark: they come back as stored.
-  if (special == length)
+  if (is_plain_word(store, k, i))
     return ShortString(reinterpret_cast<const char*>(chars),
                        static_cast<size_t>(length));
+  int special = first_special(chars, length);
   ShortString text(reinterpret_cast<const char*>(chars),
                    static_cast<size_t>(special));
   ++state.depth;
@@ -161,6 +162,12 @@ ShortString draw_word(WordCategory category) {
   if (mark == nullptr) return text;
   return with_articles(text, static_cast<int>(static_cast<const char*>(mark) -
                                               text.data()));
+}
+
+bool needs_expansion(std::string_view word) {
+  return first_special(reinterpret_cast<const unsigned char*>(word.data()),
+                       static_cast<int>(word.size())) <
+         static_cast<int>(word.size());
 }
 
 void count_producer_call() {

@@ -25,6 +25,8 @@
 // always run.
 #pragma once
 
+#include <string_view>
+
 #include "util/short_string.h"
 #include "vocabulary/word_store.h"
 
@@ -35,6 +37,10 @@ extern ShortString catchphrase;
 void init_word_draw();
 
 ShortString draw_word(WordCategory category);
+
+// Whether a stored word holds a slot code or an article mark, that is,
+// whether a draw of it must expand it. The loader asks once per word.
+bool needs_expansion(std::string_view word);
 
 // Each first draws its word (with all the draws of its expansion), then
 // makes its own draws in the order given.

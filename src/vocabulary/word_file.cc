@@ -9,6 +9,7 @@
 #include "platform/fatal.h"
 #include "platform/system.h"
 #include "util/text.h"
+#include "vocabulary/word_draw.h"
 #include "vocabulary/word_report.h"
 #include "vocabulary/word_store.h"
 
@@ -241,9 +242,13 @@ void store_pass(const ShortString& file_name, const int32_t* first_counts) {
     auto* word = static_cast<unsigned char*>(arena_allocate(length + 1, 1));
     word[0] = static_cast<unsigned char>(length);
     std::memcpy(word + 1, state.text + record.start, length);
+    bool plain =
+        !needs_expansion(std::string_view(state.text + record.start, length));
     for (int k = 0; k < k_category_count; ++k) {
       if ((record.mask & (1 << k)) == 0) continue;
-      store.word_lists[k][store.filled_count[k]++] = word;
+      int i = store.filled_count[k]++;
+      store.word_lists[k][i] = word;
+      if (plain) store.plain_bits[k][i >> 6] |= uint64_t{1} << (i & 63);
     }
   }
   close_data_file(&state.file);

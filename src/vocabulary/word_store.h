@@ -36,6 +36,10 @@ constexpr int k_max_total_words = 32767;
 // Room a list keeps beyond its counted words.
 constexpr int k_spare_list_entries = 8;
 
+// One bit for every reference the fullest list can hold.
+constexpr int k_plain_bit_words =
+    (k_max_category_words + k_spare_list_entries + 63) / 64;
+
 struct WordStore {
   // word_lists[k][i] points at a stored word: its length byte, then its
   // characters. Absent (nullptr) when word_count[k] is 0.
@@ -43,6 +47,11 @@ struct WordStore {
   int16_t word_count[k_category_count];    // accepted records naming k
   int16_t filled_count[k_category_count];  // references actually stored
   int32_t total_words;                     // words stored
+  // Bit i % 64 of plain_bits[k][i / 64] is set when word i of category k
+  // holds no slot code and no article mark, found once as it is stored, so
+  // that a draw of it is a copy. Held apart from the heap arena: it is an
+  // index, not part of the vocabulary's memory.
+  uint64_t plain_bits[k_category_count][k_plain_bit_words];
 };
 
 void init_word_store();
@@ -52,6 +61,11 @@ WordStore& mutable_word_store();
 
 // The label of the words report: "Nouns", ..., "-ness's", ...
 const char* category_report_name(WordCategory category);
+
+// Whether word i of category k was stored as plain.
+inline bool is_plain_word(const WordStore& store, int k, int i) {
+  return (store.plain_bits[k][i >> 6] >> (i & 63)) & 1u;
+}
 
 // A copy of word i of category k. REQUIRES: 0 <= i < filled_count[k].
 ShortString stored_word(WordCategory category, int i);
