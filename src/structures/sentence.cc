@@ -1,5 +1,7 @@
 #include "structures/sentence.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <iterator>
 #include <string_view>
@@ -53,16 +55,26 @@ struct SentenceState {
 SentenceState state;
 
 // The variable a character names, -1 for none, by table: every character
-// of every sentence line is looked up.
+// of every sentence line is looked up. The kind of a character is 1 for a
+// variable character, 2 for the article mark and 0 for the rest, so that
+// the kinds of a value's characters OR-ed together tell what it holds.
+constexpr char k_article_mark = '[';
+constexpr uint8_t k_variable_kind = 1;
+constexpr uint8_t k_mark_kind = 2;
 struct VariableTable {
   int8_t index[256];
+  uint8_t kind[256];
 };
 constexpr VariableTable make_variable_table() {
   VariableTable table = {};
   for (int8_t& entry : table.index) entry = -1;
-  for (int v = 0; v < k_variable_count; ++v)
+  for (int v = 0; v < k_variable_count; ++v) {
     table.index[static_cast<unsigned char>(k_variable_chars[v])] =
         static_cast<int8_t>(v);
+    table.kind[static_cast<unsigned char>(k_variable_chars[v])] =
+        k_variable_kind;
+  }
+  table.kind[static_cast<unsigned char>(k_article_mark)] = k_mark_kind;
   return table;
 }
 constexpr VariableTable k_variable_table = make_variable_table();
@@ -82,15 +94,22 @@ struct Variables {
   bool simple[k_variable_count] = {};
 };
 
-void mark_clean(Variables* variables, int v) {
-  bool clean = true;
-  bool mark = false;
-  for (char c : variables->value[v].view()) {
-    if (variable_index(c) >= 0) clean = false;
-    if (c == '[') mark = true;
-  }
-  variables->clean[v] = clean;
-  variables->simple[v] = clean && !mark && !variables->value[v].empty();
+void mark_value(Variables* variables, int v) {
+  const ShortString& value = variables->value[v];
+  unsigned kinds = 0;
+  for (int i = 0; i < value.length(); ++i)
+    kinds |= k_variable_table.kind[static_cast<unsigned char>(value[i])];
+  variables->clean[v] = (kinds & k_variable_kind) == 0;
+  variables->simple[v] = kinds == 0 && !value.empty();
+}
+
+// Variable v := value cut to its first 100 characters.
+void assign_variable(Variables* variables, int v, const ShortString& value) {
+  ShortString& slot = variables->value[v];
+  slot.clear();
+  slot.append(value.data(),
+              static_cast<size_t>(std::min(value.length(), k_variable_length)));
+  mark_value(variables, v);
 }
 
 // Replaces the character at 1-based position i (and, with the article
@@ -130,7 +149,7 @@ bool substitution_pass(ShortString* line, const Variables& variables,
   for (; i <= pass_length && i <= line->length(); ++i) {
     int v = variable_index((*line)[i - 1]);
     if (v < 0) continue;
-    bool article = i > 1 && (*line)[i - 2] == '[';
+    bool article = i > 1 && (*line)[i - 2] == k_article_mark;
     int last_put_in;
     for (;;) {
       if (article) {
@@ -189,7 +208,7 @@ bool put_in_simple_values(std::string_view stored, const Variables& variables,
     // before it stays.
     if (line->length() == ShortString::k_max_length) return true;
     const ShortString& value = variables.value[v];
-    if (i > 0 && text[i - 1] == '[') {
+    if (i > 0 && text[i - 1] == k_article_mark) {
       line->cut(line->length() - 1);
       line->append(indefinite_article(value));
     }
@@ -217,6 +236,9 @@ bool equals_upper(std::string_view text, std::string_view keyword) {
   return true;
 }
 
+constexpr size_t k_shortest_keyword = 3;
+constexpr size_t k_longest_keyword = 6;
+
 // A keyword of up to seven characters as one number: byte i its i-th
 // character upper-cased as upper_case does (a to z only), the top byte its
 // length, so that a NUL byte in a line cannot pass for a shorter keyword.
@@ -230,38 +252,90 @@ constexpr uint64_t packed_upper(std::string_view text) {
   return packed;
 }
 
-struct PackedKeywords {
-  uint64_t packed[std::size(k_keywords)];
-};
-constexpr PackedKeywords pack_keywords() {
-  PackedKeywords table = {};
-  for (size_t k = 0; k < std::size(k_keywords); ++k)
-    table.packed[k] = packed_upper(k_keywords[k].name);
-  return table;
+// packed_upper of a text of 3 to 6 characters without a loop: every
+// assignment line asks, and a loop's end would fall at a different place
+// each time. The letters are upper-cased all at once in the 64-bit word.
+uint64_t packed_upper_keyword(std::string_view text) {
+  // Byte i of the word must be character i.
+  if constexpr (std::endian::native != std::endian::little)
+    return packed_upper(text);
+  char bytes[8] = {};
+  copy_text_bytes(bytes, text.data(), text.size());
+  uint64_t chars;
+  std::memcpy(&chars, bytes, sizeof(chars));
+  constexpr uint64_t k_ones = 0x0101010101010101u;
+  constexpr uint64_t k_high = 0x8080808080808080u;
+  uint64_t low7 = chars & ~k_high;
+  uint64_t from_a = low7 + k_ones * (0x80 - 'a');       // high bit: >= 'a'
+  uint64_t past_z = low7 + k_ones * (0x80 - 'z' - 1);   // high bit: > 'z'
+  uint64_t lower = from_a & ~past_z & ~chars & k_high;  // a to z, below 128
+  return (chars - (lower >> 2)) | static_cast<uint64_t>(text.size()) << 56;
 }
-constexpr PackedKeywords k_packed_keywords = pack_keywords();
+
+// The keywords by a perfect hash: one multiply puts each packed keyword in
+// a slot of its own, and the keyword found there is compared whole.
+constexpr int k_keyword_slot_bits = 6;
+struct KeywordHash {
+  uint64_t multiplier = 0;
+  int8_t keyword[1 << k_keyword_slot_bits] = {};  // index + 1, 0 for none
+  uint64_t packed[std::size(k_keywords)] = {};
+};
+
+constexpr int keyword_slot(uint64_t packed, uint64_t multiplier) {
+  return static_cast<int>((packed * multiplier) >> (64 - k_keyword_slot_bits));
+}
+
+constexpr KeywordHash make_keyword_hash() {
+  KeywordHash hash;
+  for (size_t k = 0; k < std::size(k_keywords); ++k)
+    hash.packed[k] = packed_upper(k_keywords[k].name);
+  // Odd multipliers in turn until no two keywords share a slot.
+  for (uint64_t multiplier = 0x9E3779B97F4A7C15u; hash.multiplier == 0;
+       multiplier += 2) {
+    int8_t slots[1 << k_keyword_slot_bits] = {};
+    bool distinct = true;
+    for (size_t k = 0; k < std::size(k_keywords) && distinct; ++k) {
+      int slot = keyword_slot(hash.packed[k], multiplier);
+      distinct = slots[slot] == 0;
+      slots[slot] = static_cast<int8_t>(k + 1);
+    }
+    if (!distinct) continue;
+    hash.multiplier = multiplier;
+    for (int slot = 0; slot < (1 << k_keyword_slot_bits); ++slot)
+      hash.keyword[slot] = slots[slot];
+  }
+  return hash;
+}
+constexpr KeywordHash k_keyword_hash = make_keyword_hash();
 
 // The producer of a keyword (compared upper-cased), nullptr for none.
 using Producer = ShortString (*)();
 Producer keyword_producer(std::string_view keyword) {
-  constexpr size_t k_shortest_keyword = 3;
-  constexpr size_t k_longest_keyword = 6;
   if (keyword.size() < k_shortest_keyword || keyword.size() > k_longest_keyword)
     return nullptr;
-  uint64_t packed = packed_upper(keyword);
-  for (size_t k = 0; k < std::size(k_keywords); ++k)
-    if (k_packed_keywords.packed[k] == packed) return k_keywords[k].producer;
-  return nullptr;
+  uint64_t packed = packed_upper_keyword(keyword);
+  int slot = keyword_slot(packed, k_keyword_hash.multiplier);
+  int k = k_keyword_hash.keyword[slot] - 1;
+  if (k < 0 || k_keyword_hash.packed[k] != packed) return nullptr;
+  return k_keywords[k].producer;
 }
 
-// The fallback word is drawn for every colon line, also when the keyword's
-// producer then replaces it.
-void assign_value(std::string_view line, ShortString* value) {
-  *value =
-      draw_word(static_cast<WordCategory>(random_below(k_fallback_categories)));
+// An assignment line, or any other colon line: the fallback word of a
+// random category is drawn for every one of them, also when the keyword's
+// producer then replaces it. v is the variable named, -1 for none.
+void assign_from_line(std::string_view line, int v, Variables* variables) {
   Producer producer =
       keyword_producer(line.size() > 3 ? line.substr(3) : std::string_view());
-  if (producer != nullptr) *value = producer();
+  auto category =
+      static_cast<WordCategory>(random_below(k_fallback_categories));
+  if (producer == nullptr) {
+    ShortString word = draw_word(category);
+    if (v >= 0) assign_variable(variables, v, word);
+    return;
+  }
+  draw_word(category);
+  ShortString value = producer();
+  if (v >= 0) assign_variable(variables, v, value);
 }
 
 bool is_end_line(std::string_view text) { return equals_upper(text, ":END"); }
@@ -292,34 +366,29 @@ void expand_sentence_line(std::string_view stored, const Variables& variables,
 }
 
 // Reads the store in place. The loader keeps lines trimmed, so a record is
-// already the trimmed line.
+// already the trimmed line. The header that ends a template would expand to
+// a line starting with "-", which is never passed, so it is not expanded.
 void expand_template(int k) {
+  const StructureTable& table = structure_table();
   Variables variables;
-  uint16_t cursor = structure_table().template_start[k];
-  next_stored_view(&cursor);
+  uint16_t cursor = table.template_start[k];
+  stored_record(table, &cursor);
   int pieces = 0;
   for (;;) {
-    std::string_view line = next_stored_view(&cursor);
-    bool last_line = false;
+    std::string_view line = stored_record(table, &cursor);
     if (line.empty()) {
       // Never stored by the loader.
     } else if (line[0] == ':') {
       // Variable characters have no letter case.
       int v = line.size() >= 3 && line[2] == '=' ? variable_index(line[1]) : -1;
-      if (v >= 0) {
-        assign_value(line, &variables.value[v]);
-        variables.value[v].cut(k_variable_length);
-        mark_clean(&variables, v);
-      } else {
-        ShortString unused;
-        assign_value(line, &unused);
-      }
-      last_line = is_end_line(line);
+      assign_from_line(line, v, &variables);
+      if (is_end_line(line)) break;
+    } else if (line[0] == '-') {
+      break;
     } else {
       expand_sentence_line(line, variables, &pieces);
-      last_line = line[0] == '-';
     }
-    if (last_line || store_exhausted(cursor)) break;
+    if (cursor >= table.store_used) break;
   }
 }
 
@@ -393,7 +462,7 @@ ShortString put_in_variables_for_testing(const ShortString& line,
   Variables variables;
   for (int v = 0; v < k_variable_count; ++v) {
     variables.value[v] = values[v];
-    mark_clean(&variables, v);
+    mark_value(&variables, v);
   }
   ShortString result;
   put_in_variables(line.view(), variables, &result);

@@ -141,15 +141,7 @@ void load_structure_file() {
 }
 
 std::string_view next_stored_view(uint16_t* cursor) {
-  const StructureTable& table = state.table;
-  if (*cursor >= table.store_used) return std::string_view();
-  const unsigned char* at = table.structure_store + *cursor;
-  int length = at[0];
-  int available = table.store_used - *cursor - 1;
-  if (length > available) length = available;
-  *cursor = static_cast<uint16_t>(*cursor + 1 + length);
-  return std::string_view(reinterpret_cast<const char*>(at + 1),
-                          static_cast<size_t>(length));
+  return stored_record(state.table, cursor);
 }
 
 ShortString next_stored_line(uint16_t* cursor) {

@@ -51,3 +51,17 @@ ShortString next_stored_line(uint16_t* cursor);
 // The same record read in place: the store is never changed or freed.
 std::string_view next_stored_view(uint16_t* cursor);
 bool store_exhausted(uint16_t cursor);
+
+// next_stored_view on a table at hand, for the expansion's loop. A record
+// cut short by the end of the store gives only what was stored.
+inline std::string_view stored_record(const StructureTable& table,
+                                      uint16_t* cursor) {
+  if (*cursor >= table.store_used) return std::string_view();
+  const unsigned char* at = table.structure_store + *cursor;
+  int length = at[0];
+  int available = table.store_used - *cursor - 1;
+  if (length > available) length = available;
+  *cursor = static_cast<uint16_t>(*cursor + 1 + length);
+  return std::string_view(reinterpret_cast<const char*>(at + 1),
+                          static_cast<size_t>(length));
+}

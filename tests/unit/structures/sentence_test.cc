@@ -268,6 +268,47 @@ TEST_F(SentenceWithWordsTest, Templates) {
   EXPECT_EQ(Pieces({"Mabel. "}), produce(1, {10}));
 }
 
+TEST_F(SentenceWithWordsTest, EveryKeywordCallsItsProducer) {
+  std::string ness(100, ' ');
+  for (int i = 0; i < 100; ++i) ness[i] = "kindness"[i % 8];
+  // With every draw 1 each producer gives a text of its own; its first draw
+  // follows the fallback category and word.
+  struct {
+    const char* keyword;  // in mixed case: the lookup upper-cases
+    std::string value;
+    int first_draw;
+  } cases[] = {
+      {"Noun", "teapot", 8},
+      {"pRep", "beneath", 1},
+      {"ExClAm", "gosh", 1},
+      {"plural", "kettles", 4},
+      {"VERB", "paint", 1},
+      {"adVERB", "orangely", 10},
+      {"adj", "orange", 1},
+      {"NaMe", "mabel", 1},
+      {"pverb", "singing", 5},
+      {"SNOUN", "-gloom", 1},
+      {"Place", "garden", 1},
+      {"trans", "meanwhile", 1},
+      {"obj", "teapot", 2},
+      {"NESS", ness, 4},
+      {"phrase", "beneath an orange teapot", 8},
+      {"PLverb", "paints", 5},
+  };
+  for (const auto& c : cases) {
+    init_structure_file();
+    use_structures(std::string("-t\n:@=") + c.keyword + "\nWord: @.\n-next\n");
+    EXPECT_EQ(Pieces({"Word: " + c.value + ". "}),
+              produce(1, std::vector<int>(40, 1)))
+        << c.keyword;
+    Asked draws = asked();
+    ASSERT_LE(3u, draws.size()) << c.keyword;
+    EXPECT_EQ(Asked({13, 1, c.first_draw}),
+              Asked(draws.begin(), draws.begin() + 3))
+        << c.keyword;
+  }
+}
+
 TEST_F(SentenceWithWordsTest, EveryExpansionStartsWithEmptyVariables) {
   use_structures("-a\n:@=ADJ\n@.\n-b\n@ too.\n-c\n");
   EXPECT_EQ(Pieces({"Orange. "}), produce(1));
