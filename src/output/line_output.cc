@@ -40,6 +40,10 @@ void write_text(const ShortString& text) {
   console_write(text.data(), text.length());
 }
 
+void write_text_piece(std::string_view piece) {
+  console_write(piece.data(), piece.size());
+}
+
 void write_line(const ShortString& text) {
   console_write(text.data(), text.length());
   console_write(k_line_end, 2);

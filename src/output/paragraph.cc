@@ -1,8 +1,7 @@
 #include "output/paragraph.h"
 
-#include <bit>
 #include <cstdint>
-#include <cstring>
+#include <string_view>
 
 #include "output/line_output.h"
 #include "util/random.h"
@@ -30,6 +29,12 @@ void wrap_line(const Settings& s) {
   if (random_below(s.paragraph_chance) == 0) state.paragraph_pending = true;
 }
 
+void write_piece(const char* text, int from, int to) {
+  if (to > from)
+    write_text_piece(
+        std::string_view(text + from, static_cast<size_t>(to - from)));
+}
+
 }  // namespace
 
 void init_paragraph() { state = ParagraphState(); }
@@ -42,68 +47,40 @@ void start_paragraph() {
   state.column = static_cast<int16_t>(s.indent.length());
 }
 
-// Sets bit i of bits (64 to a word) for every blank text[i], eight
-// characters at a time, so that finding words costs no branch per
-// character.
-void mark_blanks(const char* text, int length, uint64_t* bits) {
-  constexpr uint64_t k_blanks = 0x2020202020202020u;
-  constexpr uint64_t k_low7 = 0x7F7F7F7F7F7F7F7Fu;
-  constexpr uint64_t k_gather = 0x0102040810204080u;  // byte k's bit 0 to bit 56 + k
-  int i = 0;
-  // The block's byte k must be text[i + k].
-  int blocks_end = std::endian::native == std::endian::little ? length : 0;
-  for (; i + 8 <= blocks_end; i += 8) {
-    uint64_t block;
-    std::memcpy(&block, text + i, 8);
-    uint64_t zero_where_blank = block ^ k_blanks;
-    uint64_t high = ~(((zero_where_blank & k_low7) + k_low7) | zero_where_blank | k_low7);
-    uint64_t eight = ((high >> 7) * k_gather) >> 56;
-    bits[i >> 6] |= eight << (i & 63);
-  }
-  for (; i < length; ++i)
-    bits[i >> 6] |= static_cast<uint64_t>(text[i] == ' ') << (i & 63);
-}
-
-void write_slice(const ShortString& sentence, int from, int to) {
-  if (from == 0 && to == sentence.length()) {
-    write_text(sentence);
-  } else if (to > from) {
-    write_text(ShortString(sentence.data() + from, static_cast<size_t>(to - from)));
-  }
-}
-
-// Words that fit on the line go out together, as one slice of the
+// The words that fit on the line go out together, as one piece of the
 // sentence, before the next line end or at the end of the sentence: the
-// bytes and their order are those of one write per word.
+// bytes and their order are those of one write per word. The column grows
+// by each word's length, so the words from word_start that fit are those
+// ending by limit = word_start + width - column; only the blanks near a
+// wrap are looked at, not every character.
 void write_sentence(const ShortString& sentence) {
   const char* text = sentence.data();
   int length = sentence.length();
-  if (length == 0) return;
-  uint64_t word_ends[(ShortString::k_max_length + 63) / 64] = {};
-  mark_blanks(text, length, word_ends);
-  word_ends[(length - 1) >> 6] |= uint64_t{1} << ((length - 1) & 63);
-
   const Settings& s = settings();
+  // At most 32,767 plus 255 as ints: no overflow.
   int width = s.width;
   int column = state.column;
   int unwritten = 0;  // the first character not yet written
   int word_start = 0;
-  for (int chunk = 0; chunk <= (length - 1) >> 6; ++chunk) {
-    for (uint64_t ends = word_ends[chunk]; ends != 0; ends &= ends - 1) {
-      int end = chunk * 64 + std::countr_zero(ends) + 1;
-      int word_length = end - word_start;
-      // At most 32,767 plus 255 as ints: no overflow.
-      if (word_length + column > width) {
-        write_slice(sentence, unwritten, word_start);
-        unwritten = word_start;
-        wrap_line(s);
-        column = 0;
-      }
-      column += word_length;
-      word_start = end;
-    }
+  while (word_start < length && length - word_start + column > width) {
+    // The first word that does not fit starts after the last blank before
+    // limit, or is the next word itself (also when the column is already
+    // past the width, after a word longer than it).
+    int limit = word_start + width - column;
+    int wrap_at = limit > word_start ? limit : word_start;
+    while (wrap_at > word_start && text[wrap_at - 1] != ' ') --wrap_at;
+    write_piece(text, unwritten, wrap_at);
+    unwritten = wrap_at;
+    wrap_line(s);
+    // That word starts the new line whatever its length.
+    int word_end = wrap_at;
+    while (word_end < length && text[word_end] != ' ') ++word_end;
+    if (word_end < length) ++word_end;
+    column = word_end - wrap_at;
+    word_start = word_end;
   }
-  write_slice(sentence, unwritten, length);
+  column += length - word_start;
+  write_piece(text, unwritten, length);
   state.column = static_cast<int16_t>(column);
 }
 
