@@ -259,17 +259,29 @@ uint64_t packed_upper_keyword(std::string_view text) {
   // Byte i of the word must be character i.
   if constexpr (std::endian::native != std::endian::little)
     return packed_upper(text);
-  char bytes[8] = {};
-  copy_text_bytes(bytes, text.data(), text.size());
+  // Loaded as two overlapping pieces and joined in registers: bytes put
+  // through memory one by one would be read back whole before they land.
+  const char* at = text.data();
+  size_t size = text.size();
   uint64_t chars;
-  std::memcpy(&chars, bytes, sizeof(chars));
+  if (size == k_shortest_keyword) {
+    uint16_t head;
+    std::memcpy(&head, at, 2);
+    chars = head | uint64_t{static_cast<unsigned char>(at[2])} << 16;
+  } else {
+    uint32_t head;
+    uint32_t tail;
+    std::memcpy(&head, at, 4);
+    std::memcpy(&tail, at + size - 4, 4);
+    chars = head | uint64_t{tail} << (8 * (size - 4));
+  }
   constexpr uint64_t k_ones = 0x0101010101010101u;
   constexpr uint64_t k_high = 0x8080808080808080u;
   uint64_t low7 = chars & ~k_high;
   uint64_t from_a = low7 + k_ones * (0x80 - 'a');       // high bit: >= 'a'
   uint64_t past_z = low7 + k_ones * (0x80 - 'z' - 1);   // high bit: > 'z'
   uint64_t lower = from_a & ~past_z & ~chars & k_high;  // a to z, below 128
-  return (chars - (lower >> 2)) | static_cast<uint64_t>(text.size()) << 56;
+  return (chars - (lower >> 2)) | static_cast<uint64_t>(size) << 56;
 }
 
 // The keywords by a perfect hash: one multiply puts each packed keyword in
