@@ -345,7 +345,7 @@ void assign_from_line(std::string_view line, int v, Variables* variables) {
     if (v >= 0) assign_variable(variables, v, word);
     return;
   }
-  draw_word(category);
+  skip_word(category);
   ShortString value = producer();
   if (v >= 0) assign_variable(variables, v, value);
 }

@@ -128,6 +128,24 @@ ShortString with_articles(const ShortString& text, int mark) {
   word->cut(k_trans_length);
 }
 
+// A stored word with codes or marks: both passes.
+[[gnu::noinline]] ShortString expand_word(const unsigned char* word) {
+  int length = word[0];
+  const unsigned char* chars = word + 1;
+  int special = first_special(chars, length);
+  ShortString text(reinterpret_cast<const char*>(chars),
+                   static_cast<size_t>(special));
+  ++state.depth;
+  expand_codes(chars, length, special, &text);
+  --state.depth;
+  // The mark may stand in the word or in a text a producer returned.
+  const void* mark = std::memchr(text.data(), k_article_mark,
+                                 static_cast<size_t>(text.length()));
+  if (mark == nullptr) return text;
+  return with_articles(
+      text, static_cast<int>(static_cast<const char*>(mark) - text.data()));
+}
+
 }  // namespace
 
 void init_word_draw() {
@@ -144,24 +162,24 @@ ShortString draw_word(WordCategory category) {
   // The store never changes, so the word is read in place.
   int i = random_below(n);
   const unsigned char* word = store.word_lists[k][i];
-  int length = word[0];
-  const unsigned char* chars = word + 1;
   // Most words hold no code and no mark: they come back as stored.
   if (is_plain_word(store, k, i))
-    return ShortString(reinterpret_cast<const char*>(chars),
-                       static_cast<size_t>(length));
-  int special = first_special(chars, length);
-  ShortString text(reinterpret_cast<const char*>(chars),
-                   static_cast<size_t>(special));
-  ++state.depth;
-  expand_codes(chars, length, special, &text);
-  --state.depth;
-  // The mark may stand in the word or in a text a producer returned.
-  const void* mark = std::memchr(text.data(), k_article_mark,
-                                 static_cast<size_t>(text.length()));
-  if (mark == nullptr) return text;
-  return with_articles(text, static_cast<int>(static_cast<const char*>(mark) -
-                                              text.data()));
+    return ShortString(reinterpret_cast<const char*>(word + 1),
+                       static_cast<size_t>(word[0]));
+  return expand_word(word);
+}
+
+void skip_word(WordCategory category) {
+  const WordStore& store = word_store();
+  int k = static_cast<int>(category);
+  int n = store.filled_count[k];
+  if (n <= 0) {
+    random_below(k_interjection_count);
+    return;
+  }
+  // A plain word is not even read.
+  int i = random_below(n);
+  if (!is_plain_word(store, k, i)) expand_word(store.word_lists[k][i]);
 }
 
 bool needs_expansion(std::string_view word) {

@@ -38,6 +38,10 @@ void init_word_draw();
 
 ShortString draw_word(WordCategory category);
 
+// The draws of draw_word(category), and every producer its word's codes
+// call, without the text: for a word that is drawn only to be replaced.
+void skip_word(WordCategory category);
+
 // Whether a stored word holds a slot code or an article mark, that is,
 // whether a draw of it must expand it. The loader asks once per word.
 bool needs_expansion(std::string_view word);

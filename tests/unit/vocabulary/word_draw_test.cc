@@ -50,6 +50,13 @@ TEST_F(WordDrawTest, CodesExpandInOrderThenArticlesFollowTheNextCharacter) {
     script(c.script);
     EXPECT_EQ(c.expected, draw_word(WordCategory::Places)) << c.what;
     EXPECT_EQ(c.asked, asked()) << c.what;
+    // skip_word makes the same draws and producer calls, text aside.
+    ShortString topic = topic_noun;
+    init_compound();
+    script(c.script);
+    skip_word(WordCategory::Places);
+    EXPECT_EQ(c.asked, asked()) << "skipped, " << c.what;
+    EXPECT_EQ(topic, topic_noun) << "skipped, " << c.what;
   }
   EXPECT_EQ("<BOING>", topic_noun);
 }
@@ -66,6 +73,9 @@ TEST_F(WordDrawTest, EmptyCategoryYieldsAnInterjection) {
     EXPECT_EQ(expected[v], draw_word(WordCategory::Plurals)) << v;
     EXPECT_EQ(Asked({16}), asked()) << v;
   }
+  script({});
+  skip_word(WordCategory::Plurals);
+  EXPECT_EQ(Asked({16}), asked());
 }
 
 TEST_F(WordDrawTest, ExclamIsCutTo15AndMayBecomeTheCatchphrase) {
