@@ -24,9 +24,6 @@ constexpr int k_outburst_choices = 3;
 constexpr int k_builtin_choices = 10;
 // Every category but Transitions.
 constexpr int k_fallback_categories = 13;
-constexpr int k_variable_count = 6;
-constexpr char k_variable_chars[k_variable_count] = {'@', '#', '$',
-                                                     '%', '&', '*'};
 // A template variable is narrower than a ShortString.
 constexpr int k_variable_length = 100;
 // A value holding its own variable character would make the passes repeat
@@ -192,35 +189,52 @@ void put_in_variables_by_passes(ShortString* line, const Variables& variables) {
 // right, and the article mark before it is the stored character. No
 // replacement shortens the text, so the cut at 255 characters keeps what
 // the passes would keep. Returns false, line unfinished, on any other value.
-bool put_in_simple_values(std::string_view stored, const Variables& variables,
-                          ShortString* line) {
+//
+// The variable characters are the set bits from bit `first` on of
+// variable_bits, one bit for each character of the line.
+bool put_in_simple_values(std::string_view stored,
+                          const uint64_t* variable_bits, size_t first,
+                          const Variables& variables, ShortString* line) {
   const char* text = stored.data();
   size_t length = stored.size();
   line->clear();
   size_t copied = 0;  // characters of the stored line already handled
-  for (size_t i = 0; i < length; ++i) {
-    int v = variable_index(text[i]);
-    if (v < 0) continue;
-    if (!variables.simple[v]) return false;
-    line->append(text + copied, i - copied);
-    copied = i + 1;
-    // A variable character past the cut is never reached, and the "["
-    // before it stays.
-    if (line->length() == ShortString::k_max_length) return true;
-    const ShortString& value = variables.value[v];
-    if (i > 0 && text[i - 1] == k_article_mark) {
-      line->cut(line->length() - 1);
-      line->append(indefinite_article(value));
+  size_t end = first + length;
+  for (size_t word = first / 64; length > 0 && word <= (end - 1) / 64; ++word) {
+    uint64_t bits = variable_bits[word];
+    if (word == first / 64) bits &= ~uint64_t{0} << (first % 64);
+    if (word == (end - 1) / 64 && end % 64 != 0)
+      bits &= ~(~uint64_t{0} << (end % 64));
+    for (; bits != 0; bits &= bits - 1) {
+      size_t i =
+          word * 64 + static_cast<size_t>(std::countr_zero(bits)) - first;
+      int v = variable_index(text[i]);
+      if (!variables.simple[v]) return false;
+      line->append(text + copied, i - copied);
+      copied = i + 1;
+      // A variable character past the cut is never reached, and the "["
+      // before it stays.
+      if (line->length() == ShortString::k_max_length) return true;
+      const ShortString& value = variables.value[v];
+      if (i > 0 && text[i - 1] == k_article_mark) {
+        line->cut(line->length() - 1);
+        line->append(indefinite_article(value));
+      }
+      line->append(value);
     }
-    line->append(value);
   }
   line->append(text + copied, length - copied);
   return true;
 }
 
+// A stored line, its variable characters marked in the table.
 void put_in_variables(std::string_view stored, const Variables& variables,
                       ShortString* line) {
-  if (put_in_simple_values(stored, variables, line)) return;
+  const StructureTable& table = structure_table();
+  size_t first = static_cast<size_t>(
+      stored.data() - reinterpret_cast<const char*>(table.structure_store));
+  if (put_in_simple_values(stored, table.variable_bits, first, variables, line))
+    return;
   *line = ShortString(stored);
   put_in_variables_by_passes(line, variables);
 }
@@ -476,7 +490,15 @@ ShortString put_in_variables_for_testing(const ShortString& line,
     variables.value[v] = values[v];
     mark_value(&variables, v);
   }
+  uint64_t variable_bits[(ShortString::k_max_length + 63) / 64] = {};
+  for (int i = 0; i < line.length(); ++i)
+    if (is_variable_char(line[i]))
+      variable_bits[i / 64] |= uint64_t{1} << (i % 64);
   ShortString result;
-  put_in_variables(line.view(), variables, &result);
+  if (!put_in_simple_values(line.view(), variable_bits, 0, variables,
+                            &result)) {
+    result = line;
+    put_in_variables_by_passes(&result, variables);
+  }
   return result;
 }

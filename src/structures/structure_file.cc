@@ -61,9 +61,15 @@ void show_spinner(int64_t lines_read) {
 }
 
 void store_record(int* position, const ShortString& line) {
-  unsigned char* at = state.table.structure_store + *position;
+  StructureTable& table = state.table;
+  unsigned char* at = table.structure_store + *position;
   at[0] = static_cast<unsigned char>(line.length());
   std::memcpy(at + 1, line.data(), line.length());
+  for (int i = 0; i < line.length(); ++i) {
+    if (!is_variable_char(line[i])) continue;
+    int p = *position + 1 + i;
+    table.variable_bits[p / 64] |= uint64_t{1} << (p % 64);
+  }
   *position += 1 + line.length();
 }
 
@@ -96,6 +102,7 @@ void load_structure_file() {
   table.forced_choice = 0;
   table.template_count = 0;
   for (uint16_t& start : table.template_start) start = 0;
+  for (uint64_t& bits : table.variable_bits) bits = 0;
 
   const ShortString& name = settings().structure_file;
   if (!file_exists(name)) fail_missing_file(name);

@@ -21,6 +21,17 @@
 #include "util/short_string.h"
 
 constexpr int k_structure_store_bytes = 32768;
+
+// The characters that name the six template variables in assignment lines
+// and stand for their values in sentence lines.
+constexpr int k_variable_count = 6;
+constexpr char k_variable_chars[k_variable_count] = {'@', '#', '$',
+                                                     '%', '&', '*'};
+constexpr bool is_variable_char(char c) {
+  for (char v : k_variable_chars)
+    if (c == v) return true;
+  return false;
+}
 // Reading stops once this many headers are stored; the last of them then
 // has no lines and expands to nothing.
 constexpr int k_max_templates = 1023;
@@ -32,6 +43,10 @@ struct StructureTable {
   int16_t template_count = 0;
   int16_t forced_choice = 0;  // 0 or less forces nothing
   bool structures_loaded = false;
+  // Bit p % 64 of variable_bits[p / 64] is set when store byte p is a
+  // variable character, found once as the line is stored, so that an
+  // expansion goes to its variables without looking at every character.
+  uint64_t variable_bits[k_structure_store_bytes / 64] = {};
 };
 
 void init_structure_file();
