@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <iterator>
+#include <new>
 #include <string_view>
 
 #include "forms/compound.h"
@@ -100,12 +101,9 @@ void mark_value(Variables* variables, int v) {
   variables->simple[v] = kinds == 0 && !value.empty();
 }
 
-// Variable v := value cut to its first 100 characters.
-void assign_variable(Variables* variables, int v, const ShortString& value) {
-  ShortString& slot = variables->value[v];
-  slot.clear();
-  slot.append(value.data(),
-              static_cast<size_t>(std::min(value.length(), k_variable_length)));
+// Variable v has just received a text: it keeps the first 100 characters.
+void settle_variable(Variables* variables, int v) {
+  variables->value[v].cut(k_variable_length);
   mark_value(variables, v);
 }
 
@@ -354,14 +352,21 @@ void assign_from_line(std::string_view line, int v, Variables* variables) {
       keyword_producer(line.size() > 3 ? line.substr(3) : std::string_view());
   auto category =
       static_cast<WordCategory>(random_below(k_fallback_categories));
-  if (producer == nullptr) {
-    ShortString word = draw_word(category);
-    if (v >= 0) assign_variable(variables, v, word);
+  if (v < 0) {
+    skip_word(category);
+    if (producer != nullptr) producer();
     return;
   }
-  skip_word(category);
-  ShortString value = producer();
-  if (v >= 0) assign_variable(variables, v, value);
+  // The value is made in its variable's place (a ShortString has nothing to
+  // destroy), not copied there.
+  ShortString* slot = &variables->value[v];
+  if (producer == nullptr) {
+    ::new (slot) ShortString(draw_word(category));
+  } else {
+    skip_word(category);
+    ::new (slot) ShortString(producer());
+  }
+  settle_variable(variables, v);
 }
 
 bool is_end_line(std::string_view text) { return equals_upper(text, ":END"); }
