@@ -1,6 +1,7 @@
 #include "output/status_line.h"
 
-#include <string>
+#include <cstring>
+#include <string_view>
 
 #include "output/color.h"
 #include "platform/terminal.h"
@@ -17,27 +18,44 @@ struct StatusLineState {
 };
 StatusLineState state;
 
+// The bytes of one drawing: at most an attribute change and a character
+// per cell of the row, with the cursor moves around them.
+struct TerminalText {
+  char bytes[k_screen_columns * 16 + 32];
+  size_t length = 0;
+  void add(std::string_view text) {
+    std::memcpy(bytes + length, text.data(), text.size());
+    length += text.size();
+  }
+  void add(char c) { bytes[length++] = c; }
+};
+
 // ECMA-48 colour parameters for a PC attribute: bright text colours take
 // the 90s, bright backgrounds the 100s.
-void append_attribute(std::string* out, uint8_t attribute) {
+void append_attribute(TerminalText* out, uint8_t attribute) {
   int foreground = attribute & 15;
   int background = (attribute >> 4) & 15;
-  *out += "\x1b[0;";
-  *out += number_to_text((foreground >= 8 ? 90 : 30) +
-                         sgr_color_digit(foreground)).view();
-  *out += ';';
-  *out += number_to_text((background >= 8 ? 100 : 40) +
-                         sgr_color_digit(background)).view();
-  *out += 'm';
+  out->add("\x1b[0;");
+  out->add(
+      number_to_text((foreground >= 8 ? 90 : 30) + sgr_color_digit(foreground))
+          .view());
+  out->add(';');
+  out->add(
+      number_to_text((background >= 8 ? 100 : 40) + sgr_color_digit(background))
+          .view());
+  out->add('m');
 }
 
 // Draws cells [first, last) of the top row: save the cursor, go to the
 // cell, colour, write, reset, restore the cursor.
 void draw_top_row(int first, int last) {
   if (!terminal_available()) return;
-  std::string out("\x1b" "7\x1b[1;");
-  out += number_to_text(first + 1).view();
-  out += 'H';
+  TerminalText out;
+  out.add(
+      "\x1b"
+      "7\x1b[1;");
+  out.add(number_to_text(first + 1).view());
+  out.add('H');
   uint8_t attribute = state.cells[first].attribute;
   append_attribute(&out, attribute);
   for (int i = first; i < last; ++i) {
@@ -47,10 +65,12 @@ void draw_top_row(int first, int last) {
     }
     // Control bytes would move the cursor; show them as blanks.
     char c = state.cells[i].character;
-    out += (static_cast<unsigned char>(c) < 32 || c == 127) ? ' ' : c;
+    out.add((static_cast<unsigned char>(c) < 32 || c == 127) ? ' ' : c);
   }
-  out += "\x1b[0m\x1b" "8";
-  terminal_write(out.data(), out.size());
+  out.add(
+      "\x1b[0m\x1b"
+      "8");
+  terminal_write(out.bytes, out.length);
 }
 
 }  // namespace

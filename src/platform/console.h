@@ -17,6 +17,21 @@ void console_write(const char* bytes, size_t n);
 void console_flush();
 bool console_is_terminal();
 
-// Test hook: while set, console writes append to *capture instead of going
-// to standard output. nullptr ends the capture.
-void capture_console_for_testing(std::string* capture);
+// Test hook: while set, console writes go to capture(context, bytes, n)
+// instead of standard output. nullptr ends the capture.
+using ConsoleCapture = void (*)(void* context, const char* bytes, size_t n);
+void capture_console_to_for_testing(ConsoleCapture capture, void* context);
+
+// The same into a string. Kept here, so that the program itself, which
+// never captures, needs no string code from the C++ library.
+inline void capture_console_for_testing(std::string* capture) {
+  if (capture == nullptr) {
+    capture_console_to_for_testing(nullptr, nullptr);
+    return;
+  }
+  capture_console_to_for_testing(
+      [](void* context, const char* bytes, size_t n) {
+        static_cast<std::string*>(context)->append(bytes, n);
+      },
+      capture);
+}

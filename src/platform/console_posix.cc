@@ -16,7 +16,8 @@ constexpr size_t k_buffer_bytes = 1 << 18;
 struct ConsoleState {
   bool is_terminal = false;
   size_t used = 0;
-  std::string* capture = nullptr;
+  ConsoleCapture capture = nullptr;
+  void* capture_context = nullptr;
   char buffer[k_buffer_bytes];
 };
 ConsoleState state;
@@ -57,7 +58,7 @@ bool console_is_terminal() { return state.is_terminal; }
 
 void console_write(const char* bytes, size_t n) {
   if (state.capture != nullptr) {
-    state.capture->append(bytes, n);
+    state.capture(state.capture_context, bytes, n);
     return;
   }
   if (state.is_terminal) {
@@ -84,7 +85,8 @@ void console_flush() {
   write_all(state.buffer, pending);
 }
 
-void capture_console_for_testing(std::string* capture) {
+void capture_console_to_for_testing(ConsoleCapture capture, void* context) {
   state.capture = capture;
+  state.capture_context = context;
   state.used = 0;
 }

@@ -1,20 +1,29 @@
-#include "platform/data_file.h"
-
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <string>
+#include <cstring>
 
+#include "platform/data_file.h"
 #include "platform/fatal.h"
 #include "platform/system.h"
 
 namespace {
 
+// The name as a C string, for the system and the messages.
+struct CName {
+  char text[ShortString::k_max_length + 1];
+};
+CName c_name(const ShortString& name) {
+  CName c;
+  std::memcpy(c.text, name.data(), static_cast<size_t>(name.length()));
+  c.text[name.length()] = '\0';
+  return c;
+}
+
 [[noreturn]] void fail(DataFile* file, RuntimeError error) {
-  std::string name(file->name.view());
-  fatal_runtime_error(error, name.c_str(), 0);
+  fatal_runtime_error(error, c_name(file->name).text, 0);
 }
 
 }  // namespace
@@ -25,8 +34,7 @@ void open_data_file(DataFile* file, const ShortString& name) {
   file->position = 0;
   file->end = 0;
   file->at_end = false;
-  std::string path(file->name.view());
-  file->fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  file->fd = open(c_name(file->name).text, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (file->fd < 0) fail(file, open_error_from_errno(errno));
   struct stat info;
   if (fstat(file->fd, &info) != 0 || !S_ISREG(info.st_mode)) {

@@ -1,5 +1,3 @@
-#include "platform/system.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <string.h>
@@ -7,7 +5,9 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <string>
+#include <cstring>
+
+#include "platform/system.h"
 
 LocalTime local_time() {
   struct timespec now;
@@ -27,74 +27,102 @@ ShortString own_program_path(const char* argv0) {
 
 namespace {
 
-bool path_exists(const std::string& path) {
-  struct stat info;
-  return lstat(path.c_str(), &info) == 0;
+// A resolved name is as long as the name: each component is replaced by
+// one that differs from it in letter case only.
+constexpr size_t k_path_bytes = ShortString::k_max_length + 1;
+
+struct Path {
+  char text[k_path_bytes];
+  size_t length;
+};
+
+Path path_of(const ShortString& name) {
+  Path path;
+  path.length = static_cast<size_t>(name.length());
+  std::memcpy(path.text, name.data(), path.length);
+  path.text[path.length] = '\0';
+  return path;
 }
 
-bool same_ignoring_case(const char* a, const std::string& b) {
-  return strcasecmp(a, b.c_str()) == 0;
+void append(Path* path, const char* text, size_t n) {
+  std::memcpy(path->text + path->length, text, n);
+  path->length += n;
+  path->text[path->length] = '\0';
+}
+
+bool path_exists(const char* path) {
+  struct stat info;
+  return lstat(path, &info) == 0;
 }
 
 // The entry of `directory` whose name equals `component` but for letter
-// case, the first in byte order; empty when there is none.
-std::string find_ignoring_case(const std::string& directory,
-                               const std::string& component) {
-  DIR* listing = opendir(directory.empty() ? "." : directory.c_str());
-  if (listing == nullptr) return std::string();
-  std::string best;
+// case, the first in byte order, into *match; false when there is none.
+bool find_ignoring_case(const char* directory, const char* component,
+                        char* match) {
+  DIR* listing = opendir(directory[0] == '\0' ? "." : directory);
+  if (listing == nullptr) return false;
+  bool found = false;
   while (struct dirent* entry = readdir(listing)) {
-    if (same_ignoring_case(entry->d_name, component) &&
-        (best.empty() || strcmp(entry->d_name, best.c_str()) < 0)) {
-      best = entry->d_name;
+    if (strcasecmp(entry->d_name, component) == 0 &&
+        (!found || strcmp(entry->d_name, match) < 0)) {
+      // Equal but for case, so as long as the component.
+      strcpy(match, entry->d_name);
+      found = true;
     }
   }
   closedir(listing);
-  return best;
+  return found;
 }
 
 }  // namespace
 
 ShortString resolve_file_name(const ShortString& name) {
-  std::string exact(name.view());
-  if (exact.empty() || path_exists(exact)) return name;
+  if (name.empty()) return name;
+  Path exact = path_of(name);
+  if (path_exists(exact.text)) return name;
   // Names written for DOS ("..\LISTS\A.TXT") walk the same directories.
-  for (char& c : exact)
-    if (c == '\\') c = '/';
+  for (size_t i = 0; i < exact.length; ++i)
+    if (exact.text[i] == '\\') exact.text[i] = '/';
   // Walk the components, keeping each one that exists as spelled and
   // looking up the others without regard to case.
-  std::string resolved;
+  Path resolved = {{'\0'}, 0};
   size_t start = 0;
-  if (exact[0] == '/') {
-    resolved = "/";
+  if (exact.text[0] == '/') {
+    append(&resolved, "/", 1);
     start = 1;
   }
-  while (start <= exact.size()) {
-    size_t end = exact.find('/', start);
-    if (end == std::string::npos) end = exact.size();
-    std::string component = exact.substr(start, end - start);
-    if (!component.empty()) {
-      std::string candidate = resolved + component;
-      if (component != "." && component != ".." && !path_exists(candidate)) {
-        std::string match = find_ignoring_case(resolved, component);
-        if (match.empty()) return name;
-        candidate = resolved + match;
+  while (start <= exact.length) {
+    const char* slash = static_cast<const char*>(
+        std::memchr(exact.text + start, '/', exact.length - start));
+    size_t end = slash != nullptr ? static_cast<size_t>(slash - exact.text)
+                                  : exact.length;
+    size_t n = end - start;
+    if (n > 0) {
+      char component[k_path_bytes];
+      std::memcpy(component, exact.text + start, n);
+      component[n] = '\0';
+      Path candidate = resolved;
+      append(&candidate, component, n);
+      bool dots = strcmp(component, ".") == 0 || strcmp(component, "..") == 0;
+      if (!dots && !path_exists(candidate.text)) {
+        char match[k_path_bytes];
+        if (!find_ignoring_case(resolved.text, component, match)) return name;
+        candidate = resolved;
+        append(&candidate, match, n);
       }
       resolved = candidate;
-      if (end < exact.size()) resolved += '/';
+      if (end < exact.length) append(&resolved, "/", 1);
     }
     start = end + 1;
   }
-  if (resolved.size() > static_cast<size_t>(ShortString::k_max_length))
-    return name;
-  return ShortString(std::string_view(resolved));
+  return ShortString(resolved.text, resolved.length);
 }
 
 bool file_exists(const ShortString& name) {
   if (name.empty()) return false;
-  std::string path(resolve_file_name(name).view());
+  Path path = path_of(resolve_file_name(name));
   // Not blocking: a FIFO given as a data file must not stall the open.
-  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  int fd = open(path.text, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat info;
   bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
@@ -104,7 +132,7 @@ bool file_exists(const ShortString& name) {
 
 bool directory_exists(const ShortString& name) {
   if (name.empty()) return false;
-  std::string path(resolve_file_name(name).view());
+  Path path = path_of(resolve_file_name(name));
   struct stat info;
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  return stat(path.text, &info) == 0 && S_ISDIR(info.st_mode);
 }
