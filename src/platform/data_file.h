@@ -20,6 +20,8 @@ struct DataFile {
 // Opens the file (resolved as file_exists does) for reading from its start.
 void open_data_file(DataFile* file, const ShortString& name);
 void close_data_file(DataFile* file);
+// Back to the start of the open file, for another pass over it.
+void rewind_data_file(DataFile* file);
 
 // The next byte, or -1 at the physical end of the file.
 inline int next_byte(DataFile* file);
@@ -28,6 +30,11 @@ inline int peek_byte(DataFile* file);
 
 // Refills the buffer; returns false at the end of the file.
 bool refill_data_file(DataFile* file);
+
+// How many bytes from the read position on the buffer holds before the
+// first CR, LF or Ctrl-Z (all it holds when there is none): the text of a
+// line, found without a look at each byte on its own.
+size_t line_text_span(const DataFile* file);
 
 inline int peek_byte(DataFile* file) {
   if (file->position == file->end && !refill_data_file(file)) return -1;

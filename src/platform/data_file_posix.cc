@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/data_file.h"
@@ -54,6 +56,14 @@ void close_data_file(DataFile* file) {
   file->fd = -1;
 }
 
+void rewind_data_file(DataFile* file) {
+  if (file->fd >= 0 && lseek(file->fd, 0, SEEK_SET) != 0)
+    fail(file, RuntimeError::ReadError);
+  file->position = 0;
+  file->end = 0;
+  file->at_end = false;
+}
+
 bool refill_data_file(DataFile* file) {
   if (file->at_end || file->fd < 0) return false;
   for (;;) {
@@ -67,4 +77,43 @@ bool refill_data_file(DataFile* file) {
     if (n == 0) file->at_end = true;
     return n > 0;
   }
+}
+
+namespace {
+
+constexpr unsigned char k_ctrl_z = 26;
+
+bool ends_line_text(unsigned char c) {
+  return c == '\r' || c == '\n' || c == k_ctrl_z;
+}
+
+// The high bit of every byte of block that equals c, or of none: the test
+// for a zero byte on block ^ c. A borrow marks a byte only above a true
+// match, so the lowest mark is exact.
+constexpr uint64_t bytes_equal(uint64_t block, unsigned char c) {
+  constexpr uint64_t k_ones = 0x0101010101010101u;
+  constexpr uint64_t k_highs = 0x8080808080808080u;
+  uint64_t v = block ^ (k_ones * c);
+  return (v - k_ones) & ~v & k_highs;
+}
+
+}  // namespace
+
+size_t line_text_span(const DataFile* file) {
+  const unsigned char* start = file->buffer + file->position;
+  const unsigned char* end = file->buffer + file->end;
+  const unsigned char* p = start;
+  // Eight bytes at a time; byte i of a block must be p[i].
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; end - p >= 8; p += 8) {
+      uint64_t block;
+      std::memcpy(&block, p, 8);
+      uint64_t ends = bytes_equal(block, '\r') | bytes_equal(block, '\n') |
+                      bytes_equal(block, k_ctrl_z);
+      if (ends != 0)
+        return static_cast<size_t>(p - start) + std::countr_zero(ends) / 8;
+    }
+  }
+  while (p < end && !ends_line_text(*p)) ++p;
+  return static_cast<size_t>(p - start);
 }

@@ -26,6 +26,9 @@ ShortString resolve_file_name(const ShortString& name);
 
 // True when the name resolves to a regular file that opens for reading.
 bool file_exists(const ShortString& name);
+// The same, with *found the path the name resolved to, so that the file
+// can be opened without a second lookup.
+bool find_file(const ShortString& name, ShortString* found);
 
 // True when `name` names a directory (after the case-insensitive lookup).
 bool directory_exists(const ShortString& name);

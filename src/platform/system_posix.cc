@@ -119,8 +119,14 @@ ShortString resolve_file_name(const ShortString& name) {
 }
 
 bool file_exists(const ShortString& name) {
+  ShortString found;
+  return find_file(name, &found);
+}
+
+bool find_file(const ShortString& name, ShortString* found) {
   if (name.empty()) return false;
-  Path path = path_of(resolve_file_name(name));
+  *found = resolve_file_name(name);
+  Path path = path_of(*found);
   // Not blocking: a FIFO given as a data file must not stall the open.
   int fd = open(path.text, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;

@@ -1,5 +1,6 @@
 #include "vocabulary/word_file.h"
 
+#include <bit>
 #include <cstring>
 
 #include "output/line_output.h"
@@ -67,9 +68,29 @@ void put_token_char(char* token, int* length, bool* too_long, char c) {
     *too_long = true;
 }
 
+// The mask nearly every record has, up to nine decimal digits and no sign,
+// read where it stands in the buffer; false, nothing consumed, for any
+// other token or one that runs on past the buffer.
+bool read_plain_mask(int16_t* mask) {
+  constexpr int k_plain_digits = 9;  // no overflow of 32 bits
+  DataFile* file = &state.file;
+  const unsigned char* start = file->buffer + file->position;
+  const unsigned char* end = file->buffer + file->end;
+  const unsigned char* p = start;
+  uint32_t value = 0;
+  while (p < end && p - start < k_plain_digits && *p >= '0' && *p <= '9')
+    value = value * 10 + static_cast<uint32_t>(*p++ - '0');
+  if (p == start || p == end || *p > ' ') return false;
+  file->position = static_cast<size_t>(p - file->buffer);
+  *mask = static_cast<int16_t>(value & 0xFFFF);
+  return true;
+}
+
 // Leading zeros are squeezed to one so that a token of any length is
 // judged by parse_number on a few characters.
 int16_t read_mask(const ShortString& file_name, int line) {
+  int16_t mask;
+  if (read_plain_mask(&mask)) return mask;
   char token[k_max_token_chars];
   int length = 0;
   bool too_long = false;
@@ -104,10 +125,6 @@ int16_t read_mask(const ShortString& file_name, int line) {
   return static_cast<int16_t>(value & 0xFFFF);
 }
 
-bool ends_word_text(unsigned char c) {
-  return c == '\r' || c == '\n' || c == k_ctrl_z;
-}
-
 // The rest of the line up to its end, a Ctrl-Z or the end of the file,
 // keeping the first 255 characters. Scans the buffer directly: this is
 // where nearly every byte of the file is read.
@@ -118,8 +135,7 @@ int read_word_text() {
     if (file->position == file->end && !refill_data_file(file)) return length;
     const unsigned char* start = file->buffer + file->position;
     const unsigned char* end = file->buffer + file->end;
-    const unsigned char* p = start;
-    while (p < end && !ends_word_text(*p)) ++p;
+    const unsigned char* p = start + line_text_span(file);
     int n = static_cast<int>(p - start);
     if (n > ShortString::k_max_length - length)
       n = ShortString::k_max_length - length;
@@ -148,25 +164,31 @@ Record read_record(const ShortString& file_name) {
     next_byte(&state.file);
     count_line_end(c);
   }
+  auto blank = [](char c) { return c == ' ' || c == '\b'; };
   int start = 0;
-  while (length > start && is_blank(state.text[length - 1])) --length;
-  while (start < length && is_blank(state.text[start])) ++start;
+  while (length > start && blank(state.text[length - 1])) --length;
+  while (start < length && blank(state.text[start])) ++start;
   record.start = start;
   record.end = length;
   return record;
 }
 
+// The categories a mask names, to be walked bit by bit: most name one.
+constexpr unsigned k_category_bits = (1u << k_category_count) - 1;
+unsigned category_bits(int16_t mask) {
+  return static_cast<unsigned>(mask) & k_category_bits;
+}
+
 bool fits_limits(int16_t mask, const int32_t* counts, int32_t total) {
   if (total >= k_max_total_words) return false;
-  for (int k = 0; k < k_category_count; ++k)
-    if ((mask & (1 << k)) != 0 && counts[k] >= k_max_category_words)
-      return false;
+  for (unsigned bits = category_bits(mask); bits != 0; bits &= bits - 1)
+    if (counts[std::countr_zero(bits)] >= k_max_category_words) return false;
   return true;
 }
 
 void count_record(int16_t mask, int32_t* counts, int32_t* total) {
-  for (int k = 0; k < k_category_count; ++k)
-    if ((mask & (1 << k)) != 0) ++counts[k];
+  for (unsigned bits = category_bits(mask); bits != 0; bits &= bits - 1)
+    ++counts[std::countr_zero(bits)];
   ++*total;
 }
 
@@ -179,14 +201,9 @@ void show_progress(uint16_t n) {
   put_status_text(0, 0, text, k_status_attribute);
 }
 
-void open_word_file(const ShortString& file_name) {
-  open_data_file(&state.file, file_name);
-  state.line = 1;
-}
-
 void count_pass(const ShortString& file_name, int32_t* counts) {
   WordStore& store = mutable_word_store();
-  open_word_file(file_name);
+  state.line = 1;
   int32_t total = 0;
   uint16_t n = 0;
   while (!at_file_end()) {
@@ -197,7 +214,6 @@ void count_pass(const ShortString& file_name, int32_t* counts) {
     if (!fits_limits(record.mask, counts, total)) continue;
     count_record(record.mask, counts, &total);
   }
-  close_data_file(&state.file);
   for (int k = 0; k < k_category_count; ++k)
     store.word_count[k] = static_cast<int16_t>(counts[k]);
 }
@@ -217,7 +233,8 @@ void allocate_lists() {
 
 void store_pass(const ShortString& file_name, const int32_t* first_counts) {
   WordStore& store = mutable_word_store();
-  open_word_file(file_name);
+  rewind_data_file(&state.file);
+  state.line = 1;
   // The first pass's decisions, made again on the same running counts so
   // that a word skipped for memory does not shift the limits.
   int32_t counts[k_category_count] = {};
@@ -230,9 +247,11 @@ void store_pass(const ShortString& file_name, const int32_t* first_counts) {
     if (!fits_limits(record.mask, counts, total)) continue;
     // Only a file changed between the passes could outgrow its lists.
     bool has_room = true;
-    for (int k = 0; k < k_category_count; ++k)
-      if ((record.mask & (1 << k)) != 0 && counts[k] >= first_counts[k])
-        has_room = false;
+    for (unsigned bits = category_bits(record.mask); bits != 0;
+         bits &= bits - 1) {
+      int k = std::countr_zero(bits);
+      if (counts[k] >= first_counts[k]) has_room = false;
+    }
     if (!has_room) continue;
     count_record(record.mask, counts, &total);
     if (arena_largest_block() < static_cast<size_t>(length) + 1) continue;
@@ -244,8 +263,9 @@ void store_pass(const ShortString& file_name, const int32_t* first_counts) {
     std::memcpy(word + 1, state.text + record.start, length);
     bool plain =
         !needs_expansion(std::string_view(state.text + record.start, length));
-    for (int k = 0; k < k_category_count; ++k) {
-      if ((record.mask & (1 << k)) == 0) continue;
+    for (unsigned bits = category_bits(record.mask); bits != 0;
+         bits &= bits - 1) {
+      int k = std::countr_zero(bits);
       int i = store.filled_count[k]++;
       store.word_lists[k][i] = word;
       if (plain) store.plain_bits[k][i >> 6] |= uint64_t{1} << (i & 63);
@@ -258,7 +278,8 @@ void store_pass(const ShortString& file_name, const int32_t* first_counts) {
 }  // namespace
 
 bool load_word_file(const ShortString& file_name, bool show_report) {
-  if (!file_exists(file_name)) {
+  ShortString found;
+  if (!find_file(file_name, &found)) {
     // In pieces: a long name must not push the end of the line past 255.
     write_text("Word file \"");
     write_text(upper_case(file_name));
@@ -266,6 +287,8 @@ bool load_word_file(const ShortString& file_name, bool show_report) {
     return false;
   }
   init_word_store();
+  // Open once for both passes, under the name the lookup found.
+  open_data_file(&state.file, found);
   int32_t counts[k_category_count] = {};
   count_pass(file_name, counts);
   allocate_lists();
