@@ -32,22 +32,27 @@ bool at_file_end(DataFile* file) {
 }
 
 // One line without its line end, cut to 255 characters. A Ctrl-Z is left
-// unread so that it keeps ending the file.
+// unread so that it keeps ending the file. The text is taken from the
+// buffer a run at a time.
 void read_line(DataFile* file, ShortString* line) {
-  char* out = line->mutable_data();
-  int length = 0;
+  line->clear();
   for (;;) {
     int c = peek_byte(file);
-    if (c < 0 || c == k_ctrl_z) break;
-    next_byte(file);
+    if (c < 0 || c == k_ctrl_z) return;
     if (c == '\r') {
+      next_byte(file);
       if (peek_byte(file) == '\n') next_byte(file);
-      break;
+      return;
     }
-    if (c == '\n') break;
-    if (length < ShortString::k_max_length) out[length++] = static_cast<char>(c);
+    if (c == '\n') {
+      next_byte(file);
+      return;
+    }
+    size_t n = line_text_span(file);
+    line->append(reinterpret_cast<const char*>(file->buffer + file->position),
+                 n);
+    file->position += n;
   }
-  line->set_length(length);
 }
 
 void show_spinner(int64_t lines_read) {
@@ -60,21 +65,49 @@ void show_spinner(int64_t lines_read) {
   put_status_text(0, 0, text, k_status_attribute);
 }
 
+struct VariableChars {
+  bool is_variable[256] = {};
+};
+constexpr VariableChars make_variable_chars() {
+  VariableChars chars;
+  for (char c : k_variable_chars)
+    chars.is_variable[static_cast<unsigned char>(c)] = true;
+  return chars;
+}
+constexpr VariableChars k_variable_char_table = make_variable_chars();
+
 void store_record(int* position, const ShortString& line) {
   StructureTable& table = state.table;
   unsigned char* at = table.structure_store + *position;
   at[0] = static_cast<unsigned char>(line.length());
   std::memcpy(at + 1, line.data(), line.length());
   for (int i = 0; i < line.length(); ++i) {
-    if (!is_variable_char(line[i])) continue;
+    if (!k_variable_char_table.is_variable[static_cast<unsigned char>(line[i])])
+      continue;
     int p = *position + 1 + i;
     table.variable_bits[p / 64] |= uint64_t{1} << (p % 64);
   }
   *position += 1 + line.length();
 }
 
-bool starts_with(const ShortString& text, const char* prefix) {
-  return text.view().starts_with(prefix);
+// Whether text starts with prefix, text upper-cased as upper_case does.
+bool starts_with_upper(const ShortString& text, std::string_view prefix) {
+  if (static_cast<size_t>(text.length()) < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (upper_char(text[static_cast<int>(i)]) != prefix[i]) return false;
+  return true;
+}
+
+void trim_in_place(ShortString* line) {
+  auto blank = [](char c) { return c == ' ' || c == '\b'; };
+  char* text = line->mutable_data();
+  int end = line->length();
+  while (end > 0 && blank(text[end - 1])) --end;
+  int start = 0;
+  while (start < end && blank(text[start])) ++start;
+  if (start > 0)
+    std::memmove(text, text + start, static_cast<size_t>(end - start));
+  line->set_length(end - start);
 }
 
 [[noreturn]] void fail_missing_file(const ShortString& name) {
@@ -105,7 +138,8 @@ void load_structure_file() {
   for (uint64_t& bits : table.variable_bits) bits = 0;
 
   const ShortString& name = settings().structure_file;
-  if (!file_exists(name)) fail_missing_file(name);
+  ShortString found;
+  if (!find_file(name, &found)) fail_missing_file(name);
   size_t largest = arena_largest_block();
   if (largest < static_cast<size_t>(k_structure_store_bytes))
     fail_insufficient_memory(largest);
@@ -115,7 +149,7 @@ void load_structure_file() {
     fatal_runtime_error(RuntimeError::HeapOverflow);
 
   DataFile* file = &state.file;
-  open_data_file(file, name);
+  open_data_file(file, found);
   int position = 0;
   int count = 0;
   int64_t lines_read = 0;
@@ -124,21 +158,22 @@ void load_structure_file() {
     if (lines_read % k_lines_per_spinner_step == 0) show_spinner(lines_read);
     read_line(file, &line);
     ++lines_read;
-    line = trim(line);
-    ShortString up = upper_case(line);
+    trim_in_place(&line);
+    // The directives are recognised in any letter case.
+    bool end_line = line.length() == 4 && starts_with_upper(line, ":END");
     if (!line.empty() && line[0] != ';') {
       if (position + 1 + line.length() > k_last_record_end) break;
       if (line[0] == '-') {
         ++count;
         table.template_start[count] = static_cast<uint16_t>(position);
       }
-      if (starts_with(up, ":DO-")) {
+      if (starts_with_upper(line, ":DO-")) {
         int32_t n = text_to_number(right_part(line, line.length() - 4));
         table.forced_choice = static_cast<int16_t>(static_cast<uint16_t>(n));
       }
       store_record(&position, line);
     }
-    if (at_file_end(file) || up == ":END" || count >= k_max_templates) break;
+    if (at_file_end(file) || end_line || count >= k_max_templates) break;
   }
   table.template_count = static_cast<int16_t>(count);
   store_record(&position, ":END");
