@@ -37,7 +37,7 @@ void pause() {
 void init_line_output() { state = LineOutputState(); }
 
 void write_text(const ShortString& text) {
-  console_write(text.data(), text.length());
+  if (!text.empty()) console_write(text.data(), text.length());
 }
 
 void write_text_piece(std::string_view piece) {
@@ -45,7 +45,7 @@ void write_text_piece(std::string_view piece) {
 }
 
 void write_line(const ShortString& text) {
-  console_write(text.data(), text.length());
+  if (!text.empty()) console_write(text.data(), text.length());
   console_write(k_line_end, 2);
   int16_t rate = settings().pause_rate;
   if (rate > 0) {

@@ -15,6 +15,7 @@ constexpr size_t k_buffer_bytes = 1 << 18;
 
 struct ConsoleState {
   bool is_terminal = false;
+  bool buffered = false;  // neither a terminal nor captured
   size_t used = 0;
   ConsoleCapture capture = nullptr;
   void* capture_context = nullptr;
@@ -51,12 +52,19 @@ void init_console() {
     }
   }
   state.is_terminal = isatty(STDOUT_FILENO) == 1;
+  state.buffered = !state.is_terminal && state.capture == nullptr;
   state.used = 0;
 }
 
 bool console_is_terminal() { return state.is_terminal; }
 
 void console_write(const char* bytes, size_t n) {
+  // The common case first: a redirected run with room in the buffer.
+  if (state.buffered && n <= k_buffer_bytes - state.used) {
+    std::memcpy(state.buffer + state.used, bytes, n);
+    state.used += n;
+    return;
+  }
   if (state.capture != nullptr) {
     state.capture(state.capture_context, bytes, n);
     return;
@@ -88,5 +96,6 @@ void console_flush() {
 void capture_console_to_for_testing(ConsoleCapture capture, void* context) {
   state.capture = capture;
   state.capture_context = context;
+  state.buffered = !state.is_terminal && capture == nullptr;
   state.used = 0;
 }
