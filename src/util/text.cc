@@ -1,7 +1,9 @@
 #include "util/text.h"
 
 ShortString number_to_text(int32_t n) {
-  char digits[12];
+  // Filled from the end; wider than the 11 characters of INT32_MIN so that
+  // a copy of the digits in blocks of 16 stays inside it.
+  char digits[32];
   int at = sizeof(digits);
   // Work on the unsigned magnitude so that INT32_MIN does not overflow.
   uint32_t magnitude =
