@@ -1,17 +1,20 @@
-#include "platform/console.h"
-
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
 
+#include "platform/console.h"
 #include "platform/fatal.h"
 
 namespace {
 
 // Large enough that a redirected run makes few system calls.
 constexpr size_t k_buffer_bytes = 1 << 18;
+// A pipe that holds a few buffers lets the run go on while the reader
+// catches up, instead of waiting at every 64 KB of the default size.
+constexpr int k_pipe_bytes = 1 << 20;
 
 struct ConsoleState {
   bool is_terminal = false;
@@ -36,6 +39,17 @@ void write_all(const char* bytes, size_t n) {
   }
 }
 
+// Only grows the pipe; a refusal (the system's limit) changes nothing.
+void grow_pipe() {
+#ifdef F_SETPIPE_SZ
+  struct stat info;
+  if (fstat(STDOUT_FILENO, &info) != 0 || !S_ISFIFO(info.st_mode)) return;
+  int size = fcntl(STDOUT_FILENO, F_GETPIPE_SZ);
+  if (size >= 0 && size < k_pipe_bytes)
+    fcntl(STDOUT_FILENO, F_SETPIPE_SZ, k_pipe_bytes);
+#endif
+}
+
 }  // namespace
 
 void init_console() {
@@ -52,6 +66,7 @@ void init_console() {
     }
   }
   state.is_terminal = isatty(STDOUT_FILENO) == 1;
+  grow_pipe();
   state.buffered = !state.is_terminal && state.capture == nullptr;
   state.used = 0;
 }
