@@ -1,9 +1,7 @@
 #include "structures/sentence.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstring>
-#include <iterator>
 #include <new>
 #include <string_view>
 
@@ -31,19 +29,13 @@ constexpr int k_variable_length = 100;
 // without end; real templates settle in two or three.
 constexpr int k_max_substitution_passes = 64;
 
-struct Keyword {
-  std::string_view name;
-  ShortString (*producer)();
-};
-constexpr Keyword k_keywords[] = {
-    {"NOUN", produce_noun},     {"PREP", produce_prep},
-    {"EXCLAM", produce_exclam}, {"PLURAL", produce_plural},
-    {"VERB", produce_verb},     {"ADVERB", produce_adverb},
-    {"ADJ", produce_adj},       {"NAME", produce_name},
-    {"PVERB", produce_pverb},   {"SNOUN", produce_snoun},
-    {"PLACE", produce_place},   {"TRANS", produce_trans},
-    {"OBJ", produce_obj},       {"NESS", produce_ness},
-    {"PHRASE", produce_phrase}, {"PLVERB", produce_plverb},
+// The producer of each keyword, in the order of k_keywords.
+using Producer = ShortString (*)();
+constexpr Producer k_keyword_producers[k_keyword_count] = {
+    produce_noun,  produce_prep,   produce_exclam, produce_plural,
+    produce_verb,  produce_adverb, produce_adj,    produce_name,
+    produce_pverb, produce_snoun,  produce_place,  produce_trans,
+    produce_obj,   produce_ness,   produce_phrase, produce_plverb,
 };
 
 struct SentenceState {
@@ -248,110 +240,14 @@ bool equals_upper(std::string_view text, std::string_view keyword) {
   return true;
 }
 
-constexpr size_t k_shortest_keyword = 3;
-constexpr size_t k_longest_keyword = 6;
-
-// A keyword of up to seven characters as one number: byte i its i-th
-// character upper-cased as upper_case does (a to z only), the top byte its
-// length, so that a NUL byte in a line cannot pass for a shorter keyword.
-constexpr uint64_t packed_upper(std::string_view text) {
-  uint64_t packed = static_cast<uint64_t>(text.size()) << 56;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    packed |= static_cast<uint64_t>(static_cast<unsigned char>(c)) << (8 * i);
-  }
-  return packed;
-}
-
-// packed_upper of a text of 3 to 6 characters without a loop: every
-// assignment line asks, and a loop's end would fall at a different place
-// each time. The letters are upper-cased all at once in the 64-bit word.
-uint64_t packed_upper_keyword(std::string_view text) {
-  // Byte i of the word must be character i.
-  if constexpr (std::endian::native != std::endian::little)
-    return packed_upper(text);
-  // Loaded as two overlapping pieces and joined in registers: bytes put
-  // through memory one by one would be read back whole before they land.
-  const char* at = text.data();
-  size_t size = text.size();
-  uint64_t chars;
-  if (size == k_shortest_keyword) {
-    uint16_t head;
-    std::memcpy(&head, at, 2);
-    chars = head | uint64_t{static_cast<unsigned char>(at[2])} << 16;
-  } else {
-    uint32_t head;
-    uint32_t tail;
-    std::memcpy(&head, at, 4);
-    std::memcpy(&tail, at + size - 4, 4);
-    chars = head | uint64_t{tail} << (8 * (size - 4));
-  }
-  constexpr uint64_t k_ones = 0x0101010101010101u;
-  constexpr uint64_t k_high = 0x8080808080808080u;
-  uint64_t low7 = chars & ~k_high;
-  uint64_t from_a = low7 + k_ones * (0x80 - 'a');       // high bit: >= 'a'
-  uint64_t past_z = low7 + k_ones * (0x80 - 'z' - 1);   // high bit: > 'z'
-  uint64_t lower = from_a & ~past_z & ~chars & k_high;  // a to z, below 128
-  return (chars - (lower >> 2)) | static_cast<uint64_t>(size) << 56;
-}
-
-// The keywords by a perfect hash: one multiply puts each packed keyword in
-// a slot of its own, and the keyword found there is compared whole.
-constexpr int k_keyword_slot_bits = 6;
-struct KeywordHash {
-  uint64_t multiplier = 0;
-  int8_t keyword[1 << k_keyword_slot_bits] = {};  // index + 1, 0 for none
-  uint64_t packed[std::size(k_keywords)] = {};
-};
-
-constexpr int keyword_slot(uint64_t packed, uint64_t multiplier) {
-  return static_cast<int>((packed * multiplier) >> (64 - k_keyword_slot_bits));
-}
-
-constexpr KeywordHash make_keyword_hash() {
-  KeywordHash hash;
-  for (size_t k = 0; k < std::size(k_keywords); ++k)
-    hash.packed[k] = packed_upper(k_keywords[k].name);
-  // Odd multipliers in turn until no two keywords share a slot.
-  for (uint64_t multiplier = 0x9E3779B97F4A7C15u; hash.multiplier == 0;
-       multiplier += 2) {
-    int8_t slots[1 << k_keyword_slot_bits] = {};
-    bool distinct = true;
-    for (size_t k = 0; k < std::size(k_keywords) && distinct; ++k) {
-      int slot = keyword_slot(hash.packed[k], multiplier);
-      distinct = slots[slot] == 0;
-      slots[slot] = static_cast<int8_t>(k + 1);
-    }
-    if (!distinct) continue;
-    hash.multiplier = multiplier;
-    for (int slot = 0; slot < (1 << k_keyword_slot_bits); ++slot)
-      hash.keyword[slot] = slots[slot];
-  }
-  return hash;
-}
-constexpr KeywordHash k_keyword_hash = make_keyword_hash();
-
-// The producer of a keyword (compared upper-cased), nullptr for none.
-using Producer = ShortString (*)();
-Producer keyword_producer(std::string_view keyword) {
-  if (keyword.size() < k_shortest_keyword || keyword.size() > k_longest_keyword)
-    return nullptr;
-  uint64_t packed = packed_upper_keyword(keyword);
-  int slot = keyword_slot(packed, k_keyword_hash.multiplier);
-  int k = k_keyword_hash.keyword[slot] - 1;
-  if (k < 0 || k_keyword_hash.packed[k] != packed) return nullptr;
-  return k_keywords[k].producer;
-}
-
-// An assignment line, or any other colon line: the fallback word of a
-// random category is drawn for every one of them, also when the keyword's
-// producer then replaces it. v is the variable named, -1 for none.
-void assign_from_line(std::string_view line, int v, Variables* variables) {
+// A colon line: the fallback word of a random category is drawn for every
+// one of them, also when the keyword's producer then replaces it.
+void assign_from_line(const StoredLine& line, Variables* variables) {
   Producer producer =
-      keyword_producer(line.size() > 3 ? line.substr(3) : std::string_view());
+      line.keyword >= 0 ? k_keyword_producers[line.keyword] : nullptr;
   auto category =
       static_cast<WordCategory>(random_below(k_fallback_categories));
+  int v = line.variable;
   if (v < 0) {
     skip_word(category);
     if (producer != nullptr) producer();
@@ -396,30 +292,26 @@ void expand_sentence_line(std::string_view stored, const Variables& variables,
   pass_to_sink(line);
 }
 
-// Reads the store in place. The loader keeps lines trimmed, so a record is
-// already the trimmed line. The header that ends a template would expand to
-// a line starting with "-", which is never passed, so it is not expanded.
+// Goes through the template's lines as the loader classified them, reading
+// sentence lines in place (the loader keeps lines trimmed). The header that
+// ends a template would expand to a line starting with "-", which is never
+// passed, so it is not expanded. The store ends with the end record, so
+// every template ends at a header or an end line.
 void expand_template(int k) {
   const StructureTable& table = structure_table();
   Variables variables;
-  uint16_t cursor = table.template_start[k];
-  stored_record(table, &cursor);
   int pieces = 0;
-  for (;;) {
-    std::string_view line = stored_record(table, &cursor);
-    if (line.empty()) {
-      // Never stored by the loader.
-    } else if (line[0] == ':') {
-      // Variable characters have no letter case.
-      int v = line.size() >= 3 && line[2] == '=' ? variable_index(line[1]) : -1;
-      assign_from_line(line, v, &variables);
-      if (is_end_line(line)) break;
-    } else if (line[0] == '-') {
-      break;
-    } else {
-      expand_sentence_line(line, variables, &pieces);
+  for (const StoredLine* line = table.stored_lines + table.template_line[k] + 1;
+       line->kind != LineKind::Header; ++line) {
+    if (line->kind == LineKind::Sentence) {
+      const unsigned char* at = table.structure_store + line->position;
+      expand_sentence_line(
+          std::string_view(reinterpret_cast<const char*>(at + 1), at[0]),
+          variables, &pieces);
+      continue;
     }
-    if (cursor >= table.store_used) break;
+    assign_from_line(*line, &variables);
+    if (line->kind == LineKind::End) break;
   }
 }
 

@@ -22,6 +22,10 @@ constexpr uint8_t k_status_attribute = 0x1E;  // yellow on blue
 
 struct StructureFileState {
   StructureTable table;
+  // Kept apart from the table, whose start values are set often: only the
+  // entries of stored lines are ever written.
+  StoredLine lines[k_max_stored_lines + 1];
+  int line_count = 0;
   DataFile file;  // used only while loading; too large for the stack
 };
 StructureFileState state;
@@ -76,8 +80,42 @@ constexpr VariableChars make_variable_chars() {
 }
 constexpr VariableChars k_variable_char_table = make_variable_chars();
 
+char upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Upper-cased as upper_case does (a to z only), text equals word.
+bool equals_upper(std::string_view text, std::string_view word) {
+  if (text.size() != word.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (upper(text[i]) != word[i]) return false;
+  return true;
+}
+
+// A colon line names a variable when its second and third characters are
+// a variable character and "=", and a keyword with all after the third.
+StoredLine classify(int position, std::string_view line) {
+  StoredLine stored = {static_cast<uint16_t>(position), LineKind::Sentence, -1,
+                       -1};
+  if (!line.empty() && line[0] == '-') stored.kind = LineKind::Header;
+  if (line.empty() || line[0] != ':') return stored;
+  stored.kind = equals_upper(line, ":END") ? LineKind::End : LineKind::Colon;
+  if (line.size() >= 3 && line[2] == '=') {
+    for (int v = 0; v < k_variable_count; ++v)
+      if (line[1] == k_variable_chars[v])
+        stored.variable = static_cast<int8_t>(v);
+  }
+  std::string_view keyword =
+      line.size() > 3 ? line.substr(3) : std::string_view();
+  for (int k = 0; k < k_keyword_count; ++k)
+    if (equals_upper(keyword, k_keywords[k]))
+      stored.keyword = static_cast<int8_t>(k);
+  return stored;
+}
+
 void store_record(int* position, const ShortString& line) {
   StructureTable& table = state.table;
+  state.lines[state.line_count++] = classify(*position, line.view());
   unsigned char* at = table.structure_store + *position;
   at[0] = static_cast<unsigned char>(line.length());
   std::memcpy(at + 1, line.data(), line.length());
@@ -94,7 +132,7 @@ void store_record(int* position, const ShortString& line) {
 bool starts_with_upper(const ShortString& text, std::string_view prefix) {
   if (static_cast<size_t>(text.length()) < prefix.size()) return false;
   for (size_t i = 0; i < prefix.size(); ++i)
-    if (upper_char(text[static_cast<int>(i)]) != prefix[i]) return false;
+    if (upper(text[static_cast<int>(i)]) != prefix[i]) return false;
   return true;
 }
 
@@ -136,6 +174,8 @@ void load_structure_file() {
   table.template_count = 0;
   for (uint16_t& start : table.template_start) start = 0;
   for (uint64_t& bits : table.variable_bits) bits = 0;
+  state.line_count = 0;
+  table.stored_lines = state.lines;
 
   const ShortString& name = settings().structure_file;
   ShortString found;
@@ -160,12 +200,13 @@ void load_structure_file() {
     ++lines_read;
     trim_in_place(&line);
     // The directives are recognised in any letter case.
-    bool end_line = line.length() == 4 && starts_with_upper(line, ":END");
+    bool end_line = equals_upper(line.view(), ":END");
     if (!line.empty() && line[0] != ';') {
       if (position + 1 + line.length() > k_last_record_end) break;
       if (line[0] == '-') {
         ++count;
         table.template_start[count] = static_cast<uint16_t>(position);
+        table.template_line[count] = static_cast<uint16_t>(state.line_count);
       }
       if (starts_with_upper(line, ":DO-")) {
         int32_t n = text_to_number(right_part(line, line.length() - 4));

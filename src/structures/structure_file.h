@@ -36,6 +36,31 @@ constexpr bool is_variable_char(char c) {
 // has no lines and expands to nothing.
 constexpr int k_max_templates = 1023;
 
+// The keywords an assignment line may name after its ":V=", compared
+// upper-cased; the sentence module's producers stand in the same order.
+constexpr int k_keyword_count = 16;
+constexpr std::string_view k_keywords[k_keyword_count] = {
+    "NOUN",  "PREP",  "EXCLAM", "PLURAL", "VERB", "ADVERB", "ADJ",    "NAME",
+    "PVERB", "SNOUN", "PLACE",  "TRANS",  "OBJ",  "NESS",   "PHRASE", "PLVERB",
+};
+
+// What an expansion does with a stored line, decided once as the line is
+// stored, so that no expansion parses a colon line again.
+enum class LineKind : uint8_t {
+  Sentence,  // variables put in, then passed on
+  Colon,     // a fallback draw, the keyword's producer, maybe a variable
+  End,       // the ":END" line: a colon line that ends its template
+  Header,    // ends the template before it, never expanded
+};
+struct StoredLine {
+  uint16_t position;  // of the record in the store
+  LineKind kind;
+  int8_t variable;  // Colon and End: the variable ":V=" names, else -1
+  int8_t keyword;   // Colon and End: index in k_keywords, else -1
+};
+// Every record is a length byte and at least one character.
+constexpr int k_max_stored_lines = k_structure_store_bytes / 2;
+
 struct StructureTable {
   unsigned char* structure_store = nullptr;
   uint16_t store_used = 0;
@@ -47,6 +72,10 @@ struct StructureTable {
   // variable character, found once as the line is stored, so that an
   // expansion goes to its variables without looking at every character.
   uint64_t variable_bits[k_structure_store_bytes / 64] = {};
+  // One entry per stored record, in store order, the end record last;
+  // template k's header is stored_lines[template_line[k]].
+  const StoredLine* stored_lines = nullptr;
+  uint16_t template_line[k_max_templates + 2] = {};
 };
 
 void init_structure_file();
