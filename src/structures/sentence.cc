@@ -45,26 +45,20 @@ struct SentenceState {
 SentenceState state;
 
 // The variable a character names, -1 for none, by table: every character
-// of every sentence line is looked up. The kind of a character is 1 for a
-// variable character, 2 for the article mark and 0 for the rest, so that
-// the kinds of a value's characters OR-ed together tell what it holds.
+// of every sentence line is looked up. The kinds of character a value may
+// hold that the one-walk substitution cannot take.
 constexpr char k_article_mark = '[';
-constexpr uint8_t k_variable_kind = 1;
-constexpr uint8_t k_mark_kind = 2;
+constexpr unsigned k_variable_kind = 1;
+constexpr unsigned k_mark_kind = 2;
 struct VariableTable {
   int8_t index[256];
-  uint8_t kind[256];
 };
 constexpr VariableTable make_variable_table() {
   VariableTable table = {};
   for (int8_t& entry : table.index) entry = -1;
-  for (int v = 0; v < k_variable_count; ++v) {
+  for (int v = 0; v < k_variable_count; ++v)
     table.index[static_cast<unsigned char>(k_variable_chars[v])] =
         static_cast<int8_t>(v);
-    table.kind[static_cast<unsigned char>(k_variable_chars[v])] =
-        k_variable_kind;
-  }
-  table.kind[static_cast<unsigned char>(k_article_mark)] = k_mark_kind;
   return table;
 }
 constexpr VariableTable k_variable_table = make_variable_table();
@@ -84,11 +78,58 @@ struct Variables {
   bool simple[k_variable_count] = {};
 };
 
+// For eight characters at a time: the high bit of every byte that equals
+// c (the test for a zero byte on block ^ c; a borrow marks a byte only
+// above a true match, so whether any is marked is exact).
+constexpr uint64_t bytes_equal(uint64_t block, char c) {
+  constexpr uint64_t k_ones = 0x0101010101010101u;
+  constexpr uint64_t k_highs = 0x8080808080808080u;
+  uint64_t v = block ^ (k_ones * static_cast<unsigned char>(c));
+  return (v - k_ones) & ~v & k_highs;
+}
+
+unsigned block_kinds(uint64_t block) {
+  uint64_t variables = 0;
+  for (char c : k_variable_chars) variables |= bytes_equal(block, c);
+  return (variables != 0 ? k_variable_kind : 0u) |
+         (bytes_equal(block, k_article_mark) != 0 ? k_mark_kind : 0u);
+}
+
+// The kinds of a text's characters OR-ed together, looked for eight at a
+// time in blocks that may overlap (a character seen twice changes
+// nothing): a loop over a value's characters would end at a different
+// place in every value. A text shorter than a block goes in as two halves
+// or three characters, the rest of the block zero, which has no kind.
+unsigned text_kinds(const char* text, size_t n) {
+  uint64_t block = 0;
+  if (n >= 8) {
+    unsigned kinds = 0;
+    for (size_t i = 0; i + 8 < n; i += 8) {
+      std::memcpy(&block, text + i, 8);
+      kinds |= block_kinds(block);
+    }
+    std::memcpy(&block, text + n - 8, 8);
+    return kinds | block_kinds(block);
+  }
+  if (n >= 4) {
+    uint32_t head;
+    uint32_t tail;
+    std::memcpy(&head, text, 4);
+    std::memcpy(&tail, text + n - 4, 4);
+    block = head | uint64_t{tail} << 32;
+  } else if (n > 0) {
+    auto at = [text](size_t i) {
+      return uint64_t{static_cast<unsigned char>(text[i])};
+    };
+    block = at(0) | at(n / 2) << 8 | at(n - 1) << 16;
+  }
+  return block_kinds(block);
+}
+
 void mark_value(Variables* variables, int v) {
   const ShortString& value = variables->value[v];
-  unsigned kinds = 0;
-  for (int i = 0; i < value.length(); ++i)
-    kinds |= k_variable_table.kind[static_cast<unsigned char>(value[i])];
+  unsigned kinds =
+      text_kinds(value.data(), static_cast<size_t>(value.length()));
   variables->clean[v] = (kinds & k_variable_kind) == 0;
   variables->simple[v] = kinds == 0 && !value.empty();
 }

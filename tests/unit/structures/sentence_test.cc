@@ -178,6 +178,10 @@ TEST_F(SentenceTest, SubstitutionPasses) {
       // before it stays, and an article that is reached is cut with the rest.
       {"@[#", {std::string(254, 'a'), "egg"}, std::string(254, 'a') + "["},
       {"@[#", {std::string(252, 'a'), "egg"}, std::string(252, 'a') + "an "},
+      // A variable character or a mark far into a value still sends the line
+      // through the passes.
+      {"@", {"abcdefghi#", "X"}, "abcdefghiX"},
+      {"@#", {"abcdefghi[", "egg"}, "abcdefghian egg"},
   };
   for (const auto& c : cases) {
     ShortString values[6];
