@@ -88,9 +88,27 @@ constexpr uint64_t bytes_equal(uint64_t block, char c) {
   return (v - k_ones) & ~v & k_highs;
 }
 
+// The high bit of every byte of block from low to high (both below 128).
+constexpr uint64_t bytes_between(uint64_t block, char low, char high) {
+  constexpr uint64_t k_ones = 0x0101010101010101u;
+  constexpr uint64_t k_highs = 0x8080808080808080u;
+  uint64_t low7 = block & ~k_highs;
+  uint64_t from_low = low7 + k_ones * static_cast<uint64_t>(128 - low);
+  uint64_t past_high = low7 + k_ones * static_cast<uint64_t>(127 - high);
+  return from_low & ~past_high & ~block & k_highs;
+}
+
+// The variable characters are "#" to "&", "*" and "@": three tests.
+constexpr bool variable_chars_are(std::string_view chars) {
+  for (char c : k_variable_chars)
+    if (chars.find(c) == std::string_view::npos) return false;
+  return k_variable_count == static_cast<int>(chars.size());
+}
+static_assert(variable_chars_are("#$%&*@"));
+
 unsigned block_kinds(uint64_t block) {
-  uint64_t variables = 0;
-  for (char c : k_variable_chars) variables |= bytes_equal(block, c);
+  uint64_t variables = bytes_between(block, '#', '&') |
+                       bytes_equal(block, '*') | bytes_equal(block, '@');
   return (variables != 0 ? k_variable_kind : 0u) |
          (bytes_equal(block, k_article_mark) != 0 ? k_mark_kind : 0u);
 }
