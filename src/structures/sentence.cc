@@ -67,15 +67,15 @@ int variable_index(char c) {
   return k_variable_table.index[static_cast<unsigned char>(c)];
 }
 
-// The six values of one expansion. A value is clean when it holds no
-// variable character (always so for words, whose variable characters are
-// slot codes), which lets a pass step over it once put in; it is simple
-// when it is clean, not empty and holds no "[", which lets a line take all
-// its values in one walk.
+// The six values of one expansion. A value is simple when it is not empty
+// and holds no variable character and no "[" (always so for words, whose
+// variable characters are slot codes): then a line takes all its values in
+// one walk, which finds that out as it copies them. Otherwise the line goes
+// through the passes, and a value is clean when it holds no variable
+// character, which lets a pass step over it once put in.
 struct Variables {
   ShortString value[k_variable_count];
   bool clean[k_variable_count] = {true, true, true, true, true, true};
-  bool simple[k_variable_count] = {};
 };
 
 // For eight characters at a time: the high bit of every byte that equals
@@ -144,18 +144,60 @@ unsigned text_kinds(const char* text, size_t n) {
   return block_kinds(block);
 }
 
-void mark_value(Variables* variables, int v) {
-  const ShortString& value = variables->value[v];
-  unsigned kinds =
-      text_kinds(value.data(), static_cast<size_t>(value.length()));
-  variables->clean[v] = (kinds & k_variable_kind) == 0;
-  variables->simple[v] = kinds == 0 && !value.empty();
+// For the passes, which only some lines need.
+void mark_clean_values(Variables* variables) {
+  for (int v = 0; v < k_variable_count; ++v) {
+    const ShortString& value = variables->value[v];
+    unsigned kinds =
+        text_kinds(value.data(), static_cast<size_t>(value.length()));
+    variables->clean[v] = (kinds & k_variable_kind) == 0;
+  }
+}
+
+// Appends value to line, as ShortString::append does, if the value is
+// simple; returns whether it is. Its kinds are looked for in the blocks
+// the copy moves anyway. A value that is not simple leaves the line
+// unfinished, which the caller then throws away.
+bool append_simple_value(ShortString* line, const ShortString& value) {
+  size_t n = static_cast<size_t>(value.length());
+  size_t length = static_cast<size_t>(line->length());
+  if (n == 0) return false;
+  if (n > 32 || length + n > ShortString::k_max_length) {
+    if (text_kinds(value.data(), n) != 0) return false;
+    line->append(value);
+    return true;
+  }
+  const char* from = value.data();
+  char* to = line->mutable_data() + length;
+  unsigned kinds;
+  if (n >= 16) {
+    uint64_t head[2];
+    uint64_t tail[2];
+    std::memcpy(head, from, 16);
+    std::memcpy(tail, from + n - 16, 16);
+    kinds = block_kinds(head[0]) | block_kinds(head[1]) | block_kinds(tail[0]) |
+            block_kinds(tail[1]);
+    std::memcpy(to, head, 16);
+    std::memcpy(to + n - 16, tail, 16);
+  } else if (n >= 8) {
+    uint64_t head;
+    uint64_t tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + n - 8, 8);
+    kinds = block_kinds(head) | block_kinds(tail);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + n - 8, &tail, 8);
+  } else {
+    kinds = text_kinds(from, n);
+    copy_text_bytes(to, from, n);
+  }
+  line->set_length(static_cast<int>(length + n));
+  return kinds == 0;
 }
 
 // Variable v has just received a text: it keeps the first 100 characters.
 void settle_variable(Variables* variables, int v) {
   variables->value[v].cut(k_variable_length);
-  mark_value(variables, v);
 }
 
 // Replaces the character at 1-based position i (and, with the article
@@ -258,7 +300,6 @@ bool put_in_simple_values(std::string_view stored,
       size_t i =
           word * 64 + static_cast<size_t>(std::countr_zero(bits)) - first;
       int v = variable_index(text[i]);
-      if (!variables.simple[v]) return false;
       line->append(text + copied, i - copied);
       copied = i + 1;
       // A variable character past the cut is never reached, and the "["
@@ -269,23 +310,22 @@ bool put_in_simple_values(std::string_view stored,
         line->cut(line->length() - 1);
         line->append(indefinite_article(value));
       }
-      line->append(value);
+      if (!append_simple_value(line, value)) return false;
     }
   }
   line->append(text + copied, length - copied);
   return true;
 }
 
-// A stored line, its variable characters marked in the table.
-void put_in_variables(std::string_view stored, const Variables& variables,
-                      ShortString* line) {
-  const StructureTable& table = structure_table();
-  size_t first = static_cast<size_t>(
-      stored.data() - reinterpret_cast<const char*>(table.structure_store));
-  if (put_in_simple_values(stored, table.variable_bits, first, variables, line))
+// The line, its variable characters the set bits from bit `first` on of
+// variable_bits.
+void put_in_variables(std::string_view stored, const uint64_t* variable_bits,
+                      size_t first, Variables* variables, ShortString* line) {
+  if (put_in_simple_values(stored, variable_bits, first, *variables, line))
     return;
+  mark_clean_values(variables);
   *line = ShortString(stored);
-  put_in_variables_by_passes(line, variables);
+  put_in_variables_by_passes(line, *variables);
 }
 
 // Upper-cased as upper_case does (a to z only), text equals keyword.
@@ -338,10 +378,14 @@ void trim_in_place(ShortString* line) {
   line->set_length(end - start);
 }
 
-void expand_sentence_line(std::string_view stored, const Variables& variables,
+// A sentence line of the store, its variable characters marked there.
+void expand_sentence_line(std::string_view stored, Variables* variables,
                           int* pieces) {
+  const StructureTable& table = structure_table();
+  size_t first = static_cast<size_t>(
+      stored.data() - reinterpret_cast<const char*>(table.structure_store));
   ShortString line;
-  put_in_variables(stored, variables, &line);
+  put_in_variables(stored, table.variable_bits, first, variables, &line);
   trim_in_place(&line);
   bool end_line = is_end_line(line.view());
   line += ' ';
@@ -366,7 +410,7 @@ void expand_template(int k) {
       const unsigned char* at = table.structure_store + line->position;
       expand_sentence_line(
           std::string_view(reinterpret_cast<const char*>(at + 1), at[0]),
-          variables, &pieces);
+          &variables, &pieces);
       continue;
     }
     assign_from_line(*line, &variables);
@@ -442,19 +486,12 @@ void pass_to_sink(const ShortString& piece) {
 ShortString put_in_variables_for_testing(const ShortString& line,
                                          const ShortString* values) {
   Variables variables;
-  for (int v = 0; v < k_variable_count; ++v) {
-    variables.value[v] = values[v];
-    mark_value(&variables, v);
-  }
+  for (int v = 0; v < k_variable_count; ++v) variables.value[v] = values[v];
   uint64_t variable_bits[(ShortString::k_max_length + 63) / 64] = {};
   for (int i = 0; i < line.length(); ++i)
     if (is_variable_char(line[i]))
       variable_bits[i / 64] |= uint64_t{1} << (i % 64);
   ShortString result;
-  if (!put_in_simple_values(line.view(), variable_bits, 0, variables,
-                            &result)) {
-    result = line;
-    put_in_variables_by_passes(&result, variables);
-  }
+  put_in_variables(line.view(), variable_bits, 0, &variables, &result);
   return result;
 }
