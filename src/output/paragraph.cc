@@ -1,6 +1,8 @@
 #include "output/paragraph.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "output/line_output.h"
@@ -27,6 +29,46 @@ void wrap_line(const Settings& s) {
   state.column = 0;
   next_line();
   if (random_below(s.paragraph_chance) == 0) state.paragraph_pending = true;
+}
+
+// The high bit of every byte of block that is a blank, exactly (no borrow
+// runs from one byte into the next), so that the highest mark is the last
+// blank and the lowest the first.
+uint64_t blank_bytes(uint64_t block) {
+  constexpr uint64_t k_blanks = 0x2020202020202020u;
+  constexpr uint64_t k_low7 = 0x7F7F7F7F7F7F7F7Fu;
+  uint64_t zero_where_blank = block ^ k_blanks;
+  return ~(((zero_where_blank & k_low7) + k_low7) | zero_where_blank | k_low7);
+}
+
+// The position after the last blank in text[from, to), or from: eight
+// characters at a time, as words end at no predictable place. Byte i of a
+// block must be text[i].
+int after_last_blank(const char* text, int from, int to) {
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; to - from >= 8; to -= 8) {
+      uint64_t block;
+      std::memcpy(&block, text + to - 8, 8);
+      uint64_t blanks = blank_bytes(block);
+      if (blanks != 0) return to - std::countl_zero(blanks) / 8;
+    }
+  }
+  while (to > from && text[to - 1] != ' ') --to;
+  return to;
+}
+
+// The position of the first blank in text[from, to), or to.
+int first_blank(const char* text, int from, int to) {
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; to - from >= 8; from += 8) {
+      uint64_t block;
+      std::memcpy(&block, text + from, 8);
+      uint64_t blanks = blank_bytes(block);
+      if (blanks != 0) return from + std::countr_zero(blanks) / 8;
+    }
+  }
+  while (from < to && text[from] != ' ') ++from;
+  return from;
 }
 
 void write_piece(const char* text, int from, int to) {
@@ -67,14 +109,13 @@ void write_sentence(const ShortString& sentence) {
     // limit, or is the next word itself (also when the column is already
     // past the width, after a word longer than it).
     int limit = word_start + width - column;
-    int wrap_at = limit > word_start ? limit : word_start;
-    while (wrap_at > word_start && text[wrap_at - 1] != ' ') --wrap_at;
+    int wrap_at = after_last_blank(text, word_start,
+                                   limit > word_start ? limit : word_start);
     write_piece(text, unwritten, wrap_at);
     unwritten = wrap_at;
     wrap_line(s);
     // That word starts the new line whatever its length.
-    int word_end = wrap_at;
-    while (word_end < length && text[word_end] != ' ') ++word_end;
+    int word_end = first_blank(text, wrap_at, length);
     if (word_end < length) ++word_end;
     column = word_end - wrap_at;
     word_start = word_end;
