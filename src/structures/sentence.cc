@@ -366,17 +366,6 @@ void assign_from_line(const StoredLine& line, Variables* variables) {
 
 bool is_end_line(std::string_view text) { return equals_upper(text, ":END"); }
 
-// trim without the copy.
-void trim_in_place(ShortString* line) {
-  auto blank = [](char c) { return c == ' ' || c == '\b'; };
-  char* text = line->mutable_data();
-  int end = line->length();
-  while (end > 0 && blank(text[end - 1])) --end;
-  int start = 0;
-  while (start < end && blank(text[start])) ++start;
-  if (start > 0) std::memmove(text, text + start, static_cast<size_t>(end - start));
-  line->set_length(end - start);
-}
 
 // A sentence line of the store, its variable characters marked there.
 void expand_sentence_line(std::string_view stored, Variables* variables,

@@ -136,17 +136,6 @@ bool starts_with_upper(const ShortString& text, std::string_view prefix) {
   return true;
 }
 
-void trim_in_place(ShortString* line) {
-  auto blank = [](char c) { return c == ' ' || c == '\b'; };
-  char* text = line->mutable_data();
-  int end = line->length();
-  while (end > 0 && blank(text[end - 1])) --end;
-  int start = 0;
-  while (start < end && blank(text[start])) ++start;
-  if (start > 0)
-    std::memmove(text, text + start, static_cast<size_t>(end - start));
-  line->set_length(end - start);
-}
 
 [[noreturn]] void fail_missing_file(const ShortString& name) {
   write_line("");

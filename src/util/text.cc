@@ -122,6 +122,16 @@ ShortString trim(const ShortString& text) {
   return ShortString(text.data() + start, end - start);
 }
 
+void trim_in_place(ShortString* text) {
+  char* chars = text->mutable_data();
+  int end = text->length();
+  while (end > 0 && is_blank(chars[end - 1])) --end;
+  int start = 0;
+  while (start < end && is_blank(chars[start])) ++start;
+  if (start > 0) std::memmove(chars, chars + start, static_cast<size_t>(end - start));
+  text->set_length(end - start);
+}
+
 ShortString left_part(const ShortString& text, int n) {
   if (n <= 0) return ShortString();
   if (n >= text.length()) return text;
