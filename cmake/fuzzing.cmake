@@ -2,6 +2,8 @@
 # and builds one fuzz_<name> target per input surface.
 if(BABBLEWRIGHT_FUZZERS)
   add_compile_options(-fsanitize=fuzzer-no-link)
+  # The program itself links the coverage runtime too, without a main.
+  add_link_options(-fsanitize=fuzzer-no-link)
 endif()
 
 function(babblewright_fuzzers)
