@@ -15,7 +15,6 @@ void init_console();
 
 void console_write(const char* bytes, size_t n);
 void console_flush();
-bool console_is_terminal();
 
 // Test hook: while set, console writes go to capture(context, bytes, n)
 // instead of standard output. nullptr ends the capture.

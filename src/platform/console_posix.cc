@@ -71,7 +71,6 @@ void init_console() {
   state.used = 0;
 }
 
-bool console_is_terminal() { return state.is_terminal; }
 
 void console_write(const char* bytes, size_t n) {
   // The common case first: a redirected run with room in the buffer.
