@@ -14,12 +14,12 @@ ArenaState state;
 }  // namespace
 
 void init_arena(size_t bytes) {
-  if (state.base != nullptr) munmap(state.base, state.size);
+  if (state.base != nullptr) munmap(state.base, state.size + k_arena_read_room);
   state.base = nullptr;
   state.size = 0;
   state.used = 0;
   if (bytes == 0) return;
-  void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+  void* block = mmap(nullptr, bytes + k_arena_read_room, PROT_READ | PROT_WRITE,
                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (block == MAP_FAILED) return;
   state.base = static_cast<unsigned char*>(block);

@@ -7,6 +7,10 @@
 #include <cstddef>
 
 constexpr size_t k_default_arena_bytes = 16u << 20;
+// Any block may be read this many bytes past its end, into the next block
+// or into room the arena maps after its last byte, so that short texts
+// stored there can be copied as whole blocks. That room is not counted.
+constexpr size_t k_arena_read_room = 64;
 
 // Replaces the arena with a fresh one of `bytes` (pages are touched only as
 // they are used). Tests call it with small sizes to reach the limits.

@@ -8,6 +8,7 @@
 #include "forms/compound.h"
 #include "forms/inflection.h"
 #include "output/line_output.h"
+#include "platform/arena.h"
 #include "structures/builtin.h"
 #include "structures/structure_file.h"
 #include "util/random.h"
@@ -45,11 +46,8 @@ struct SentenceState {
 SentenceState state;
 
 // The variable a character names, -1 for none, by table: every character
-// of every sentence line is looked up. The kinds of character a value may
-// hold that the one-walk substitution cannot take.
+// of every sentence line is looked up.
 constexpr char k_article_mark = '[';
-constexpr unsigned k_variable_kind = 1;
-constexpr unsigned k_mark_kind = 2;
 struct VariableTable {
   int8_t index[256];
 };
@@ -67,132 +65,30 @@ int variable_index(char c) {
   return k_variable_table.index[static_cast<unsigned char>(c)];
 }
 
-// The six values of one expansion. A value is simple when it is not empty
-// and holds no variable character and no "[" (always so for words, whose
-// variable characters are slot codes): then a line takes all its values in
-// one walk, which finds that out as it copies them. Otherwise the line goes
-// through the passes, and a value is clean when it holds no variable
-// character, which lets a pass step over it once put in.
+// The six values of one expansion. A value is clean when it holds no
+// variable character, which lets a pass step over it once put in.
+//
+// Every value is the text of a producer or a draw: the draw expands each
+// slot code, the six variable characters among them, and replaces each
+// "[", and no producer adds either. So a line whose values are all
+// non-empty takes them in one walk, with the result of the passes; only a
+// line with an empty value, after which the next character may be tested
+// again at the same position, needs the passes.
 struct Variables {
   ShortString value[k_variable_count];
   bool clean[k_variable_count] = {true, true, true, true, true, true};
 };
 
-// For eight characters at a time: the high bit of every byte that equals
-// c (the test for a zero byte on block ^ c; a borrow marks a byte only
-// above a true match, so whether any is marked is exact).
-constexpr uint64_t bytes_equal(uint64_t block, char c) {
-  constexpr uint64_t k_ones = 0x0101010101010101u;
-  constexpr uint64_t k_highs = 0x8080808080808080u;
-  uint64_t v = block ^ (k_ones * static_cast<unsigned char>(c));
-  return (v - k_ones) & ~v & k_highs;
-}
-
-// The high bit of every byte of block from low to high (both below 128).
-constexpr uint64_t bytes_between(uint64_t block, char low, char high) {
-  constexpr uint64_t k_ones = 0x0101010101010101u;
-  constexpr uint64_t k_highs = 0x8080808080808080u;
-  uint64_t low7 = block & ~k_highs;
-  uint64_t from_low = low7 + k_ones * static_cast<uint64_t>(128 - low);
-  uint64_t past_high = low7 + k_ones * static_cast<uint64_t>(127 - high);
-  return from_low & ~past_high & ~block & k_highs;
-}
-
-// The variable characters are "#" to "&", "*" and "@": three tests.
-constexpr bool variable_chars_are(std::string_view chars) {
-  for (char c : k_variable_chars)
-    if (chars.find(c) == std::string_view::npos) return false;
-  return k_variable_count == static_cast<int>(chars.size());
-}
-static_assert(variable_chars_are("#$%&*@"));
-
-unsigned block_kinds(uint64_t block) {
-  uint64_t variables = bytes_between(block, '#', '&') |
-                       bytes_equal(block, '*') | bytes_equal(block, '@');
-  return (variables != 0 ? k_variable_kind : 0u) |
-         (bytes_equal(block, k_article_mark) != 0 ? k_mark_kind : 0u);
-}
-
-// The kinds of a text's characters OR-ed together, looked for eight at a
-// time in blocks that may overlap (a character seen twice changes
-// nothing): a loop over a value's characters would end at a different
-// place in every value. A text shorter than a block goes in as two halves
-// or three characters, the rest of the block zero, which has no kind.
-unsigned text_kinds(const char* text, size_t n) {
-  uint64_t block = 0;
-  if (n >= 8) {
-    unsigned kinds = 0;
-    for (size_t i = 0; i + 8 < n; i += 8) {
-      std::memcpy(&block, text + i, 8);
-      kinds |= block_kinds(block);
-    }
-    std::memcpy(&block, text + n - 8, 8);
-    return kinds | block_kinds(block);
-  }
-  if (n >= 4) {
-    uint32_t head;
-    uint32_t tail;
-    std::memcpy(&head, text, 4);
-    std::memcpy(&tail, text + n - 4, 4);
-    block = head | uint64_t{tail} << 32;
-  } else if (n > 0) {
-    auto at = [text](size_t i) {
-      return uint64_t{static_cast<unsigned char>(text[i])};
-    };
-    block = at(0) | at(n / 2) << 8 | at(n - 1) << 16;
-  }
-  return block_kinds(block);
+bool holds_variable_char(const ShortString& text) {
+  for (int i = 0; i < text.length(); ++i)
+    if (variable_index(text[i]) >= 0) return true;
+  return false;
 }
 
 // For the passes, which only some lines need.
 void mark_clean_values(Variables* variables) {
-  for (int v = 0; v < k_variable_count; ++v) {
-    const ShortString& value = variables->value[v];
-    unsigned kinds =
-        text_kinds(value.data(), static_cast<size_t>(value.length()));
-    variables->clean[v] = (kinds & k_variable_kind) == 0;
-  }
-}
-
-// Appends value to line, as ShortString::append does, if the value is
-// simple; returns whether it is. Its kinds are looked for in the blocks
-// the copy moves anyway. A value that is not simple leaves the line
-// unfinished, which the caller then throws away.
-bool append_simple_value(ShortString* line, const ShortString& value) {
-  size_t n = static_cast<size_t>(value.length());
-  size_t length = static_cast<size_t>(line->length());
-  if (n == 0) return false;
-  if (n > 32 || length + n > ShortString::k_max_length) {
-    if (text_kinds(value.data(), n) != 0) return false;
-    line->append(value);
-    return true;
-  }
-  const char* from = value.data();
-  char* to = line->mutable_data() + length;
-  unsigned kinds;
-  if (n >= 16) {
-    uint64_t head[2];
-    uint64_t tail[2];
-    std::memcpy(head, from, 16);
-    std::memcpy(tail, from + n - 16, 16);
-    kinds = block_kinds(head[0]) | block_kinds(head[1]) | block_kinds(tail[0]) |
-            block_kinds(tail[1]);
-    std::memcpy(to, head, 16);
-    std::memcpy(to + n - 16, tail, 16);
-  } else if (n >= 8) {
-    uint64_t head;
-    uint64_t tail;
-    std::memcpy(&head, from, 8);
-    std::memcpy(&tail, from + n - 8, 8);
-    kinds = block_kinds(head) | block_kinds(tail);
-    std::memcpy(to, &head, 8);
-    std::memcpy(to + n - 8, &tail, 8);
-  } else {
-    kinds = text_kinds(from, n);
-    copy_text_bytes(to, from, n);
-  }
-  line->set_length(static_cast<int>(length + n));
-  return kinds == 0;
+  for (int v = 0; v < k_variable_count; ++v)
+    variables->clean[v] = !holds_variable_char(variables->value[v]);
 }
 
 // Variable v has just received a text: it keeps the first 100 characters.
@@ -275,11 +171,14 @@ void put_in_variables_by_passes(ShortString* line, const Variables& variables) {
   }
 }
 
-// The passes in one walk over the stored line, when every variable it uses
-// is simple: each variable character then takes its value once, left to
-// right, and the article mark before it is the stored character. No
-// replacement shortens the text, so the cut at 255 characters keeps what
-// the passes would keep. Returns false, line unfinished, on any other value.
+// The store lies in the heap arena, so short runs of it are copied as blocks.
+static_assert(ShortString::k_block <= k_arena_read_room);
+
+// The passes in one walk over the stored line, when no variable it uses is
+// empty: each variable character then takes its value once, left to right,
+// and the article mark before it is the stored character. No replacement
+// shortens the text, so the cut at 255 characters keeps what the passes
+// would keep. Returns false, line unfinished, on an empty value.
 //
 // The variable characters are the set bits from bit `first` on of
 // variable_bits, one bit for each character of the line.
@@ -300,7 +199,7 @@ bool put_in_simple_values(std::string_view stored,
       size_t i =
           word * 64 + static_cast<size_t>(std::countr_zero(bits)) - first;
       int v = variable_index(text[i]);
-      line->append(text + copied, i - copied);
+      line->append_padded(text + copied, i - copied);
       copied = i + 1;
       // A variable character past the cut is never reached, and the "["
       // before it stays.
@@ -310,10 +209,11 @@ bool put_in_simple_values(std::string_view stored,
         line->cut(line->length() - 1);
         line->append(indefinite_article(value));
       }
-      if (!append_simple_value(line, value)) return false;
+      if (value.empty()) return false;
+      line->append(value);
     }
   }
-  line->append(text + copied, length - copied);
+  line->append_padded(text + copied, length - copied);
   return true;
 }
 
@@ -326,6 +226,10 @@ void put_in_variables(std::string_view stored, const uint64_t* variable_bits,
   mark_clean_values(variables);
   *line = ShortString(stored);
   put_in_variables_by_passes(line, *variables);
+}
+
+bool holds_article_mark(const ShortString& text) {
+  return text.view().find(k_article_mark) != std::string_view::npos;
 }
 
 // Upper-cased as upper_case does (a to z only), text equals keyword.
@@ -480,6 +384,15 @@ ShortString put_in_variables_for_testing(const ShortString& line,
   for (int i = 0; i < line.length(); ++i)
     if (is_variable_char(line[i]))
       variable_bits[i / 64] |= uint64_t{1} << (i % 64);
+  // Values a producer cannot return go through the passes directly.
+  for (const ShortString& value : variables.value) {
+    if (holds_variable_char(value) || holds_article_mark(value)) {
+      mark_clean_values(&variables);
+      ShortString result = line;
+      put_in_variables_by_passes(&result, variables);
+      return result;
+    }
+  }
   ShortString result;
   put_in_variables(line.view(), variable_bits, 0, &variables, &result);
   return result;

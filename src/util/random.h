@@ -8,7 +8,26 @@
 
 #include <cstdint>
 
-int random_below(int n);
+struct RandomScript;
+
+// The seed and the test script live here, not in the .cc, so that a draw
+// (over a dozen to a line of text) compiles to a few instructions where it
+// is made. Written only by the functions below.
+struct RandomState {
+  uint32_t seed = 0;
+  RandomScript* script = nullptr;
+};
+extern RandomState random_state;
+
+int scripted_random_below(int n);
+
+inline int random_below(int n) {
+  if (random_state.script != nullptr) [[unlikely]]
+    return scripted_random_below(n);
+  random_state.seed = random_state.seed * 134775813u + 1u;
+  if (n <= 0) return 0;
+  return static_cast<int>((random_state.seed >> 16) % static_cast<uint32_t>(n));
+}
 
 // Sets the 32-bit seed; the next random_below uses seed * 134775813 + 1.
 void set_random_seed(uint32_t seed);

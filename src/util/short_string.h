@@ -3,7 +3,7 @@
 // A value of 0 to 255 single-byte characters held inline, with no heap
 // allocation. It is passed and returned by value. Storing or appending
 // beyond 255 characters keeps the first 255 and silently drops the rest.
-// A copy moves only the used bytes.
+// A copy moves only the used bytes, a short text as one block.
 #pragma once
 
 #include <cstddef>
@@ -61,21 +61,30 @@ inline void copy_text_bytes(char* to, const char* from, size_t n) {
 class ShortString {
  public:
   static constexpr int k_max_length = 255;
+  // Texts up to this long, most of the program's, are copied as one block
+  // of this size: a branch on each length would be guessed wrong as often
+  // as not. The characters keep a block of room past the last one, so the
+  // block always fits.
+  static constexpr int k_block = 32;
 
-  ShortString() : length_(0) {}
+  // The first block is set, so that a copy never moves unset bytes.
+  ShortString() : length_(0) { std::memset(chars_, 0, k_block); }
   // Not explicit: string literals stand for texts throughout the program.
-  ShortString(const char* text) : length_(0) { append(text, std::strlen(text)); }
-  ShortString(const char* text, size_t n) : length_(0) { append(text, n); }
-  explicit ShortString(std::string_view text) : length_(0) {
+  ShortString(const char* text) : ShortString() {
+    append(text, std::strlen(text));
+  }
+  ShortString(const char* text, size_t n) : ShortString() { append(text, n); }
+  explicit ShortString(std::string_view text) : ShortString() {
     append(text.data(), text.size());
   }
 
-  ShortString(const ShortString& other) : length_(other.length_) {
-    copy_text_bytes(chars_, other.chars_, length_);
+  ShortString(const ShortString& other) : length_(0) {
+    append_padded(other.chars_, other.length_);
   }
   ShortString& operator=(const ShortString& other) {
-    length_ = other.length_;
-    copy_text_bytes(chars_, other.chars_, length_);
+    size_t n = other.length_;  // other may be this text
+    length_ = 0;
+    append_padded(other.chars_, n);
     return *this;
   }
 
@@ -108,7 +117,24 @@ class ShortString {
     copy_text_bytes(chars_ + length_, text, n);
     length_ = static_cast<uint8_t>(length_ + n);
   }
-  void append(const ShortString& text) { append(text.chars_, text.length_); }
+  void append(const ShortString& text) {
+    append_padded(text.chars_, text.length_);
+  }
+  // As append(text, n), for a text followed by room: REQUIRES the first
+  // k_block bytes from text on to be readable whatever n is (another
+  // ShortString's characters, or the heap arena's).
+  void append_padded(const char* text, size_t n) {
+    if (n > static_cast<size_t>(k_block)) {
+      append(text, n);
+      return;
+    }
+    // Loaded before it is stored, so text may lie in these characters.
+    char block[k_block];
+    std::memcpy(block, text, k_block);
+    std::memcpy(chars_ + length_, block, k_block);
+    size_t length = length_ + n;
+    length_ = static_cast<uint8_t>(length < k_max_length ? length : k_max_length);
+  }
   void append(const char* text) { append(text, std::strlen(text)); }
 
   ShortString& operator+=(const ShortString& text) {
@@ -133,7 +159,7 @@ class ShortString {
 
  private:
   uint8_t length_;
-  char chars_[k_max_length];
+  char chars_[k_max_length + k_block];
 };
 
 inline ShortString operator+(ShortString a, const ShortString& b) {

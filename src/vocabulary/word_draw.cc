@@ -5,6 +5,7 @@
 
 #include "forms/compound.h"
 #include "forms/inflection.h"
+#include "platform/arena.h"
 #include "util/random.h"
 
 ShortString catchphrase;
@@ -23,6 +24,9 @@ constexpr const char* k_interjections[k_interjection_count] = {
 };
 
 using Producer = ShortString (*)();
+
+// Stored words lie in the heap arena, so a short one is copied as a block.
+static_assert(ShortString::k_block <= k_arena_read_room);
 
 struct SlotCodes {
   Producer producer[256] = {};
@@ -163,10 +167,10 @@ ShortString draw_word(WordCategory category) {
   int i = random_below(n);
   const unsigned char* word = store.word_lists[k][i];
   // Most words hold no code and no mark: they come back as stored.
-  if (is_plain_word(store, k, i))
-    return ShortString(reinterpret_cast<const char*>(word + 1),
-                       static_cast<size_t>(word[0]));
-  return expand_word(word);
+  if (!is_plain_word(store, k, i)) return expand_word(word);
+  ShortString text;
+  text.append_padded(reinterpret_cast<const char*>(word + 1), word[0]);
+  return text;
 }
 
 void skip_word(WordCategory category) {

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "forms/compound.h"
+#include "forms/inflection.h"
 #include "structures/structure_file.h"
 #include "support/test_support.h"
 #include "util/random.h"
@@ -190,6 +192,36 @@ TEST_F(SentenceTest, SubstitutionPasses) {
     EXPECT_EQ(c.expected,
               put_in_variables_for_testing(c.line, values).view())
         << c.line;
+  }
+}
+
+// A line takes its values in one walk because no producer returns a
+// variable character or an article mark, however the words are written:
+// the draws expand every slot code (the variable characters are all codes)
+// and replace every mark, also where the nesting bounds cut them short.
+TEST_F(SentenceTest, ProducedTextsHoldNoVariableCharacterOrMark) {
+  std::string words;
+  for (const char* word : {"@#$%&*", "[", "x[", "[@[", "a[#b", "<{/(", "^|?!"})
+    words += "16383 " + std::string(word) + "\r\n";  // every category
+  ASSERT_TRUE(load_word_file(
+      ShortString(std::string_view(write_temp_file("codes.dct", words))),
+      false));
+  using Producer = ShortString (*)();
+  const Producer producers[] = {
+      produce_noun,  produce_prep,   produce_exclam, produce_plural,
+      produce_verb,  produce_adverb, produce_adj,    produce_name,
+      produce_pverb, produce_snoun,  produce_place,  produce_trans,
+      produce_obj,   produce_ness,   produce_phrase, produce_plverb,
+  };
+  set_random_seed(1);
+  for (size_t p = 0; p < std::size(producers); ++p) {
+    // The first call spends the budget, the rest meet codes past it.
+    restart_producer_budget();
+    for (int call = 0; call < 50; ++call) {
+      ShortString text = producers[p]();
+      EXPECT_EQ(std::string_view::npos, text.view().find_first_of("#$%&*@["))
+          << "producer " << p << ": " << text.view();
+    }
   }
 }
 

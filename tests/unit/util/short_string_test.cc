@@ -35,3 +35,25 @@ TEST(ShortString, CopiesAreIndependentValues) {
   a = same;  // assigning a text to itself keeps it
   EXPECT_EQ("alpha", a);
 }
+
+// Short texts move as whole blocks; every length around the block size
+// and the 255 cut must still give exactly the bytes of the text.
+TEST(ShortString, BlockCopiesKeepExactLengths) {
+  for (int start : {0, 1, 200, 223, 224, 240, 254, 255}) {
+    for (int n : {0, 1, 7, 31, 32, 33, 64}) {
+      std::string head(static_cast<size_t>(start), 'h');
+      std::string tail(static_cast<size_t>(n), 't');
+      ShortString text(head.c_str());
+      ShortString more(tail.c_str());
+      text += more;
+      std::string expected = (head + tail).substr(0, 255);
+      EXPECT_EQ(expected, text.view()) << start << " + " << n;
+      ShortString copy;
+      copy = text;
+      EXPECT_EQ(expected, ShortString(copy).view()) << start << " + " << n;
+    }
+  }
+  ShortString twice("echo ");
+  twice += twice;  // a text appended to itself
+  EXPECT_EQ("echo echo ", twice);
+}
