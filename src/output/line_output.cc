@@ -36,16 +36,19 @@ void pause() {
 
 void init_line_output() { state = LineOutputState(); }
 
+// A text's room past its last character covers the console's blocks.
+static_assert(ShortString::k_block >= static_cast<int>(k_console_block));
+
 void write_text(const ShortString& text) {
-  if (!text.empty()) console_write(text.data(), text.length());
+  if (!text.empty()) console_write_padded(text.data(), text.length());
 }
 
-void write_text_piece(std::string_view piece) {
-  console_write(piece.data(), piece.size());
+void write_text_piece(const ShortString& text, int from, int to) {
+  console_write_padded(text.data() + from, static_cast<size_t>(to - from));
 }
 
 void write_line(const ShortString& text) {
-  if (!text.empty()) console_write(text.data(), text.length());
+  if (!text.empty()) console_write_padded(text.data(), text.length());
   console_write(k_line_end, 2);
   int16_t rate = settings().pause_rate;
   if (rate > 0) {

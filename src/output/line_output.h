@@ -9,15 +9,15 @@
 // bytes but does not wait.
 #pragma once
 
-#include <string_view>
 
 #include "util/short_string.h"
 
 void init_line_output();
 
 void write_text(const ShortString& text);
-// write_text of a piece of a text, read in place.
-void write_text_piece(std::string_view piece);
+// write_text of the characters of text from `from` up to `to`, read in
+// place. REQUIRES: 0 <= from <= to <= text.length().
+void write_text_piece(const ShortString& text, int from, int to);
 void write_line(const ShortString& text);
 
 // Bytes that are not text (colour sequences); never counted, never paused.

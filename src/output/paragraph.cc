@@ -3,7 +3,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <string_view>
 
 #include "output/line_output.h"
 #include "util/random.h"
@@ -71,10 +70,8 @@ int first_blank(const char* text, int from, int to) {
   return from;
 }
 
-void write_piece(const char* text, int from, int to) {
-  if (to > from)
-    write_text_piece(
-        std::string_view(text + from, static_cast<size_t>(to - from)));
+void write_piece(const ShortString& text, int from, int to) {
+  if (to > from) write_text_piece(text, from, to);
 }
 
 }  // namespace
@@ -111,7 +108,7 @@ void write_sentence(const ShortString& sentence) {
     int limit = word_start + width - column;
     int wrap_at = after_last_blank(text, word_start,
                                    limit > word_start ? limit : word_start);
-    write_piece(text, unwritten, wrap_at);
+    write_piece(sentence, unwritten, wrap_at);
     unwritten = wrap_at;
     wrap_line(s);
     // That word starts the new line whatever its length.
@@ -121,7 +118,7 @@ void write_sentence(const ShortString& sentence) {
     word_start = word_end;
   }
   column += length - word_start;
-  write_piece(text, unwritten, length);
+  write_piece(sentence, unwritten, length);
   state.column = static_cast<int16_t>(column);
 }
 

@@ -14,6 +14,13 @@
 void init_console();
 
 void console_write(const char* bytes, size_t n);
+
+// As console_write, for bytes followed by room: REQUIRES the bytes up to
+// bytes + n rounded up to a multiple of k_console_block to be readable.
+// Short texts then go into the buffer as whole blocks, without a branch
+// on their length.
+constexpr size_t k_console_block = 32;
+void console_write_padded(const char* bytes, size_t n);
 void console_flush();
 
 // Test hook: while set, console writes go to capture(context, bytes, n)

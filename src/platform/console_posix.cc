@@ -100,6 +100,17 @@ void console_write(const char* bytes, size_t n) {
   state.used += n;
 }
 
+void console_write_padded(const char* bytes, size_t n) {
+  if (!state.buffered || n + k_console_block > k_buffer_bytes - state.used) {
+    console_write(bytes, n);
+    return;
+  }
+  char* to = state.buffer + state.used;
+  for (size_t i = 0; i < n; i += k_console_block)
+    std::memcpy(to + i, bytes + i, k_console_block);
+  state.used += n;
+}
+
 void console_flush() {
   if (state.used == 0) return;
   size_t pending = state.used;

@@ -21,10 +21,12 @@ extern RandomState random_state;
 
 int scripted_random_below(int n);
 
+constexpr uint32_t k_random_multiplier = 134775813u;
+
 inline int random_below(int n) {
   if (random_state.script != nullptr) [[unlikely]]
     return scripted_random_below(n);
-  random_state.seed = random_state.seed * 134775813u + 1u;
+  random_state.seed = random_state.seed * k_random_multiplier + 1u;
   if (n <= 0) return 0;
   return static_cast<int>((random_state.seed >> 16) % static_cast<uint32_t>(n));
 }

@@ -18,3 +18,15 @@ TEST(Arena, CountsExactlyAndRefusesWhatDoesNotFit) {
   init_arena(k_default_arena_bytes);
   EXPECT_EQ(k_default_arena_bytes, arena_free_bytes());
 }
+
+// Short texts are copied from the arena as whole blocks, so the bytes after
+// the last block must be mapped even when the arena ends on a page.
+TEST(Arena, BytesPastTheLastBlockCanBeRead) {
+  init_arena(4096);
+  auto* block = static_cast<unsigned char*>(arena_allocate(4096));
+  ASSERT_NE(nullptr, block);
+  unsigned sum = 0;
+  for (size_t i = 0; i < k_arena_read_room; ++i) sum += block[4096 + i];
+  EXPECT_EQ(0u, sum);  // fresh pages
+  init_arena(k_default_arena_bytes);
+}
