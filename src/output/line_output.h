@@ -9,7 +9,6 @@
 // bytes but does not wait.
 #pragma once
 
-
 #include "util/short_string.h"
 
 void init_line_output();

@@ -171,7 +171,8 @@ void put_in_variables_by_passes(ShortString* line, const Variables& variables) {
   }
 }
 
-// The store lies in the heap arena, so short runs of it are copied as blocks.
+// Short runs of the stored line are copied as blocks: the line lies in the
+// structure store, in the heap arena, or (in tests) in a ShortString.
 static_assert(ShortString::k_block <= k_arena_read_room);
 
 // The passes in one walk over the stored line, when no variable it uses is

@@ -3,7 +3,7 @@
 // A value of 0 to 255 single-byte characters held inline, with no heap
 // allocation. It is passed and returned by value. Storing or appending
 // beyond 255 characters keeps the first 255 and silently drops the rest.
-// A copy moves only the used bytes, a short text as one block.
+// A copy moves the used bytes, a short text as one fixed-size block.
 #pragma once
 
 #include <cstddef>
