@@ -132,6 +132,13 @@ ShortString with_articles(const ShortString& text, int mark) {
   word->cut(k_trans_length);
 }
 
+// A stored word as it stands, made in the caller's place.
+ShortString stored_text(const unsigned char* word) {
+  ShortString text;
+  text.append_padded(reinterpret_cast<const char*>(word + 1), word[0]);
+  return text;
+}
+
 // A stored word with codes or marks: both passes.
 [[gnu::noinline]] ShortString expand_word(const unsigned char* word) {
   int length = word[0];
@@ -168,9 +175,7 @@ ShortString draw_word(WordCategory category) {
   const unsigned char* word = store.word_lists[k][i];
   // Most words hold no code and no mark: they come back as stored.
   if (!is_plain_word(store, k, i)) return expand_word(word);
-  ShortString text;
-  text.append_padded(reinterpret_cast<const char*>(word + 1), word[0]);
-  return text;
+  return stored_text(word);
 }
 
 void skip_word(WordCategory category) {
