@@ -139,8 +139,9 @@ bool starts_with_upper(const ShortString& text, std::string_view prefix) {
 
 [[noreturn]] void fail_missing_file(const ShortString& name) {
   write_line("");
-  write_line("\"" + upper_case(name) + "\" word file missing!");
+  write_line("\"" + upper_case(name) + "\" structure file missing!");
   write_line("");
+  report_unreadable_file(settings().structure_file_as_given, name);
   end_program(1);
 }
 

@@ -130,7 +130,7 @@ TEST_F(BadInputTest, WhatIsNotARegularFileIsMissing) {
   RunResult run = run_babblewright(
       {"FW=" + words, "FS=" + directory + "/folder.dct"});
   EXPECT_EQ(1, run.exit_code);
-  EXPECT_NE(std::string::npos, run.out.find("\" word file missing!\r\n\r\n"));
+  EXPECT_NE(std::string::npos, run.out.find("\" structure file missing!\r\n\r\n"));
 }
 
 TEST_F(BadInputTest, UnreadableFileIsAReadError) {

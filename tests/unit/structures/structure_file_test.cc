@@ -206,7 +206,7 @@ TEST_F(StructureFileTest, MissingFileEndsTheRun) {
       std::string_view(temp_directory() + "/no such file.sen"));
   std::string name = temp_directory() + "/NO SUCH FILE.SEN";
   for (char& c : name) c = static_cast<char>(toupper(c));
-  std::string expected = "\r\n\"" + name + "\" word file missing!\r\n\r\n";
+  std::string expected = "\r\n\"" + name + "\" structure file missing!\r\n\r\n";
   EXPECT_EXIT(load_with_output_on_stderr(), testing::ExitedWithCode(1),
               "^" + expected + "$");
 }
