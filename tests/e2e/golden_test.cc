@@ -28,6 +28,30 @@ TEST(Golden, ColoursAndPauses) {
   EXPECT_EQ("", run.err);
 }
 
+// LF alone ends every line; nothing else moves, the pause's erase text
+// with its own CRs included.
+TEST(Golden, LineFeedLineEnds) {
+  RunResult run = run_babblewright({"C=2", "PR=4", "L=3", "P=1", "W=30",
+                                    "SEED=1", "FW=" + fixture("golden.dct"),
+                                    "FS=" + fixture("golden.sen"), "EOL=LF"});
+  EXPECT_EQ(0, run.exit_code);
+  std::string expected = read_file(fixture("golden_colours_pause.out"));
+  for (size_t at = expected.find("\r\n"); at != std::string::npos;
+       at = expected.find("\r\n", at))
+    expected.erase(at, 1);
+  ASSERT_NE(std::string::npos, expected.find("\r       \r"));
+  EXPECT_EQ(expected, run.out);
+}
+
+TEST(Golden, VersionAndNothingElse) {
+  for (const char* option : {"VERSION", "--version", "-version"}) {
+    RunResult run = run_babblewright({"L=20", option, "FW=/nonexistent"});
+    EXPECT_EQ(0, run.exit_code) << option;
+    EXPECT_EQ("Babblewright 1.0\r\n", run.out) << option;
+    EXPECT_EQ("", run.err) << option;
+  }
+}
+
 TEST(Golden, InformationRun) {
   RunResult run = run_babblewright({"INFO", "Q", "L=1", "SEED=9",
                                     "FW=" + fixture("golden.dct"),
