@@ -180,6 +180,7 @@ void load_structure_file() {
 
   DataFile* file = &state.file;
   open_data_file(file, found);
+  skip_byte_order_mark(file);
   int position = 0;
   int count = 0;
   int64_t lines_read = 0;

@@ -164,7 +164,8 @@ Record read_record(const ShortString& file_name) {
     next_byte(&state.file);
     count_line_end(c);
   }
-  auto blank = [](char c) { return c == ' ' || c == '\b'; };
+  // A tab too: as the separator after the mask it is no part of the word.
+  auto blank = [](char c) { return c == ' ' || c == '\b' || c == '\t'; };
   int start = 0;
   while (length > start && blank(state.text[length - 1])) --length;
   while (start < length && blank(state.text[start])) ++start;
@@ -234,6 +235,7 @@ void allocate_lists() {
 void store_pass(const ShortString& file_name, const int32_t* first_counts) {
   WordStore& store = mutable_word_store();
   rewind_data_file(&state.file);
+  skip_byte_order_mark(&state.file);
   state.line = 1;
   // The first pass's decisions, made again on the same running counts so
   // that a word skipped for memory does not shift the limits.
@@ -289,6 +291,7 @@ bool load_word_file(const ShortString& file_name, bool show_report) {
   init_word_store();
   // Open once for both passes, under the name the lookup found.
   open_data_file(&state.file, found);
+  skip_byte_order_mark(&state.file);
   int32_t counts[k_category_count] = {};
   count_pass(file_name, counts);
   allocate_lists();

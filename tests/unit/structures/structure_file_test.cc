@@ -128,6 +128,13 @@ TEST_F(StructureFileTest, LineEndsAndCtrlZ) {
   EXPECT_EQ(1, structure_table().template_count);
 }
 
+TEST_F(StructureFileTest, ByteOrderMarkIsSkipped) {
+  load("\xEF\xBB\xBF- first\r\nOne.\r\n-\xEF\xBB\xBF\r\n");
+  EXPECT_EQ(Lines({"- first", "One.", "-\xEF\xBB\xBF", ":END"}),
+            stored_lines());
+  EXPECT_EQ(2, structure_table().template_count);
+}
+
 TEST_F(StructureFileTest, LongLinesAreCut) {
   load("-\n" + std::string(300, 'x') + "\nnext\n");
   EXPECT_EQ(Lines({"-", std::string(255, 'x'), "next", ":END"}),
