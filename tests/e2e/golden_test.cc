@@ -43,6 +43,24 @@ TEST(Golden, LineFeedLineEnds) {
   EXPECT_EQ(expected, run.out);
 }
 
+// Files saved by an editor: a byte-order mark, a tab after the mask, UTF-8
+// words. Width 30 counts characters, the sentences start with a capital
+// U umlaut, and the tab stays out of the prose.
+TEST(Golden, Utf8TextIsLaidOutInCharacters) {
+  RunResult run = run_babblewright({"W=30", "L=4", "SEED=3", "Q",
+                                    "FW=" + fixture("utf8.dct"),
+                                    "FS=" + fixture("utf8.sen")});
+  EXPECT_EQ(0, run.exit_code);
+  EXPECT_EQ(
+      "\r\n\r\n"
+      "  \xc3\x9c" "berraschung is gr\xc3\xbcn and \r\n"
+      "\xc3\xbc" "berraschung is \xc3\xa0 la mode \r\n"
+      "caf\xc3\xa9 \xc3\xa9t\xc3\xa9. \xc3\x9c" "berraschung is \r\n"
+      "gr\xc3\xbcn and \xc3\xbc" "berraschung is \xc3\xa0 la \r\n"
+      "mode caf\xc3\xa9 \xc3\xa9t\xc3\xa9. \r\n\r\n\r\n",
+      run.out);
+}
+
 TEST(Golden, VersionAndNothingElse) {
   for (const char* option : {"VERSION", "--version", "-version"}) {
     RunResult run = run_babblewright({"L=20", option, "FW=/nonexistent"});

@@ -139,6 +139,10 @@ TEST_F(StructureFileTest, LongLinesAreCut) {
   load("-\n" + std::string(300, 'x') + "\nnext\n");
   EXPECT_EQ(Lines({"-", std::string(255, 'x'), "next", ":END"}),
             stored_lines());
+  init_structure_file();
+  load("-\n" + std::string(253, 'x') + "\xe2\x82\xac.\nnext\n");
+  EXPECT_EQ(Lines({"-", std::string(253, 'x'), "next", ":END"}),
+            stored_lines());
 }
 
 TEST_F(StructureFileTest, ReadingStopsAtThe1023rdHeader) {

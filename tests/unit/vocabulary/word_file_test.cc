@@ -100,6 +100,13 @@ TEST_F(WordFileTest, WordTextIsCutAt255CountingTheSeparator) {
   EXPECT_EQ(3, word_store().total_words);
 }
 
+TEST_F(WordFileTest, CutAt255NeverSplitsACharacter) {
+  // The separator and 253 letters, then a character of two bytes.
+  ASSERT_TRUE(load_words("1 " + std::string(253, 'a') + "\xc3\xa9z\r\n2 ok\r\n"));
+  EXPECT_EQ(std::string(253, 'a'), stored_word(WordCategory::Nouns, 0).view());
+  EXPECT_EQ("ok", stored_word(WordCategory::Plurals, 0));
+}
+
 TEST_F(WordFileTest, LineEnds) {
   // CR, CR LF, a lone LF, LF CR (an empty line between), then a Ctrl-Z
   // that ends the file in the middle of a line.
