@@ -87,11 +87,11 @@ struct KnownOption {
   bool whole;
 };
 constexpr KnownOption k_known_options[] = {
-    {"?", true},      {"HELP", true}, {"!", true},    {"INFO", true},
-    {"Q", true},      {"L", false},   {"W", false},   {"P", false},
-    {"C", false},     {"H", false},   {"M", false},   {"I", false},
-    {"FW:", false},   {"FW=", false}, {"FS:", false}, {"FS=", false},
-    {"SEED", false},  {"EOL=", false}, {"VERSION", true},
+    {"?", true},     {"HELP", true},  {"!", true},       {"INFO", true},
+    {"Q", true},     {"L", false},    {"W", false},      {"P", false},
+    {"C", false},    {"H", false},    {"M", false},      {"I", false},
+    {"FW:", false},  {"FW=", false},  {"FS:", false},    {"FS=", false},
+    {"SEED", false}, {"EOL=", false}, {"VERSION", true},
 };
 
 bool starts_with(const ShortString& text, std::string_view prefix) {
@@ -154,25 +154,26 @@ void first_pass(const ShortString& text, Settings* s) {
   if (text == "VERSION") s->show_version = true;
 }
 
-// A value read as a number that is none, kept until the bounds have made
-// it the setting's value, for the warning.
-struct NotANumber {
-  const char* letters = nullptr;  // nullptr while every value was a number
-  const char* setting;
+// A value that means nothing to its option, kept until the bounds have
+// made the setting's value, for the warning.
+struct Misread {
+  const char* letters = nullptr;  // nullptr while every value made sense
   ShortString value;
-  const int32_t* result;
+  const char* problem;
+  const char* setting;
+  const int32_t* result;  // the setting's value; nullptr when `setting` says
 };
 
 // text_to_number of value into *target. An empty value is the option's
 // short form ("H" switches colours on) and reads as 0 without a word.
 void read_number(const ShortString& value, const char* letters,
-                 const char* setting, int32_t* target, NotANumber* bad) {
+                 const char* setting, int32_t* target, Misread* bad) {
   if (!parse_number(value.view(), target) && !value.empty())
-    *bad = NotANumber{letters, setting, value, target};
+    *bad = Misread{letters, value, "is not a number", setting, target};
 }
 
 void second_pass(const ShortString& text, const ShortString& as_written,
-                 Numbers* n, Settings* s, NotANumber* bad) {
+                 Numbers* n, Settings* s, Misread* bad) {
   ShortString value;
   if (option_value(text, "L", &value))
     read_number(value, "L", "lines", &n->line_target, bad);
@@ -208,36 +209,34 @@ void second_pass(const ShortString& text, const ShortString& as_written,
   if (option_value(text, "SEED", &value)) {
     s->seed_given = true;
     int32_t seed = 0;
-    read_number(value, "SEED", "seed", &seed, bad);
+    read_number(value, "SEED", "seed 0", &seed, bad);
+    bad->result = nullptr;  // "seed 0" says the value
     s->seed = static_cast<uint32_t>(seed);
-    // Said as the pattern it is; the warning reads its value at once.
-    if (bad->result == &seed) bad->result = nullptr;
   }
   if (starts_with(text, "EOL=")) {
     value = after(text, 4);
     if (value == "LF" || value == "CRLF") {
       s->lf_line_ends = value == "LF";
     } else {
-      write_diagnostic({as_written.view(), ": read as EOL with value \"",
-                        value.view(), "\", which is neither LF nor CRLF: ",
-                        s->lf_line_ends ? "LF" : "CR LF"});
+      *bad = Misread{"EOL", value, "is neither LF nor CRLF",
+                     s->lf_line_ends ? "LF" : "CR LF", nullptr};
     }
   }
 }
 
 void warn_about(const char* parameter, const ShortString& text,
-                const NotANumber& bad) {
+                const Misread& bad) {
   if (text.empty()) return;
   if (!matches_an_option(text)) {
     write_diagnostic({parameter, ": matches no option and is ignored"});
     return;
   }
   if (bad.letters == nullptr) return;
+  ShortString result;
+  if (bad.result != nullptr) result = " " + number_to_text(*bad.result);
   write_diagnostic({parameter, ": read as ", bad.letters, " with value \"",
-                    bad.value.view(), "\", which is not a number: ",
-                    bad.setting, " ",
-                    number_to_text(bad.result != nullptr ? *bad.result : 0)
-                        .view()});
+                    bad.value.view(), "\", which ", bad.problem, ": ",
+                    bad.setting, result.view()});
 }
 
 // A line of the usage screen for an option its fixed lines leave out, in
@@ -247,8 +246,7 @@ void write_added_option(const char* form, const char* description,
   constexpr int k_form_columns = 11;
   constexpr int k_description_columns = 46;
   write_line("  " + pad_right(form, k_form_columns) +
-             pad_right(description, k_description_columns) + "[" + value +
-             "]");
+             pad_right(description, k_description_columns) + "[" + value + "]");
 }
 
 }  // namespace
@@ -261,7 +259,7 @@ void read_command_line(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i) {
     ShortString as_written = stripped(argv[i]);
     ShortString text = upper_case(as_written);
-    NotANumber bad;
+    Misread bad;
     second_pass(text, as_written, &numbers, &s, &bad);
     apply_bounds(&numbers);
     store_numbers(numbers, &s);

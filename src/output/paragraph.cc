@@ -121,7 +121,8 @@ void start_paragraph() {
 // wrap are looked at, not every character.
 void write_sentence(const ShortString& sentence) {
   if (state.multibyte_text &&
-      is_multibyte_utf8(sentence.data(), static_cast<size_t>(sentence.length()))) {
+      is_multibyte_utf8(sentence.data(),
+                        static_cast<size_t>(sentence.length()))) {
     write_multibyte_sentence(sentence);
     return;
   }

@@ -143,8 +143,7 @@ void write_diagnostic(std::initializer_list<std::string_view> pieces) {
   (void)ignored;
 }
 
-void capture_diagnostics_to_for_testing(ConsoleCapture capture,
-                                        void* context) {
+void capture_diagnostics_to_for_testing(ConsoleCapture capture, void* context) {
   state.diagnostics = capture;
   state.diagnostics_context = context;
 }

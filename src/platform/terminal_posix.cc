@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+
 namespace {
 
 // How long one key_waiting call may wait, so a polling loop sleeps.
@@ -57,8 +58,8 @@ void init_terminal() {
   state.owns_fd = state.fd >= 0;
   state.mode_changed = 0;
   const char* term = getenv("TERM");
-  state.can_draw =
-      state.fd >= 0 && term != nullptr && term[0] != '\0' && strcmp(term, "dumb") != 0;
+  state.can_draw = state.fd >= 0 && term != nullptr && term[0] != '\0' &&
+                   strcmp(term, "dumb") != 0;
   state.output_is_terminal = isatty(STDOUT_FILENO) == 1;
   install_handlers();
 }

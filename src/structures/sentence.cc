@@ -110,7 +110,8 @@ int replace_at(ShortString* line, int i, bool article,
     // Joined in full first, so that the cut sees the character it falls in.
     char joined[3 * ShortString::k_max_length];
     std::memcpy(joined, text, static_cast<size_t>(keep));
-    std::memcpy(joined + keep, value.data(), static_cast<size_t>(value.length()));
+    std::memcpy(joined + keep, value.data(),
+                static_cast<size_t>(value.length()));
     std::memcpy(joined + keep + value.length(), text + i,
                 static_cast<size_t>(length - i));
     int n = whole_character_limit(joined, ShortString::k_max_length, whole);

@@ -150,7 +150,8 @@ int read_word_text() {
     if (p < end) break;
   }
   if (length > ShortString::k_max_length)
-    length = whole_character_limit(state.text, ShortString::k_max_length, length);
+    length =
+        whole_character_limit(state.text, ShortString::k_max_length, length);
   return length;
 }
 

@@ -130,7 +130,8 @@ TEST_F(BadInputTest, WhatIsNotARegularFileIsMissing) {
   RunResult run = run_babblewright(
       {"FW=" + words, "FS=" + directory + "/folder.dct"});
   EXPECT_EQ(1, run.exit_code);
-  EXPECT_NE(std::string::npos, run.out.find("\" structure file missing!\r\n\r\n"));
+  EXPECT_NE(std::string::npos,
+            run.out.find("\" structure file missing!\r\n\r\n"));
 }
 
 // Standard output may be a file nobody looks at: the failure is named on
@@ -153,7 +154,8 @@ TEST_F(BadInputTest, MissingDataFileIsNamedOnStandardError) {
        "/NoSuch.DCT: No such file or directory"},
       {"FW=" + directory + "/Folder.dct", "FOLDER.DCT\" not found!\r\n",
        "/Folder.dct: Is a directory"},
-      {"FS=" + directory + "/Gone", "GONE.SEN\" structure file missing!\r\n\r\n",
+      {"FS=" + directory + "/Gone",
+       "GONE.SEN\" structure file missing!\r\n\r\n",
        "/Gone.SEN: No such file or directory"},
       {"FW=" + directory + "/Denied.dct", "DENIED.DCT\" not found!\r\n",
        "/Denied.dct: Permission denied"},
@@ -161,7 +163,8 @@ TEST_F(BadInputTest, MissingDataFileIsNamedOnStandardError) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.option);
     if (!denied && c.option.find("Denied") != std::string::npos) continue;
-    RunResult run = run_babblewright({"FW=" + words, "FS=" + structures, c.option});
+    RunResult run =
+        run_babblewright({"FW=" + words, "FS=" + structures, c.option});
     EXPECT_EQ(1, run.exit_code);
     std::string end = c.stdout_end;
     ASSERT_GE(run.out.size(), end.size());

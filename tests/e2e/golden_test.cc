@@ -53,10 +53,10 @@ TEST(Golden, Utf8TextIsLaidOutInCharacters) {
   EXPECT_EQ(0, run.exit_code);
   EXPECT_EQ(
       "\r\n\r\n"
-      "  \xc3\x9c" "berraschung is gr\xc3\xbcn and \r\n"
-      "\xc3\xbc" "berraschung is \xc3\xa0 la mode \r\n"
-      "caf\xc3\xa9 \xc3\xa9t\xc3\xa9. \xc3\x9c" "berraschung is \r\n"
-      "gr\xc3\xbcn and \xc3\xbc" "berraschung is \xc3\xa0 la \r\n"
+      "  \303\234berraschung is gr\xc3\xbcn and \r\n"
+      "\303\274berraschung is \xc3\xa0 la mode \r\n"
+      "caf\xc3\xa9 \xc3\xa9t\xc3\xa9. \303\234berraschung is \r\n"
+      "gr\xc3\xbcn and \303\274berraschung is \xc3\xa0 la \r\n"
       "mode caf\xc3\xa9 \xc3\xa9t\xc3\xa9. \r\n\r\n\r\n",
       run.out);
 }
@@ -82,8 +82,9 @@ TEST(Golden, HelpWithInfoReportsTheStructuresOnly) {
   // With "?" no other option is read: the default data files stand.
   RunResult run = run_babblewright({"!", "?", "L=9"});
   EXPECT_EQ(0, run.exit_code);
-  std::string usage = read_file(source_path("tests/data/usage_screen.txt")) +
-                      read_file(source_path("tests/data/usage_added_block.txt"));
+  std::string usage =
+      read_file(source_path("tests/data/usage_screen.txt")) +
+      read_file(source_path("tests/data/usage_added_block.txt"));
   while (usage.find("TALK") != std::string::npos)
     usage.replace(usage.find("TALK"), 4, "BABBLEWRIGHT");
   // The usage screen always shows the defaults; the word file is not read.

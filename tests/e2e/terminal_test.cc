@@ -6,12 +6,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <string.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <string.h>
 
 #include <chrono>
 #include <string>
@@ -51,10 +50,9 @@ class TerminalTest : public ModuleTest {
       ioctl(tty, TIOCSCTTY, 0);
       int null_in = open("/dev/null", O_RDONLY);
       dup2(null_in, 0);
-      int out = output_on_terminal
-                    ? tty
-                    : open(output_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                           0600);
+      int out = output_on_terminal ? tty
+                                   : open(output_path_.c_str(),
+                                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
       dup2(out, 1);
       dup2(out, 2);
       if (term != nullptr) {

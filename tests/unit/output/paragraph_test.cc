@@ -72,8 +72,7 @@ TEST_F(ParagraphTest, Utf8IsCountedInCharacters) {
        "caf\xc3\xa9 caf\xc3\xa9 \r\ncaf\xc3\xa9 "},
       {"bytes until multibyte text is loaded", false, sentence,
        "caf\xc3\xa9 \r\ncaf\xc3\xa9 \r\ncaf\xc3\xa9 "},
-      {"bytes of Latin-1", true, latin1,
-       "caf\xe9 caf\xe9 \r\ncaf\xe9 "},
+      {"bytes of Latin-1", true, latin1, "caf\xe9 caf\xe9 \r\ncaf\xe9 "},
   };
   for (const auto& c : cases) {
     init_paragraph();

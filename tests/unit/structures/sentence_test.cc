@@ -242,12 +242,12 @@ TEST_F(SentenceTest, CapitalizeFirst) {
     const char* text;
     const char* expected;
   } letters[] = {
-      {"\xc3\xbc" "ber", "\xc3\x9c" "ber"},   // u umlaut
-      {"\xc3\xa0 la", "\xc3\x80 la"},       // a grave
-      {"\xc3\xbe", "\xc3\x9e"},             // thorn, the last
-      {"\xc3\xb7 x", "\xc3\xb7 x"},         // division sign: no letter
-      {"\xc3\xbf", "\xc3\xbf"},             // y umlaut: capital elsewhere
-      {"\xc3\x9f", "\xc3\x9f"},             // sharp s
+      {"\303\274ber", "\303\234ber"},  // u umlaut
+      {"\xc3\xa0 la", "\xc3\x80 la"},  // a grave
+      {"\xc3\xbe", "\xc3\x9e"},        // thorn, the last
+      {"\xc3\xb7 x", "\xc3\xb7 x"},    // division sign: no letter
+      {"\xc3\xbf", "\xc3\xbf"},        // y umlaut: capital elsewhere
+      {"\xc3\x9f", "\xc3\x9f"},        // sharp s
       {"\xc3\x89t\xc3\xa9", "\xc3\x89t\xc3\xa9"},  // already a capital
       {"\xc3", "\xc3"},
   };

@@ -114,7 +114,8 @@ TEST(Utf8, CutsFallBeforeASplitCharacter) {
       {"abc", 2, 2},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(c.expected, whole_character_limit(c.text, c.limit,
-                                                static_cast<int>(strlen(c.text))))
+    EXPECT_EQ(c.expected,
+              whole_character_limit(c.text, c.limit,
+                                    static_cast<int>(strlen(c.text))))
         << c.text << " at " << c.limit;
 }

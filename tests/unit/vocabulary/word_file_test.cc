@@ -102,7 +102,8 @@ TEST_F(WordFileTest, WordTextIsCutAt255CountingTheSeparator) {
 
 TEST_F(WordFileTest, CutAt255NeverSplitsACharacter) {
   // The separator and 253 letters, then a character of two bytes.
-  ASSERT_TRUE(load_words("1 " + std::string(253, 'a') + "\xc3\xa9z\r\n2 ok\r\n"));
+  ASSERT_TRUE(
+      load_words("1 " + std::string(253, 'a') + "\xc3\xa9z\r\n2 ok\r\n"));
   EXPECT_EQ(std::string(253, 'a'), stored_word(WordCategory::Nouns, 0).view());
   EXPECT_EQ("ok", stored_word(WordCategory::Plurals, 0));
 }
