@@ -159,9 +159,9 @@ void first_pass(const ShortString& text, Settings* s) {
 struct Misread {
   const char* letters = nullptr;  // nullptr while every value made sense
   ShortString value;
-  const char* problem;
-  const char* setting;
-  const int32_t* result;  // the setting's value; nullptr when `setting` says
+  const char* problem = "";
+  const char* setting = "";
+  const int32_t* result = nullptr;  // nullptr when `setting` holds it
 };
 
 // text_to_number of value into *target. An empty value is the option's
