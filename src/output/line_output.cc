@@ -12,8 +12,7 @@ struct LineOutputState {
 };
 LineOutputState state;
 
-// Padded for console_write_padded: LF alone is its second character.
-const char k_line_end[k_console_block * 2] = "\r\n";
+const char k_line_end[] = "\r\n";
 const char k_prompt[] = "[PAUSE]";
 const char k_erase[] = "\r       \r";
 
@@ -51,9 +50,12 @@ void write_text_piece(const ShortString& text, int from, int to) {
 void write_line(const ShortString& text) {
   if (!text.empty()) console_write_padded(text.data(), text.length());
   const Settings& s = settings();
-  // One copy of a fixed size either way: the choice costs no branch.
-  int lf = s.lf_line_ends;
-  console_write_padded(k_line_end + lf, static_cast<size_t>(2 - lf));
+  // Each write of a fixed size, as copies of a known size cost least.
+  if (s.lf_line_ends) {
+    console_write(k_line_end + 1, 1);
+  } else {
+    console_write(k_line_end, 2);
+  }
   int16_t rate = s.pause_rate;
   if (rate > 0) {
     ++state.lines_since_pause;

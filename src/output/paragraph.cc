@@ -78,8 +78,12 @@ void write_piece(const ShortString& text, int from, int to) {
 
 // write_sentence for text of characters of several bytes: word by word,
 // each word's length its number of characters. A word is never split, so
-// neither is a character.
-void write_multibyte_sentence(const ShortString& sentence) {
+// neither is a character. False, nothing written, for a sentence that is
+// not such text. Out of line: ASCII runs never come here.
+[[gnu::noinline]] bool write_multibyte_sentence(const ShortString& sentence) {
+  if (!is_multibyte_utf8(sentence.data(),
+                         static_cast<size_t>(sentence.length())))
+    return false;
   const char* text = sentence.data();
   int length = sentence.length();
   const Settings& s = settings();
@@ -97,6 +101,7 @@ void write_multibyte_sentence(const ShortString& sentence) {
     start = end;
   }
   state.column = static_cast<int16_t>(column);
+  return true;
 }
 
 }  // namespace
@@ -120,11 +125,8 @@ void start_paragraph() {
 // ending by limit = word_start + width - column; only the blanks near a
 // wrap are looked at, not every character.
 void write_sentence(const ShortString& sentence) {
-  if (state.multibyte_text &&
-      is_multibyte_utf8(sentence.data(),
-                        static_cast<size_t>(sentence.length()))) {
-    write_multibyte_sentence(sentence);
-    return;
+  if (state.multibyte_text) [[unlikely]] {
+    if (write_multibyte_sentence(sentence)) return;
   }
   const char* text = sentence.data();
   int length = sentence.length();

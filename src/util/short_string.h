@@ -117,7 +117,7 @@ class ShortString {
   void set_length(int n) { length_ = static_cast<uint8_t>(n); }
 
   void append(char c) {
-    if (length_ < k_max_length) {
+    if (length_ < k_max_length) [[likely]] {
       chars_[length_++] = c;
     } else {
       append_past_the_end(&c, 1);
@@ -148,10 +148,10 @@ class ShortString {
     std::memcpy(block, text, k_block);
     std::memcpy(chars_ + length_, block, k_block);
     size_t length = length_ + n;
-    // The block put the dropped bytes past the end, where a cut looks.
-    if (length > k_max_length)
-      length = static_cast<size_t>(whole_character_limit(
-          chars_, k_max_length, static_cast<int>(length)));
+    if (length > k_max_length) [[unlikely]] {
+      cut_past_the_end(static_cast<int>(length));
+      return;
+    }
     length_ = static_cast<uint8_t>(length);
   }
   void append(const char* text) { append(text, std::strlen(text)); }
@@ -179,12 +179,18 @@ class ShortString {
  private:
   // The text does not fit: fills the room, with the first dropped bytes
   // (three tell whether a character is split) past the end for the cut.
-  [[gnu::cold]] void append_past_the_end(const char* text, size_t n) {
+  [[gnu::cold, gnu::noinline]] void append_past_the_end(const char* text,
+                                                        size_t n) {
     size_t room = k_max_length - length_;
     size_t dropped = n - room < 3 ? n - room : 3;
     std::memmove(chars_ + length_, text, room + dropped);
-    length_ = static_cast<uint8_t>(whole_character_limit(
-        chars_, k_max_length, static_cast<int>(k_max_length + dropped)));
+    cut_past_the_end(static_cast<int>(k_max_length + dropped));
+  }
+  // The characters run on past the end to `length`: keeps 255 of them, or
+  // fewer for a character the cut would split.
+  [[gnu::cold, gnu::noinline]] void cut_past_the_end(int length) {
+    length_ = static_cast<uint8_t>(
+        whole_character_limit(chars_, k_max_length, length));
   }
 
   uint8_t length_;
