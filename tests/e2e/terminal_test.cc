@@ -154,6 +154,17 @@ TEST_F(TerminalTest, InterruptOnTheTerminalResetsTheColours) {
   }
 }
 
+// The message on standard output is seen there: no second one on standard
+// error (which here is the terminal too).
+TEST_F(TerminalTest, MissingFileOnTheTerminalIsReportedOnce) {
+  pid_t pid = start({"FW=/nonexistent/words"}, true, "dumb");
+  EXPECT_EQ(1, wait_for(pid, 3000));
+  std::string drawn = read_terminal_output(terminal_);
+  EXPECT_NE(std::string::npos,
+            drawn.find("Word file \"/NONEXISTENT/WORDS.DCT\" not found!"));
+  EXPECT_EQ(std::string::npos, drawn.find("No such file")) << drawn;
+}
+
 // TERM unset or "dumb": nothing on the terminal moves the cursor.
 TEST_F(TerminalTest, NoStatusLineWithoutATermThatCanDrawIt) {
   for (const char* term : {static_cast<const char*>(nullptr), "dumb", ""}) {
