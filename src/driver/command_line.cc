@@ -5,6 +5,7 @@
 
 #include "driver/driver.h"
 #include "output/line_output.h"
+#include "platform/console.h"
 #include "platform/system.h"
 #include "util/paths.h"
 #include "util/settings.h"
@@ -64,13 +65,34 @@ void store_numbers(const Numbers& n, Settings* s) {
   s->indent = spaces(n.indent);
 }
 
-ShortString normalise(const char* parameter) {
-  ShortString text = trim(upper_case(ShortString(parameter)));
+// Trimmed and without its leading run of "-" and "/", in the letter case
+// it was written in; normalise upper-cases this.
+ShortString stripped(const char* parameter) {
+  ShortString text = trim(ShortString(parameter));
   int start = 0;
   while (start < text.length() && (text[start] == '-' || text[start] == '/'))
     ++start;
   return right_part(text, text.length() - start);
 }
+
+ShortString normalise(const char* parameter) {
+  return upper_case(stripped(parameter));
+}
+
+// Every option, for the warning about a parameter that matches none: a
+// whole text, or the letters a parameter starts with. A new option adds
+// its line here.
+struct KnownOption {
+  const char* text;
+  bool whole;
+};
+constexpr KnownOption k_known_options[] = {
+    {"?", true},     {"HELP", true},  {"!", true},       {"INFO", true},
+    {"Q", true},     {"L", false},    {"W", false},      {"P", false},
+    {"C", false},    {"H", false},    {"M", false},      {"I", false},
+    {"FW:", false},  {"FW=", false},  {"FS:", false},    {"FS=", false},
+    {"SEED", false}, {"EOL=", false}, {"VERSION", true},
+};
 
 bool starts_with(const ShortString& text, std::string_view prefix) {
   return text.view().substr(0, prefix.size()) == prefix;
@@ -91,10 +113,33 @@ bool option_value(const ShortString& text, std::string_view letters,
   return true;
 }
 
+bool matches_an_option(const ShortString& text) {
+  for (const KnownOption& option : k_known_options) {
+    if (option.whole ? text == option.text : starts_with(text, option.text))
+      return true;
+  }
+  return false;
+}
+
+bool is_path(const ShortString& value) {
+  return value.view().find('/') != std::string_view::npos;
+}
+
+// The default extension for a name that has none: for a path, by its last
+// component alone.
+ShortString completed(ShortString value, const char* extension) {
+  ShortString name = is_path(value) ? file_name_part(value) : value;
+  if (strip_extension(name) == name) value += extension;
+  return value;
+}
+
 // The name a file option stands for: the default extension when it has none,
-// and the data directory's file of that name when there is one.
-ShortString file_value(ShortString value, const char* extension) {
-  if (strip_extension(value) == value) value += extension;
+// and the data directory's file of that name when there is one. A path is
+// taken as written (letter case too), from the current directory.
+ShortString file_value(ShortString value, const ShortString& as_written,
+                       const char* extension) {
+  if (is_path(as_written)) return completed(as_written, extension);
+  value = completed(value, extension);
   // A rooted name is taken as given: put behind the data directory it would
   // name some other file.
   if (!value.empty() && is_path_separator(value[0])) return value;
@@ -106,37 +151,102 @@ void first_pass(const ShortString& text, Settings* s) {
   if (text == "?" || text == "HELP") s->show_help = true;
   if (text == "!" || text == "INFO") s->show_info = true;
   if (text == "Q") s->quiet = true;
+  if (text == "VERSION") s->show_version = true;
 }
 
-void second_pass(const ShortString& text, Numbers* n, Settings* s) {
+// A value that means nothing to its option, kept until the bounds have
+// made the setting's value, for the warning.
+struct Misread {
+  const char* letters = nullptr;  // nullptr while every value made sense
   ShortString value;
-  if (option_value(text, "L", &value)) n->line_target = text_to_number(value);
-  if (option_value(text, "W", &value)) n->width = text_to_number(value);
+  const char* problem = "";
+  const char* setting = "";
+  const int32_t* result = nullptr;  // nullptr when `setting` holds it
+};
+
+// text_to_number of value into *target. An empty value is the option's
+// short form ("H" switches colours on) and reads as 0 without a word.
+void read_number(const ShortString& value, const char* letters,
+                 const char* setting, int32_t* target, Misread* bad) {
+  if (!parse_number(value.view(), target) && !value.empty())
+    *bad = Misread{letters, value, "is not a number", setting, target};
+}
+
+void second_pass(const ShortString& text, const ShortString& as_written,
+                 Numbers* n, Settings* s, Misread* bad) {
+  ShortString value;
+  if (option_value(text, "L", &value))
+    read_number(value, "L", "lines", &n->line_target, bad);
+  if (option_value(text, "W", &value))
+    read_number(value, "W", "width", &n->width, bad);
   if (option_value(text, "PR", &value)) {
-    n->pause_rate = text_to_number(value);
+    read_number(value, "PR", "pause rate", &n->pause_rate, bad);
   } else if (option_value(text, "P", &value)) {
-    n->paragraph_chance = text_to_number(value);
+    read_number(value, "P", "paragraph chance", &n->paragraph_chance, bad);
   }
   if (option_value(text, "C", &value)) {
-    n->main_color = text_to_number(value);
+    read_number(value, "C", "main colour", &n->main_color, bad);
     s->color_on = true;
   }
   if (option_value(text, "H", &value)) {
-    n->header_color = text_to_number(value);
+    read_number(value, "H", "header colour", &n->header_color, bad);
     s->color_on = true;
   }
-  if (option_value(text, "M", &value)) n->margin = text_to_number(value);
+  if (option_value(text, "M", &value))
+    read_number(value, "M", "margin", &n->margin, bad);
   // INFO asks for the reports and nothing else, like "!".
   if (text != "INFO" && option_value(text, "I", &value))
-    n->indent = text_to_number(value);
-  if (starts_with(text, "FW:") || starts_with(text, "FW="))
-    s->word_file = file_value(after(text, 3), ".DCT");
-  if (starts_with(text, "FS:") || starts_with(text, "FS="))
-    s->structure_file = file_value(after(text, 3), ".SEN");
+    read_number(value, "I", "indent", &n->indent, bad);
+  if (starts_with(text, "FW:") || starts_with(text, "FW=")) {
+    s->word_file_as_given = completed(after(as_written, 3), ".DCT");
+    s->word_file = file_value(after(text, 3), after(as_written, 3), ".DCT");
+  }
+  if (starts_with(text, "FS:") || starts_with(text, "FS=")) {
+    s->structure_file_as_given = completed(after(as_written, 3), ".SEN");
+    s->structure_file =
+        file_value(after(text, 3), after(as_written, 3), ".SEN");
+  }
   if (option_value(text, "SEED", &value)) {
     s->seed_given = true;
-    s->seed = static_cast<uint32_t>(text_to_number(value));
+    int32_t seed = 0;
+    read_number(value, "SEED", "seed 0", &seed, bad);
+    bad->result = nullptr;  // "seed 0" says the value
+    s->seed = static_cast<uint32_t>(seed);
   }
+  if (starts_with(text, "EOL=")) {
+    value = after(text, 4);
+    if (value == "LF" || value == "CRLF") {
+      s->lf_line_ends = value == "LF";
+    } else {
+      *bad = Misread{"EOL", value, "is neither LF nor CRLF",
+                     s->lf_line_ends ? "LF" : "CR LF", nullptr};
+    }
+  }
+}
+
+void warn_about(const char* parameter, const ShortString& text,
+                const Misread& bad) {
+  if (text.empty()) return;
+  if (!matches_an_option(text)) {
+    write_diagnostic({parameter, ": matches no option and is ignored"});
+    return;
+  }
+  if (bad.letters == nullptr) return;
+  ShortString result;
+  if (bad.result != nullptr) result = " " + number_to_text(*bad.result);
+  write_diagnostic({parameter, ": read as ", bad.letters, " with value \"",
+                    bad.value.view(), "\", which ", bad.problem, ": ",
+                    bad.setting, result.view()});
+}
+
+// A line of the usage screen for an option its fixed lines leave out, in
+// their columns: the form from column 3, the description from 14, "[" at 60.
+void write_added_option(const char* form, const char* description,
+                        const ShortString& value) {
+  constexpr int k_form_columns = 11;
+  constexpr int k_description_columns = 46;
+  write_line("  " + pad_right(form, k_form_columns) +
+             pad_right(description, k_description_columns) + "[" + value + "]");
 }
 
 }  // namespace
@@ -147,9 +257,13 @@ void read_command_line(int argc, const char* const* argv) {
   if (argc < 2 || s.show_help) return;
   Numbers numbers = numbers_of(s);
   for (int i = 1; i < argc; ++i) {
-    second_pass(normalise(argv[i]), &numbers, &s);
+    ShortString as_written = stripped(argv[i]);
+    ShortString text = upper_case(as_written);
+    Misread bad;
+    second_pass(text, as_written, &numbers, &s, &bad);
     apply_bounds(&numbers);
     store_numbers(numbers, &s);
+    warn_about(argv[i], text, bad);
   }
 }
 
@@ -185,5 +299,13 @@ void write_usage_screen() {
       "  Q          Turn on quiet mode (no \"Babblewright\" header) [Off]");
   write_line("");
   write_line("Example:  " + name + " /L=20 -w=60 c=14 I4 !");
+  write_line("");
+  // The added options, one line each; a new option adds its line here.
+  write_added_option("SEED=#", "Set the random seed,    # = number", "clock");
+  write_added_option("P=#,P#", "Set paragraph chance,   # = 1 in # lines",
+                     number_to_text(s.paragraph_chance));
+  write_added_option("EOL=LF", "End lines with LF alone (EOL=CRLF: CR LF)",
+                     s.lf_line_ends ? "LF" : "CRLF");
+  write_added_option("VERSION", "Show the version and stop", "Off");
   write_line("");
 }

@@ -9,10 +9,13 @@
 // whole 32-bit values before they are stored.
 #pragma once
 
-// argv[0] is the program's own path and is not read. Writes nothing and
-// reports nothing: a parameter that matches no option is ignored, a value
-// that is not a number counts as 0 and is then brought into range.
+// argv[0] is the program's own path and is not read. Writes nothing on
+// standard output. A parameter that matches no option is ignored, a value
+// that is not a number counts as 0 and is then brought into range; for
+// either, one warning line goes to standard error, saying what the
+// parameter was read as.
 void read_command_line(int argc, const char* const* argv);
 
-// The usage screen with the values the settings hold, through write_line.
+// The usage screen with the values the settings hold, through write_line:
+// its fixed lines, then one line for each option they leave out.
 void write_usage_screen();

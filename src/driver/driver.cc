@@ -33,6 +33,7 @@ DriverState state;
 
 constexpr uint8_t k_status_attribute = 0x1E;  // yellow on blue
 const char k_header[] = "Babblewright:";
+const char k_version[] = "1.0";
 
 // The installed layout keeps the data in share/babblewright beside bin/.
 ShortString find_data_directory(const ShortString& program_directory,
@@ -59,6 +60,10 @@ void main_sequence(int argc, char** argv) {
   read_command_line(argc, argv);
   const Settings& s = settings();
   if (s.seed_given) set_random_seed(s.seed);
+  if (s.show_version && !s.show_help) {
+    write_line(ShortString("Babblewright ") + k_version);
+    end_program(0);
+  }
 
   write_line("");
   write_line("");
@@ -66,8 +71,10 @@ void main_sequence(int argc, char** argv) {
     write_line(k_banner);
     write_line("");
   }
-  if (!s.show_help && !load_word_file(s.word_file, s.show_info))
+  if (!s.show_help && !load_word_file(s.word_file, s.show_info)) {
+    report_unreadable_file(s.word_file_as_given, s.word_file);
     end_program(1);
+  }
   if (s.show_info) report_load_statistics();
   if (s.show_help) {
     write_usage_screen();
@@ -100,6 +107,8 @@ void set_default_settings(const ShortString& program_path) {
   Settings& s = mutable_settings();
   s.structure_file = state.data_directory + state.program_name + ".SEN";
   s.word_file = state.data_directory + state.program_name + ".DCT";
+  s.structure_file_as_given = s.structure_file;
+  s.word_file_as_given = s.word_file;
 }
 
 void generate_text() {

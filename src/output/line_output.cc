@@ -49,8 +49,14 @@ void write_text_piece(const ShortString& text, int from, int to) {
 
 void write_line(const ShortString& text) {
   if (!text.empty()) console_write_padded(text.data(), text.length());
-  console_write(k_line_end, 2);
-  int16_t rate = settings().pause_rate;
+  const Settings& s = settings();
+  // Each write of a fixed size, as copies of a known size cost least.
+  if (s.lf_line_ends) {
+    console_write(k_line_end + 1, 1);
+  } else {
+    console_write(k_line_end, 2);
+  }
+  int16_t rate = s.pause_rate;
   if (rate > 0) {
     ++state.lines_since_pause;
     if (state.lines_since_pause >= rate) pause();

@@ -7,6 +7,7 @@
 #include "output/line_output.h"
 #include "util/random.h"
 #include "util/settings.h"
+#include "util/utf8.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ struct ParagraphState {
   int16_t column = 0;
   int32_t line_number = 1;
   bool paragraph_pending = false;
+  bool multibyte_text = false;
 };
 ParagraphState state;
 
@@ -74,9 +76,39 @@ void write_piece(const ShortString& text, int from, int to) {
   if (to > from) write_text_piece(text, from, to);
 }
 
+// write_sentence for text of characters of several bytes: word by word,
+// each word's length its number of characters. A word is never split, so
+// neither is a character. False, nothing written, for a sentence that is
+// not such text. Out of line: ASCII runs never come here.
+[[gnu::noinline]] bool write_multibyte_sentence(const ShortString& sentence) {
+  if (!is_multibyte_utf8(sentence.data(),
+                         static_cast<size_t>(sentence.length())))
+    return false;
+  const char* text = sentence.data();
+  int length = sentence.length();
+  const Settings& s = settings();
+  int column = state.column;
+  for (int start = 0; start < length;) {
+    int end = first_blank(text, start, length);
+    if (end < length) ++end;
+    int characters = utf8_character_count(text + start, end - start);
+    if (characters + column > s.width) {
+      wrap_line(s);
+      column = 0;
+    }
+    write_piece(sentence, start, end);
+    column += characters;
+    start = end;
+  }
+  state.column = static_cast<int16_t>(column);
+  return true;
+}
+
 }  // namespace
 
 void init_paragraph() { state = ParagraphState(); }
+
+void note_multibyte_text() { state.multibyte_text = true; }
 
 void start_paragraph() {
   const Settings& s = settings();
@@ -93,6 +125,9 @@ void start_paragraph() {
 // ending by limit = word_start + width - column; only the blanks near a
 // wrap are looked at, not every character.
 void write_sentence(const ShortString& sentence) {
+  if (state.multibyte_text) [[unlikely]] {
+    if (write_multibyte_sentence(sentence)) return;
+  }
   const char* text = sentence.data();
   int length = sentence.length();
   const Settings& s = settings();

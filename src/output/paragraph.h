@@ -19,6 +19,12 @@ void init_paragraph();
 // Writes margin and indent; the column becomes the indent's length.
 void start_paragraph();
 
+// Until this is called every byte counts as a character, which for ASCII
+// is what it is. The loaders call it when they store text holding a byte
+// from 128 up; from then on a sentence that is valid UTF-8 is counted in
+// characters against the width (the margin and indent are blanks).
+void note_multibyte_text();
+
 // The sentence sink of a generation run. A word that would take the column
 // past the width starts a new line first: the line end, the margin, column
 // 0, the next line number, and random_below(paragraph_chance) = 0 sets

@@ -49,7 +49,7 @@ void append_attribute(TerminalText* out, uint8_t attribute) {
 // Draws cells [first, last) of the top row: save the cursor, go to the
 // cell, colour, write, reset, restore the cursor.
 void draw_top_row(int first, int last) {
-  if (!terminal_available()) return;
+  if (!terminal_can_draw()) return;
   TerminalText out;
   out.add(
       "\x1b"

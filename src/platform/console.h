@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 // Decides buffering from what standard output is. Makes sure descriptors 0
 // to 2 are taken, so that no data file can ever be opened as standard
@@ -23,6 +25,13 @@ constexpr size_t k_console_block = 32;
 void console_write_padded(const char* bytes, size_t n);
 void console_flush();
 
+// Whether standard output is a terminal (as init_console found it).
+bool console_is_terminal();
+
+// One line on standard error: "babblewright: " and the pieces, cut to fit
+// 1 KiB. Never on standard output; errors are ignored.
+void write_diagnostic(std::initializer_list<std::string_view> pieces);
+
 // Test hook: while set, console writes go to capture(context, bytes, n)
 // instead of standard output. nullptr ends the capture.
 using ConsoleCapture = void (*)(void* context, const char* bytes, size_t n);
@@ -36,6 +45,21 @@ inline void capture_console_for_testing(std::string* capture) {
     return;
   }
   capture_console_to_for_testing(
+      [](void* context, const char* bytes, size_t n) {
+        static_cast<std::string*>(context)->append(bytes, n);
+      },
+      capture);
+}
+
+// Test hook: while set, each diagnostic line goes to capture(context, ...)
+// instead of standard error; and the same into a string. nullptr ends it.
+void capture_diagnostics_to_for_testing(ConsoleCapture capture, void* context);
+inline void capture_diagnostics_for_testing(std::string* capture) {
+  if (capture == nullptr) {
+    capture_diagnostics_to_for_testing(nullptr, nullptr);
+    return;
+  }
+  capture_diagnostics_to_for_testing(
       [](void* context, const char* bytes, size_t n) {
         static_cast<std::string*>(context)->append(bytes, n);
       },

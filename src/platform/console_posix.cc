@@ -22,6 +22,8 @@ struct ConsoleState {
   size_t used = 0;
   ConsoleCapture capture = nullptr;
   void* capture_context = nullptr;
+  ConsoleCapture diagnostics = nullptr;
+  void* diagnostics_context = nullptr;
   char buffer[k_buffer_bytes];
 };
 ConsoleState state;
@@ -116,6 +118,34 @@ void console_flush() {
   size_t pending = state.used;
   state.used = 0;
   write_all(state.buffer, pending);
+}
+
+bool console_is_terminal() { return state.is_terminal; }
+
+void write_diagnostic(std::initializer_list<std::string_view> pieces) {
+  constexpr size_t k_line_bytes = 1024;
+  static const char k_prefix[] = "babblewright: ";
+  char line[k_line_bytes];
+  size_t n = sizeof(k_prefix) - 1;
+  std::memcpy(line, k_prefix, n);
+  for (std::string_view piece : pieces) {
+    size_t room = k_line_bytes - 1 - n;
+    size_t take = piece.size() < room ? piece.size() : room;
+    std::memcpy(line + n, piece.data(), take);
+    n += take;
+  }
+  line[n++] = '\n';
+  if (state.diagnostics != nullptr) {
+    state.diagnostics(state.diagnostics_context, line, n);
+    return;
+  }
+  ssize_t ignored = write(STDERR_FILENO, line, n);
+  (void)ignored;
+}
+
+void capture_diagnostics_to_for_testing(ConsoleCapture capture, void* context) {
+  state.diagnostics = capture;
+  state.diagnostics_context = context;
 }
 
 void capture_console_to_for_testing(ConsoleCapture capture, void* context) {

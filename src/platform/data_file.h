@@ -22,6 +22,9 @@ void open_data_file(DataFile* file, const ShortString& name);
 void close_data_file(DataFile* file);
 // Back to the start of the open file, for another pass over it.
 void rewind_data_file(DataFile* file);
+// At the start of the file: steps over a UTF-8 byte-order mark, which
+// editors put there and which is not text.
+void skip_byte_order_mark(DataFile* file);
 
 // The next byte, or -1 at the physical end of the file.
 inline int next_byte(DataFile* file);

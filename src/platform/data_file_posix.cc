@@ -64,6 +64,16 @@ void rewind_data_file(DataFile* file) {
   file->at_end = false;
 }
 
+void skip_byte_order_mark(DataFile* file) {
+  static const unsigned char k_mark[] = {0xEF, 0xBB, 0xBF};
+  if (file->position == file->end && !refill_data_file(file)) return;
+  // The buffer holds the file's first bytes, more than three unless the
+  // file is shorter.
+  if (file->end - file->position >= sizeof(k_mark) &&
+      std::memcmp(file->buffer + file->position, k_mark, sizeof(k_mark)) == 0)
+    file->position += sizeof(k_mark);
+}
+
 bool refill_data_file(DataFile* file) {
   if (file->at_end || file->fd < 0) return false;
   for (;;) {

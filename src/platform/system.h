@@ -30,5 +30,17 @@ bool file_exists(const ShortString& name);
 // can be opened without a second lookup.
 bool find_file(const ShortString& name, ShortString* found);
 
+// Why the name cannot be read as a data file, in the system's words ("No
+// such file or directory", "Permission denied", "Is a directory"), or
+// nullptr when it can.
+const char* file_problem(const ShortString& name);
+
+// For a data file that was not found: when standard output is not a
+// terminal (so the message on it may be unseen), the line
+// "babblewright: SHOWN: REASON" on standard error, SHOWN being the name as
+// the user gave it and REASON file_problem of `name`.
+void report_unreadable_file(const ShortString& shown_name,
+                            const ShortString& name);
+
 // True when `name` names a directory (after the case-insensitive lookup).
 bool directory_exists(const ShortString& name);

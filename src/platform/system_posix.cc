@@ -1,4 +1,5 @@
 #include <dirent.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -7,6 +8,7 @@
 
 #include <cstring>
 
+#include "platform/console.h"
 #include "platform/system.h"
 
 LocalTime local_time() {
@@ -134,6 +136,28 @@ bool find_file(const ShortString& name, ShortString* found) {
   bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
   close(fd);
   return regular;
+}
+
+const char* file_problem(const ShortString& name) {
+  if (name.empty()) return strerror(ENOENT);
+  Path path = path_of(resolve_file_name(name));
+  int fd = open(path.text, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return strerror(errno);
+  struct stat info;
+  int status = fstat(fd, &info);
+  close(fd);
+  if (status != 0) return strerror(errno);
+  if (S_ISDIR(info.st_mode)) return strerror(EISDIR);
+  if (!S_ISREG(info.st_mode)) return "Not a regular file";
+  return nullptr;
+}
+
+void report_unreadable_file(const ShortString& shown_name,
+                            const ShortString& name) {
+  if (console_is_terminal()) return;
+  const char* problem = file_problem(name);
+  write_diagnostic({shown_name.view(), ": ",
+                    problem != nullptr ? problem : "cannot be read"});
 }
 
 bool directory_exists(const ShortString& name) {

@@ -6,9 +6,13 @@
 #include <cstddef>
 
 // Opens the controlling terminal if there is one and installs the handlers
-// that put its mode back when the program is interrupted.
+// that, when the program is interrupted, put its mode back and, when
+// standard output is a terminal, its colours.
 void init_terminal();
 bool terminal_available();
+// Whether the status line may be drawn: a terminal that is not a dumb one
+// (TERM unset or "dumb" cannot move the cursor).
+bool terminal_can_draw();
 
 // Switches the terminal to non-canonical, no-echo input (until
 // restore_terminal_mode) and drops every byte typed so far.
@@ -26,5 +30,5 @@ void restore_terminal_mode();
 void terminal_write(const char* bytes, size_t n);
 
 // Test hooks: use an open descriptor (the slave side of a pseudo-terminal)
-// as the terminal, or -1 for none.
+// as the terminal, one that draws, or -1 for none.
 void use_terminal_for_testing(int fd);

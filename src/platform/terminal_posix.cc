@@ -4,8 +4,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <stdlib.h>
+#include <string.h>
 #include <termios.h>
 #include <unistd.h>
+
 
 namespace {
 
@@ -15,6 +18,8 @@ constexpr int k_key_poll_milliseconds = 50;
 struct TerminalState {
   int fd = -1;
   bool owns_fd = false;
+  bool can_draw = false;
+  volatile sig_atomic_t output_is_terminal = 0;
   volatile sig_atomic_t mode_changed = 0;
   struct termios saved_mode;
   bool handlers_installed = false;
@@ -23,6 +28,12 @@ TerminalState state;
 
 void restore_and_reraise(int signal_number) {
   restore_terminal_mode();
+  // The colour a coloured run last set would stay in the user's shell.
+  if (state.output_is_terminal) {
+    static const char k_reset[] = "\x1b[0m";
+    ssize_t ignored = write(STDOUT_FILENO, k_reset, sizeof(k_reset) - 1);
+    (void)ignored;
+  }
   signal(signal_number, SIG_DFL);
   raise(signal_number);
 }
@@ -46,10 +57,15 @@ void init_terminal() {
   state.fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   state.owns_fd = state.fd >= 0;
   state.mode_changed = 0;
+  const char* term = getenv("TERM");
+  state.can_draw = state.fd >= 0 && term != nullptr && term[0] != '\0' &&
+                   strcmp(term, "dumb") != 0;
+  state.output_is_terminal = isatty(STDOUT_FILENO) == 1;
   install_handlers();
 }
 
 bool terminal_available() { return state.fd >= 0; }
+bool terminal_can_draw() { return state.can_draw; }
 
 void terminal_flush_input() {
   if (state.fd < 0) return;
@@ -105,6 +121,7 @@ void use_terminal_for_testing(int fd) {
   if (state.owns_fd && state.fd >= 0) close(state.fd);
   state.fd = fd;
   state.owns_fd = false;
+  state.can_draw = fd >= 0;
   state.mode_changed = 0;
   if (fd >= 0) install_handlers();
 }

@@ -93,7 +93,7 @@ void mark_clean_values(Variables* variables) {
 
 // Variable v has just received a text: it keeps the first 100 characters.
 void settle_variable(Variables* variables, int v) {
-  variables->value[v].cut(k_variable_length);
+  variables->value[v].cut_whole(k_variable_length);
 }
 
 // Replaces the character at 1-based position i (and, with the article
@@ -105,11 +105,23 @@ int replace_at(ShortString* line, int i, bool article,
   char* text = line->mutable_data();
   int length = line->length();
   int keep = article ? i - 2 : i - 1;
+  int whole = keep + value.length() + (length - i);
+  if (whole > ShortString::k_max_length) {
+    // Joined in full first, so that the cut sees the character it falls in.
+    char joined[3 * ShortString::k_max_length];
+    std::memcpy(joined, text, static_cast<size_t>(keep));
+    std::memcpy(joined + keep, value.data(),
+                static_cast<size_t>(value.length()));
+    std::memcpy(joined + keep + value.length(), text + i,
+                static_cast<size_t>(length - i));
+    int n = whole_character_limit(joined, ShortString::k_max_length, whole);
+    std::memcpy(text, joined, static_cast<size_t>(n));
+    line->set_length(n);
+    int value_end = keep + value.length();
+    return value_end < n ? value_end : n;
+  }
   int value_end = keep + value.length();
-  if (value_end > ShortString::k_max_length) value_end = ShortString::k_max_length;
   int rest = length - i;
-  if (rest > ShortString::k_max_length - value_end)
-    rest = ShortString::k_max_length - value_end;
   std::memmove(text + value_end, text + i, static_cast<size_t>(rest));
   std::memcpy(text + keep, value.data(), static_cast<size_t>(value_end - keep));
   line->set_length(value_end + rest);
@@ -285,7 +297,7 @@ void expand_sentence_line(std::string_view stored, Variables* variables,
   line += ' ';
   if (line[0] == '-' || end_line) return;
   ++*pieces;
-  if (*pieces == 1) line[0] = upper_char(line[0]);
+  if (*pieces == 1) capitalize_in_place(&line);
   pass_to_sink(line);
 }
 
@@ -362,7 +374,7 @@ int32_t pieces_passed() { return static_cast<int32_t>(state.pieces_passed); }
 
 ShortString capitalize_first(const ShortString& text) {
   ShortString result = text;
-  if (!result.empty()) result[0] = upper_char(result[0]);
+  capitalize_in_place(&result);
   return result;
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "output/line_output.h"
+#include "output/paragraph.h"
 #include "output/status_line.h"
 #include "platform/arena.h"
 #include "platform/data_file.h"
@@ -10,6 +11,7 @@
 #include "platform/system.h"
 #include "util/settings.h"
 #include "util/text.h"
+#include "util/utf8.h"
 
 namespace {
 
@@ -126,6 +128,7 @@ void store_record(int* position, const ShortString& line) {
     table.variable_bits[p / 64] |= uint64_t{1} << (p % 64);
   }
   *position += 1 + line.length();
+  if (has_high_byte(line.data(), line.length())) note_multibyte_text();
 }
 
 // Whether text starts with prefix, text upper-cased as upper_case does.
@@ -139,8 +142,9 @@ bool starts_with_upper(const ShortString& text, std::string_view prefix) {
 
 [[noreturn]] void fail_missing_file(const ShortString& name) {
   write_line("");
-  write_line("\"" + upper_case(name) + "\" word file missing!");
+  write_line("\"" + upper_case(name) + "\" structure file missing!");
   write_line("");
+  report_unreadable_file(settings().structure_file_as_given, name);
   end_program(1);
 }
 
@@ -179,6 +183,7 @@ void load_structure_file() {
 
   DataFile* file = &state.file;
   open_data_file(file, found);
+  skip_byte_order_mark(file);
   int position = 0;
   int count = 0;
   int64_t lines_read = 0;

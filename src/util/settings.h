@@ -22,8 +22,14 @@ struct Settings {
   bool show_help = false;
   ShortString word_file;
   ShortString structure_file = "SENTFILE.DAT";
+  // The data file names as the user wrote them (letter case kept), for
+  // the messages on standard error.
+  ShortString word_file_as_given;
+  ShortString structure_file_as_given = "SENTFILE.DAT";
   bool seed_given = false;  // SEED replaces the clock seed
   uint32_t seed = 0;
+  bool show_version = false;  // VERSION
+  bool lf_line_ends = false;  // EOL=LF: LF alone instead of CR LF
 };
 
 const Settings& settings();

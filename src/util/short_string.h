@@ -2,7 +2,9 @@
 //
 // A value of 0 to 255 single-byte characters held inline, with no heap
 // allocation. It is passed and returned by value. Storing or appending
-// beyond 255 characters keeps the first 255 and silently drops the rest.
+// beyond 255 characters keeps the first 255 and silently drops the rest;
+// a cut that would keep the first bytes of a UTF-8 character and drop the
+// others drops that whole character (so later text may take its room).
 // A copy moves the used bytes, a short text as one fixed-size block.
 #pragma once
 
@@ -10,6 +12,8 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+
+#include "util/utf8.h"
 
 // Copies exactly n bytes of a text, n at most 255. Texts are short, and a
 // call of the library's routine, or the string move instruction that the
@@ -104,16 +108,27 @@ class ShortString {
     if (n < 0) n = 0;
     if (n < length_) length_ = static_cast<uint8_t>(n);
   }
+  // As cut, but never keeping part of a UTF-8 character.
+  void cut_whole(int n) {
+    if (n < length_) cut(whole_character_limit(chars_, n, length_));
+  }
   void clear() { length_ = 0; }
   // REQUIRES: 0 <= n <= k_max_length; the bytes must already be written.
   void set_length(int n) { length_ = static_cast<uint8_t>(n); }
 
   void append(char c) {
-    if (length_ < k_max_length) chars_[length_++] = c;
+    if (length_ < k_max_length) [[likely]] {
+      chars_[length_++] = c;
+    } else {
+      append_past_the_end(&c, 1);
+    }
   }
   void append(const char* text, size_t n) {
     size_t room = k_max_length - length_;
-    if (n > room) n = room;
+    if (n > room) {
+      append_past_the_end(text, n);
+      return;
+    }
     copy_text_bytes(chars_ + length_, text, n);
     length_ = static_cast<uint8_t>(length_ + n);
   }
@@ -133,7 +148,11 @@ class ShortString {
     std::memcpy(block, text, k_block);
     std::memcpy(chars_ + length_, block, k_block);
     size_t length = length_ + n;
-    length_ = static_cast<uint8_t>(length < k_max_length ? length : k_max_length);
+    if (length > k_max_length) [[unlikely]] {
+      cut_past_the_end(static_cast<int>(length));
+      return;
+    }
+    length_ = static_cast<uint8_t>(length);
   }
   void append(const char* text) { append(text, std::strlen(text)); }
 
@@ -158,6 +177,22 @@ class ShortString {
   }
 
  private:
+  // The text does not fit: fills the room, with the first dropped bytes
+  // (three tell whether a character is split) past the end for the cut.
+  [[gnu::cold, gnu::noinline]] void append_past_the_end(const char* text,
+                                                        size_t n) {
+    size_t room = k_max_length - length_;
+    size_t dropped = n - room < 3 ? n - room : 3;
+    std::memmove(chars_ + length_, text, room + dropped);
+    cut_past_the_end(static_cast<int>(k_max_length + dropped));
+  }
+  // The characters run on past the end to `length`: keeps 255 of them, or
+  // fewer for a character the cut would split.
+  [[gnu::cold, gnu::noinline]] void cut_past_the_end(int length) {
+    length_ = static_cast<uint8_t>(
+        whole_character_limit(chars_, k_max_length, length));
+  }
+
   uint8_t length_;
   char chars_[k_max_length + k_block];
 };
@@ -178,6 +213,6 @@ inline ShortString operator+(ShortString a, char c) {
 // A store narrower than 255 characters (a template variable, an object
 // text) keeps the first `limit` characters of what it is given.
 inline ShortString cut_to(ShortString text, int limit) {
-  text.cut(limit);
+  text.cut_whole(limit);
   return text;
 }

@@ -143,3 +143,15 @@ ShortString right_part(const ShortString& text, int n) {
   if (n >= text.length()) return text;
   return ShortString(text.data() + text.length() - n, n);
 }
+
+void capitalize_in_place(ShortString* text) {
+  if (text->empty()) return;
+  char* c = text->mutable_data();
+  if (static_cast<unsigned char>(c[0]) == 0xC3 && text->length() >= 2) {
+    auto second = static_cast<unsigned char>(c[1]);
+    if (second >= 0xA0 && second <= 0xBE && second != 0xB7)
+      c[1] = static_cast<char>(second - 0x20);
+    return;
+  }
+  c[0] = upper_char(c[0]);
+}

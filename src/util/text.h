@@ -28,6 +28,10 @@ ShortString pad_right(const ShortString& text, int width);
 
 ShortString upper_case(ShortString text);
 char upper_char(char c);
+// The first letter in capitals: a to z, and the two-byte UTF-8 letters
+// from U+00E0 to U+00FE but U+00F7 (the division sign), which become
+// U+00C0 to U+00DE. Anything else stays as it is.
+void capitalize_in_place(ShortString* text);
 bool is_blank(char c);
 
 ShortString spaces(int count);  // count is 0 to 255

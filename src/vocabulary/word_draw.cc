@@ -206,7 +206,7 @@ void restart_producer_budget() { state.producer_calls = 0; }
 ShortString produce_exclam() {
   count_producer_call();
   ShortString word = draw_word(WordCategory::Exclams);
-  word.cut(k_exclam_length);
+  word.cut_whole(k_exclam_length);
   if (random_below(5) == 0) catchphrase = word;
   return word;
 }
@@ -214,7 +214,7 @@ ShortString produce_exclam() {
 ShortString produce_trans() {
   count_producer_call();
   ShortString word = draw_word(WordCategory::Transitions);
-  word.cut(k_trans_length);
+  word.cut_whole(k_trans_length);
   if (random_below(10) == 0) replace_transition(&word);
   return word;
 }

@@ -4,12 +4,14 @@
 #include <cstring>
 
 #include "output/line_output.h"
+#include "output/paragraph.h"
 #include "output/status_line.h"
 #include "platform/arena.h"
 #include "platform/data_file.h"
 #include "platform/fatal.h"
 #include "platform/system.h"
 #include "util/text.h"
+#include "util/utf8.h"
 #include "vocabulary/word_draw.h"
 #include "vocabulary/word_report.h"
 #include "vocabulary/word_store.h"
@@ -22,6 +24,8 @@ constexpr uint8_t k_status_attribute = 0x1E;  // yellow on blue
 // Sign, "$", one kept leading zero and ten decimal digits fit with room to
 // spare; a token with more significant characters is no 32-bit number.
 constexpr int k_max_token_chars = 24;
+// Three bytes past the 255 tell whether the cut splits a UTF-8 character.
+constexpr int k_word_text_bytes = ShortString::k_max_length + 3;
 
 struct Record {
   int16_t mask;
@@ -32,7 +36,8 @@ struct Record {
 struct WordFileState {
   DataFile file;  // used only while loading; too large for the stack
   int line = 1;
-  char text[ShortString::k_max_length];
+  // The word text, and past it the first bytes cut off, for the cut.
+  char text[k_word_text_bytes];
 };
 WordFileState state;
 
@@ -126,24 +131,28 @@ int16_t read_mask(const ShortString& file_name, int line) {
 }
 
 // The rest of the line up to its end, a Ctrl-Z or the end of the file,
-// keeping the first 255 characters. Scans the buffer directly: this is
-// where nearly every byte of the file is read.
+// keeping the first 255 characters (fewer rather than part of a UTF-8
+// character). Scans the buffer directly: this is where nearly every byte
+// of the file is read.
 int read_word_text() {
   DataFile* file = &state.file;
   int length = 0;
   for (;;) {
-    if (file->position == file->end && !refill_data_file(file)) return length;
+    if (file->position == file->end && !refill_data_file(file)) break;
     const unsigned char* start = file->buffer + file->position;
     const unsigned char* end = file->buffer + file->end;
     const unsigned char* p = start + line_text_span(file);
     int n = static_cast<int>(p - start);
-    if (n > ShortString::k_max_length - length)
-      n = ShortString::k_max_length - length;
+    if (n > k_word_text_bytes - length) n = k_word_text_bytes - length;
     std::memcpy(state.text + length, start, n);
     length += n;
     file->position = static_cast<size_t>(p - file->buffer);
-    if (p < end) return length;
+    if (p < end) break;
   }
+  if (length > ShortString::k_max_length)
+    length =
+        whole_character_limit(state.text, ShortString::k_max_length, length);
+  return length;
 }
 
 // One record; at the end of the file the mask is 0 and the word empty.
@@ -164,7 +173,8 @@ Record read_record(const ShortString& file_name) {
     next_byte(&state.file);
     count_line_end(c);
   }
-  auto blank = [](char c) { return c == ' ' || c == '\b'; };
+  // A tab too: as the separator after the mask it is no part of the word.
+  auto blank = [](char c) { return c == ' ' || c == '\b' || c == '\t'; };
   int start = 0;
   while (length > start && blank(state.text[length - 1])) --length;
   while (start < length && blank(state.text[start])) ++start;
@@ -234,6 +244,7 @@ void allocate_lists() {
 void store_pass(const ShortString& file_name, const int32_t* first_counts) {
   WordStore& store = mutable_word_store();
   rewind_data_file(&state.file);
+  skip_byte_order_mark(&state.file);
   state.line = 1;
   // The first pass's decisions, made again on the same running counts so
   // that a word skipped for memory does not shift the limits.
@@ -261,6 +272,7 @@ void store_pass(const ShortString& file_name, const int32_t* first_counts) {
     auto* word = static_cast<unsigned char*>(arena_allocate(length + 1, 1));
     word[0] = static_cast<unsigned char>(length);
     std::memcpy(word + 1, state.text + record.start, length);
+    if (has_high_byte(state.text + record.start, length)) note_multibyte_text();
     bool plain =
         !needs_expansion(std::string_view(state.text + record.start, length));
     for (unsigned bits = category_bits(record.mask); bits != 0;
@@ -289,6 +301,7 @@ bool load_word_file(const ShortString& file_name, bool show_report) {
   init_word_store();
   // Open once for both passes, under the name the lookup found.
   open_data_file(&state.file, found);
+  skip_byte_order_mark(&state.file);
   int32_t counts[k_category_count] = {};
   count_pass(file_name, counts);
   allocate_lists();

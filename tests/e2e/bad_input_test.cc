@@ -130,7 +130,47 @@ TEST_F(BadInputTest, WhatIsNotARegularFileIsMissing) {
   RunResult run = run_babblewright(
       {"FW=" + words, "FS=" + directory + "/folder.dct"});
   EXPECT_EQ(1, run.exit_code);
-  EXPECT_NE(std::string::npos, run.out.find("\" word file missing!\r\n\r\n"));
+  EXPECT_NE(std::string::npos,
+            run.out.find("\" structure file missing!\r\n\r\n"));
+}
+
+// Standard output may be a file nobody looks at: the failure is named on
+// standard error too, as the user wrote it, with the system's reason.
+TEST_F(BadInputTest, MissingDataFileIsNamedOnStandardError) {
+  std::string directory = temp_directory();
+  mkdir((directory + "/Folder.dct").c_str(), 0700);
+  std::string words = write_temp_file("w.dct", k_good_words);
+  std::string structures = write_temp_file("s.sen", k_good_structures);
+  // Root reads any file; a write-only attribute refuses everyone.
+  bool denied = symlink("/sys/bus/pci/rescan",
+                        (directory + "/Denied.dct").c_str()) == 0 &&
+                access("/sys/bus/pci/rescan", F_OK) == 0;
+  const struct {
+    std::string option;
+    const char* stdout_end;
+    const char* reason;
+  } cases[] = {
+      {"FW=" + directory + "/NoSuch", "NOSUCH.DCT\" not found!\r\n",
+       "/NoSuch.DCT: No such file or directory"},
+      {"FW=" + directory + "/Folder.dct", "FOLDER.DCT\" not found!\r\n",
+       "/Folder.dct: Is a directory"},
+      {"FS=" + directory + "/Gone",
+       "GONE.SEN\" structure file missing!\r\n\r\n",
+       "/Gone.SEN: No such file or directory"},
+      {"FW=" + directory + "/Denied.dct", "DENIED.DCT\" not found!\r\n",
+       "/Denied.dct: Permission denied"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option);
+    if (!denied && c.option.find("Denied") != std::string::npos) continue;
+    RunResult run =
+        run_babblewright({"FW=" + words, "FS=" + structures, c.option});
+    EXPECT_EQ(1, run.exit_code);
+    std::string end = c.stdout_end;
+    ASSERT_GE(run.out.size(), end.size());
+    EXPECT_EQ(end, run.out.substr(run.out.size() - end.size()));
+    EXPECT_EQ("babblewright: " + directory + c.reason + "\n", run.err);
+  }
 }
 
 TEST_F(BadInputTest, UnreadableFileIsAReadError) {

@@ -28,6 +28,48 @@ TEST(Golden, ColoursAndPauses) {
   EXPECT_EQ("", run.err);
 }
 
+// LF alone ends every line; nothing else moves, the pause's erase text
+// with its own CRs included.
+TEST(Golden, LineFeedLineEnds) {
+  RunResult run = run_babblewright({"C=2", "PR=4", "L=3", "P=1", "W=30",
+                                    "SEED=1", "FW=" + fixture("golden.dct"),
+                                    "FS=" + fixture("golden.sen"), "EOL=LF"});
+  EXPECT_EQ(0, run.exit_code);
+  std::string expected = read_file(fixture("golden_colours_pause.out"));
+  for (size_t at = expected.find("\r\n"); at != std::string::npos;
+       at = expected.find("\r\n", at))
+    expected.erase(at, 1);
+  ASSERT_NE(std::string::npos, expected.find("\r       \r"));
+  EXPECT_EQ(expected, run.out);
+}
+
+// Files saved by an editor: a byte-order mark, a tab after the mask, UTF-8
+// words. Width 30 counts characters, the sentences start with a capital
+// U umlaut, and the tab stays out of the prose.
+TEST(Golden, Utf8TextIsLaidOutInCharacters) {
+  RunResult run = run_babblewright({"W=30", "L=4", "SEED=3", "Q",
+                                    "FW=" + fixture("utf8.dct"),
+                                    "FS=" + fixture("utf8.sen")});
+  EXPECT_EQ(0, run.exit_code);
+  EXPECT_EQ(
+      "\r\n\r\n"
+      "  \303\234berraschung is gr\xc3\xbcn and \r\n"
+      "\303\274berraschung is \xc3\xa0 la mode \r\n"
+      "caf\xc3\xa9 \xc3\xa9t\xc3\xa9. \303\234berraschung is \r\n"
+      "gr\xc3\xbcn and \303\274berraschung is \xc3\xa0 la \r\n"
+      "mode caf\xc3\xa9 \xc3\xa9t\xc3\xa9. \r\n\r\n\r\n",
+      run.out);
+}
+
+TEST(Golden, VersionAndNothingElse) {
+  for (const char* option : {"VERSION", "--version", "-version"}) {
+    RunResult run = run_babblewright({"L=20", option, "FW=/nonexistent"});
+    EXPECT_EQ(0, run.exit_code) << option;
+    EXPECT_EQ("Babblewright 1.0\r\n", run.out) << option;
+    EXPECT_EQ("", run.err) << option;
+  }
+}
+
 TEST(Golden, InformationRun) {
   RunResult run = run_babblewright({"INFO", "Q", "L=1", "SEED=9",
                                     "FW=" + fixture("golden.dct"),
@@ -40,7 +82,9 @@ TEST(Golden, HelpWithInfoReportsTheStructuresOnly) {
   // With "?" no other option is read: the default data files stand.
   RunResult run = run_babblewright({"!", "?", "L=9"});
   EXPECT_EQ(0, run.exit_code);
-  std::string usage = read_file(source_path("tests/data/usage_screen.txt"));
+  std::string usage =
+      read_file(source_path("tests/data/usage_screen.txt")) +
+      read_file(source_path("tests/data/usage_added_block.txt"));
   while (usage.find("TALK") != std::string::npos)
     usage.replace(usage.find("TALK"), 4, "BABBLEWRIGHT");
   // The usage screen always shows the defaults; the word file is not read.

@@ -1,10 +1,12 @@
 // The real program with a pseudo-terminal as its controlling terminal and
-// standard output redirected: the pause waits for a key typed on the
-// terminal, Ctrl-C during a pause puts the terminal's mode back, and the
-// status line goes to the terminal and never into the output file.
+// standard output redirected (or on the terminal too): the pause waits for
+// a key typed on the terminal, an interrupt puts the terminal's mode (and,
+// on the terminal, its colours) back, and the status line goes to a
+// terminal that can draw it and never into the output file.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <string.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -33,8 +35,10 @@ class TerminalTest : public ModuleTest {
   }
 
   // Starts the program in a session of its own whose controlling terminal
-  // is the pseudo-terminal; standard output goes to a file.
-  pid_t start(const std::vector<std::string>& args) {
+  // is the pseudo-terminal; standard output goes to a file, or to the
+  // terminal. TERM is `term`, unset for nullptr.
+  pid_t start(const std::vector<std::string>& args,
+              bool output_on_terminal = false, const char* term = "xterm") {
     std::string words = write_temp_file("w.dct", "1 teapot\n16 old\n4 paint\n");
     std::string structures =
         write_temp_file("s.sen", "- a\n:@=NOUN\nThe @ waits.\n");
@@ -46,9 +50,16 @@ class TerminalTest : public ModuleTest {
       ioctl(tty, TIOCSCTTY, 0);
       int null_in = open("/dev/null", O_RDONLY);
       dup2(null_in, 0);
-      int out = open(output_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      int out = output_on_terminal ? tty
+                                   : open(output_path_.c_str(),
+                                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
       dup2(out, 1);
       dup2(out, 2);
+      if (term != nullptr) {
+        setenv("TERM", term, 1);
+      } else {
+        unsetenv("TERM");
+      }
       std::vector<std::string> all = {"SEED=5", "FW=" + words,
                                       "FS=" + structures};
       all.insert(all.end(), args.begin(), args.end());
@@ -120,6 +131,50 @@ TEST_F(TerminalTest, CtrlCDuringAPauseRestoresTheTerminal) {
   ASSERT_EQ(0, tcgetattr(terminal_.slave, &after));
   EXPECT_TRUE(after.c_lflag & ICANON);
   EXPECT_TRUE(after.c_lflag & ECHO);
+  // The colours are standard output's, here a file: left as they are.
+  EXPECT_EQ(std::string::npos, read_file(output_path_).find("\x1b[0m"));
+}
+
+// A coloured run on the terminal, stopped in a pause: the terminal's
+// colours are reset after the last colour the run set. No status line
+// (TERM=dumb), so any reset is the interrupt's.
+TEST_F(TerminalTest, InterruptOnTheTerminalResetsTheColours) {
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    read_terminal_output(terminal_);
+    pid_t pid = start({"C=4", "PR=1", "L=50"}, true, "dumb");
+    std::string drawn = read_terminal_until("[PAUSE]", 2000);
+    ASSERT_NE(std::string::npos, drawn.find("[PAUSE]"));
+    kill(pid, signal_number);
+    EXPECT_EQ(128 + signal_number, wait_for(pid, 3000));
+    drawn += read_terminal_output(terminal_);
+    size_t last_colour = drawn.rfind("\x1b[00;");
+    ASSERT_NE(std::string::npos, last_colour);
+    EXPECT_NE(std::string::npos, drawn.find("\x1b[0m", last_colour)) << drawn;
+  }
+}
+
+// The message on standard output is seen there: no second one on standard
+// error (which here is the terminal too).
+TEST_F(TerminalTest, MissingFileOnTheTerminalIsReportedOnce) {
+  pid_t pid = start({"FW=/nonexistent/words"}, true, "dumb");
+  EXPECT_EQ(1, wait_for(pid, 3000));
+  std::string drawn = read_terminal_output(terminal_);
+  EXPECT_NE(std::string::npos,
+            drawn.find("Word file \"/NONEXISTENT/WORDS.DCT\" not found!"));
+  EXPECT_EQ(std::string::npos, drawn.find("No such file")) << drawn;
+}
+
+// TERM unset or "dumb": nothing on the terminal moves the cursor.
+TEST_F(TerminalTest, NoStatusLineWithoutATermThatCanDrawIt) {
+  for (const char* term : {static_cast<const char*>(nullptr), "dumb", ""}) {
+    SCOPED_TRACE(term == nullptr ? "unset" : term);
+    read_terminal_output(terminal_);
+    pid_t pid = start({"L=3"}, false, term);
+    EXPECT_EQ(0, wait_for(pid, 3000));
+    EXPECT_EQ("", read_terminal_output(terminal_));
+    EXPECT_NE(std::string::npos, read_file(output_path_).find("Babblewright:"));
+  }
 }
 
 TEST_F(TerminalTest, StatusLineGoesToTheTerminalOnly) {

@@ -22,6 +22,7 @@ void ModuleTest::SetUp() {
   init_all_modules();
   init_arena(1 << 20);
   capture_console_for_testing(&output_);
+  capture_diagnostics_for_testing(&diagnostics_);
   use_terminal_for_testing(-1);
   script_random_for_testing(nullptr);
   set_random_seed(0);
@@ -29,6 +30,7 @@ void ModuleTest::SetUp() {
 
 void ModuleTest::TearDown() {
   capture_console_for_testing(nullptr);
+  capture_diagnostics_for_testing(nullptr);
   script_random_for_testing(nullptr);
   if (!temp_directory_.empty()) {
     std::string command = "rm -rf '" + temp_directory_ + "'";

@@ -9,7 +9,8 @@
 #include <vector>
 
 // Every module at its start values, a 1 MiB arena, standard output
-// captured into output(), no terminal, the random seed at 0.
+// captured into output() and the diagnostic lines of standard error into
+// diagnostics(), no terminal, the random seed at 0.
 class ModuleTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -17,6 +18,7 @@ class ModuleTest : public ::testing::Test {
 
   const std::string& output() const { return output_; }
   void clear_output() { output_.clear(); }
+  const std::string& diagnostics() const { return diagnostics_; }
 
   // A file in a fresh temporary directory holding exactly `contents`.
   std::string write_temp_file(const std::string& name,
@@ -25,6 +27,7 @@ class ModuleTest : public ::testing::Test {
 
  private:
   std::string output_;
+  std::string diagnostics_;
   std::string temp_directory_;
 };
 

@@ -66,6 +66,8 @@ class CommandLineTest : public ModuleTest {
     if (s.show_info) add("info");
     if (s.show_help) add("help");
     if (s.seed_given) add("seed=" + std::to_string(s.seed));
+    if (s.show_version) add("version");
+    if (s.lf_line_ends) add("LF");
     if (!(s.word_file == d.word_file)) add("FW=" + file(s.word_file));
     if (!(s.structure_file == d.structure_file))
       add("FS=" + file(s.structure_file));
@@ -197,6 +199,14 @@ TEST_F(CommandLineTest, DataFileNames) {
       {"FW=/TMP/X", "TMP/X.DCT", "FW=/TMP/X.DCT"},
       {"FW", nullptr, ""},
       {"FWX.DCT", nullptr, ""},
+      // A value with "/" is a path from the current directory, as written;
+      // only its last component can want the extension.
+      {"FW=./words", nullptr, "FW=./words.DCT"},
+      {"FW=sets.d/words", nullptr, "FW=sets.d/words.DCT"},
+      {"FW=../Lists/A.txt", nullptr, "FW=../Lists/A.txt"},
+      {"fs=stories.d/Tales", nullptr, "FS=stories.d/Tales.SEN"},
+      {"FW=./talk.dct", "talk.dct", "FW=./talk.dct"},
+      {"FW=TMP/X", "TMP/X.DCT", "FW=TMP/X.DCT"},
   };
   std::string dir(data_directory().view());
   mkdir((dir + "TMP").c_str(), 0700);
@@ -209,11 +219,89 @@ TEST_F(CommandLineTest, DataFileNames) {
   }
 }
 
+TEST_F(CommandLineTest, AddedOptions) {
+  check({
+      {{"VERSION"}, "version"},
+      {{"--version"}, "version"},
+      {{"-V"}, ""},
+      {{"EOL=LF"}, "LF"},
+      {{"eol=lf"}, "LF"},
+      {{"EOL=LF", "EOL=CRLF"}, ""},
+      {{"EOL=CR"}, ""},
+      {{"-h"}, "H0 colour"},  // the header colour, as ever
+  });
+}
+
+// Standard error only, one line per parameter, after the bounds.
+TEST_F(CommandLineTest, WarningsSayWhatAParameterWasReadAs) {
+  const struct {
+    std::vector<std::string> parameters;
+    const char* warnings;
+  } cases[] = {
+      {{"WIDTH=60"},
+       "WIDTH=60: read as W with value \"IDTH=60\", which is not a number: "
+       "width 1\n"},
+      {{"--width=60"},
+       "--width=60: read as W with value \"IDTH=60\", which is not a "
+       "number: width 1\n"},
+      {{"LINES=3"},
+       "LINES=3: read as L with value \"INES=3\", which is not a number: "
+       "lines 1\n"},
+      {{"COLOR=3"},
+       "COLOR=3: read as C with value \"OLOR=3\", which is not a number: "
+       "main colour 0\n"},
+      {{"PRINT"},
+       "PRINT: read as PR with value \"INT\", which is not a number: pause "
+       "rate 0\n"},
+      {{"P=x"},
+       "P=x: read as P with value \"X\", which is not a number: paragraph "
+       "chance 1\n"},
+      {{"H=x", "M=y", "INDENT"},
+       "H=x: read as H with value \"X\", which is not a number: header "
+       "colour 0\n"
+       "M=y: read as M with value \"Y\", which is not a number: margin 0\n"
+       "INDENT: read as I with value \"NDENT\", which is not a number: "
+       "indent 0\n"},
+      {{"SEED=x"},
+       "SEED=x: read as SEED with value \"X\", which is not a number: seed "
+       "0\n"},
+      {{"EOL=CR"},
+       "EOL=CR: read as EOL with value \"CR\", which is neither LF nor CRLF: "
+       "CR LF\n"},
+      {{"--quiet", "X=5", "EOL"},
+       "--quiet: matches no option and is ignored\n"
+       "X=5: matches no option and is ignored\n"
+       "EOL: matches no option and is ignored\n"},
+      // Options as they are meant, short forms and empty parameters: no word.
+      {{"L=20", "W60", "H", "C", "L=", "INFO", "!", "Q", "VERSION", "EOL=LF",
+        "SEED=$FF", "FW=x", "FS:y", "-/-/", ""},
+       ""},
+  };
+  for (const auto& c : cases) {
+    std::string label;
+    for (const std::string& p : c.parameters) label += "[" + p + "]";
+    size_t before = diagnostics().size();
+    read(c.parameters);
+    std::string expected;
+    std::string warnings = c.warnings;
+    for (size_t at = 0; at < warnings.size();) {
+      size_t end = warnings.find('\n', at) + 1;
+      expected += "babblewright: " + warnings.substr(at, end - at);
+      at = end;
+    }
+    EXPECT_EQ(expected, diagnostics().substr(before)) << label;
+  }
+  EXPECT_EQ("", output()) << "never on standard output";
+}
+
 TEST_F(CommandLineTest, UsageScreenShowsTheDefaults) {
   set_default_settings("/opt/tools/talk.exe");
   read({"/L=20", "C=3", "FW=OTHER", "-?"});
   write_usage_screen();
-  EXPECT_EQ(read_file(source_path("tests/data/usage_screen.txt")), output());
+  // The fixed lines exactly, then the added options in their columns.
+  EXPECT_EQ(read_file(source_path("tests/data/usage_screen.txt")) +
+                read_file(source_path("tests/data/usage_added_block.txt")),
+            output());
 }
 
 }  // namespace

@@ -56,6 +56,46 @@ TEST_F(ParagraphTest, Layout) {
   }
 }
 
+// Valid UTF-8 in loaded text is counted in characters against the width;
+// before any such text is loaded, and for text that is not UTF-8, a byte
+// counts as a character.
+TEST_F(ParagraphTest, Utf8IsCountedInCharacters) {
+  const char* sentence = "caf\xc3\xa9 caf\xc3\xa9 caf\xc3\xa9 ";  // 5 + 5 + 5
+  const char* latin1 = "caf\xe9 caf\xe9 caf\xe9 ";
+  struct {
+    const char* what;
+    bool noted;
+    const char* sentence;
+    const char* expected;
+  } cases[] = {
+      {"characters", true, sentence,
+       "caf\xc3\xa9 caf\xc3\xa9 \r\ncaf\xc3\xa9 "},
+      {"bytes until multibyte text is loaded", false, sentence,
+       "caf\xc3\xa9 \r\ncaf\xc3\xa9 \r\ncaf\xc3\xa9 "},
+      {"bytes of Latin-1", true, latin1, "caf\xe9 caf\xe9 \r\ncaf\xe9 "},
+  };
+  for (const auto& c : cases) {
+    init_paragraph();
+    clear_output();
+    if (c.noted) note_multibyte_text();
+    use_layout(10, "", "");
+    start_paragraph();
+    write_sentence(c.sentence);
+    EXPECT_EQ(c.expected, output()) << c.what;
+  }
+  // The column carries over in characters to the next sentence.
+  init_paragraph();
+  clear_output();
+  note_multibyte_text();
+  use_layout(6, "", "");
+  start_paragraph();
+  write_sentence("\xc3\xbc\xc3\xbc ");
+  write_sentence("ab ");
+  write_sentence("c ");
+  EXPECT_EQ(std::string("\xc3\xbc\xc3\xbc ab \r\nc "), output());
+  EXPECT_EQ(2, column());
+}
+
 TEST_F(ParagraphTest, LinesLongerThanAShortString) {
   use_layout(32767, "", "");
   start_paragraph();

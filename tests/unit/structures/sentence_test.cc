@@ -236,7 +236,23 @@ TEST_F(SentenceTest, CapitalizeFirst) {
   EXPECT_EQ("Abc", capitalize_first("abc"));
   EXPECT_EQ("", capitalize_first(""));
   EXPECT_EQ(" abc", capitalize_first(" abc"));
-  EXPECT_EQ("\xe9t\xe9", capitalize_first("\xe9t\xe9"));
+  EXPECT_EQ("\xe9t\xe9", capitalize_first("\xe9t\xe9"));  // Latin-1 stays
+  // The two-byte UTF-8 letters a sentence may start with.
+  const struct {
+    const char* text;
+    const char* expected;
+  } letters[] = {
+      {"\303\274ber", "\303\234ber"},  // u umlaut
+      {"\xc3\xa0 la", "\xc3\x80 la"},  // a grave
+      {"\xc3\xbe", "\xc3\x9e"},        // thorn, the last
+      {"\xc3\xb7 x", "\xc3\xb7 x"},    // division sign: no letter
+      {"\xc3\xbf", "\xc3\xbf"},        // y umlaut: capital elsewhere
+      {"\xc3\x9f", "\xc3\x9f"},        // sharp s
+      {"\xc3\x89t\xc3\xa9", "\xc3\x89t\xc3\xa9"},  // already a capital
+      {"\xc3", "\xc3"},
+  };
+  for (const auto& c : letters)
+    EXPECT_EQ(c.expected, capitalize_first(c.text)) << c.text;
 }
 
 // One word in every category, so that every draw_word gives the same word

@@ -128,9 +128,20 @@ TEST_F(StructureFileTest, LineEndsAndCtrlZ) {
   EXPECT_EQ(1, structure_table().template_count);
 }
 
+TEST_F(StructureFileTest, ByteOrderMarkIsSkipped) {
+  load("\xEF\xBB\xBF- first\r\nOne.\r\n-\xEF\xBB\xBF\r\n");
+  EXPECT_EQ(Lines({"- first", "One.", "-\xEF\xBB\xBF", ":END"}),
+            stored_lines());
+  EXPECT_EQ(2, structure_table().template_count);
+}
+
 TEST_F(StructureFileTest, LongLinesAreCut) {
   load("-\n" + std::string(300, 'x') + "\nnext\n");
   EXPECT_EQ(Lines({"-", std::string(255, 'x'), "next", ":END"}),
+            stored_lines());
+  init_structure_file();
+  load("-\n" + std::string(253, 'x') + "\xe2\x82\xac.\nnext\n");
+  EXPECT_EQ(Lines({"-", std::string(253, 'x'), "next", ":END"}),
             stored_lines());
 }
 
@@ -206,7 +217,7 @@ TEST_F(StructureFileTest, MissingFileEndsTheRun) {
       std::string_view(temp_directory() + "/no such file.sen"));
   std::string name = temp_directory() + "/NO SUCH FILE.SEN";
   for (char& c : name) c = static_cast<char>(toupper(c));
-  std::string expected = "\r\n\"" + name + "\" word file missing!\r\n\r\n";
+  std::string expected = "\r\n\"" + name + "\" structure file missing!\r\n\r\n";
   EXPECT_EXIT(load_with_output_on_stderr(), testing::ExitedWithCode(1),
               "^" + expected + "$");
 }

@@ -57,3 +57,30 @@ TEST(ShortString, BlockCopiesKeepExactLengths) {
   twice += twice;  // a text appended to itself
   EXPECT_EQ("echo echo ", twice);
 }
+
+// Every way to the 255 cut, and the narrower cuts, drop a UTF-8 character
+// the cut would split; Latin-1 bytes are cut where the limit says.
+TEST(ShortString, CutsNeverSplitAUtf8Character) {
+  const std::string e_acute = "\xc3\xa9";
+  const std::string euro = "\xe2\x82\xac";
+  std::string many_e;
+  for (int i = 0; i < 200; ++i) many_e += e_acute;
+  EXPECT_EQ(254, ShortString(many_e.c_str()).length());
+
+  ShortString padded(std::string(250, 'a').c_str());
+  padded += ShortString((euro + euro).c_str());  // a block copy past the end
+  EXPECT_EQ(std::string(250, 'a') + euro, padded.view());
+
+  ShortString bytes(std::string(253, 'a').c_str());
+  for (char c : euro) bytes += c;  // one byte at a time
+  EXPECT_EQ(std::string(253, 'a'), bytes.view());
+
+  ShortString latin1(std::string(300, '\xe9').c_str());
+  EXPECT_EQ(255, latin1.length());
+
+  std::string odd = "a" + many_e;
+  EXPECT_EQ(99, cut_to(ShortString(odd.c_str()), 100).length());
+  EXPECT_EQ(100, cut_to(ShortString(many_e.c_str()), 100).length());
+  std::string stray = std::string(99, 'a') + "\x80\x80";  // no lead byte
+  EXPECT_EQ(100, cut_to(ShortString(stray.c_str()), 100).length());
+}

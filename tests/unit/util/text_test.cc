@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "util/utf8.h"
+
 TEST(Text, TextToNumber) {
   struct {
     const char* text;
@@ -62,4 +66,56 @@ TEST(Text, Parts) {
   EXPECT_EQ("ef", right_part("abcdef", 2));
   EXPECT_EQ("", right_part("abcdef", 0));
   EXPECT_EQ("abcdef", right_part("abcdef", 9));
+}
+
+TEST(Utf8, WhatCountsAsMultibyteUtf8) {
+  const struct {
+    const char* text;
+    bool multibyte;
+    int characters;
+  } cases[] = {
+      {"plain ascii", false, 11},
+      {"caf\xc3\xa9", true, 4},
+      {"\xe2\x82\xac 5", true, 3},
+      {"\xf0\x9f\x98\x80", true, 1},
+      {"caf\xe9", false, 4},           // Latin-1
+      {"\xc3", false, 1},              // cut short
+      {"\xc0\xaf", false, 1},          // overlong
+      {"\xed\xa0\x80", false, 1},      // a surrogate
+      {"\xf4\x90\x80\x80", false, 1},  // past U+10FFFF
+      {"\xe2\x82x", false, 2},
+  };
+  for (const auto& c : cases) {
+    size_t n = strlen(c.text);
+    EXPECT_EQ(c.multibyte, is_multibyte_utf8(c.text, n)) << c.text;
+    if (c.multibyte) {
+      EXPECT_EQ(c.characters, utf8_character_count(c.text, static_cast<int>(n)))
+          << c.text;
+    }
+    bool high = false;
+    for (size_t i = 0; i < n; ++i) high |= (c.text[i] & 0x80) != 0;
+    EXPECT_EQ(high, has_high_byte(c.text, n)) << c.text;
+  }
+}
+
+TEST(Utf8, CutsFallBeforeASplitCharacter) {
+  const struct {
+    const char* text;
+    int limit;
+    int expected;
+  } cases[] = {
+      {"ab\xc3\xa9", 3, 2},
+      {"ab\xc3\xa9", 4, 4},
+      {"ab\xe2\x82\xac", 3, 2},
+      {"ab\xe2\x82\xac", 4, 2},
+      {"\xf0\x9f\x98\x80x", 3, 0},
+      {"ab\xc3\xa9\xa9", 4, 4},  // a stray byte after a whole character
+      {"ab\x80\x80", 3, 3},
+      {"abc", 2, 2},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.expected,
+              whole_character_limit(c.text, c.limit,
+                                    static_cast<int>(strlen(c.text))))
+        << c.text << " at " << c.limit;
 }

@@ -63,7 +63,7 @@ TEST_F(WordFileTest, OneCopyServesEveryCategory) {
   }
 }
 
-TEST_F(WordFileTest, WordTextIsTrimmedOfSpacesAndBackspacesOnly) {
+TEST_F(WordFileTest, WordTextIsTrimmedOfSpacesBackspacesAndTabs) {
   struct {
     const char* line;
     const char* expected;
@@ -71,8 +71,10 @@ TEST_F(WordFileTest, WordTextIsTrimmedOfSpacesAndBackspacesOnly) {
       {"1   cat  \r\n", "cat"},
       {"1 big  black cat\r\n", "big  black cat"},
       {"1 \b cat \b\r\n", "cat"},
-      {"1\tcat\r\n", "\tcat"},
-      {"1 cat\t \r\n", "cat\t"},
+      {"1\tcat\r\n", "cat"},
+      {"1 cat\t \r\n", "cat"},
+      {"1\t big\tcat \t\r\n", "big\tcat"},
+      {"1 \x0b cat\r\n", "\x0b cat"},
       {"1 cat", "cat"},  // no line end
       {"1 ca\x1at\r\n", "ca"},
   };
@@ -91,10 +93,19 @@ TEST_F(WordFileTest, WordTextIsCutAt255CountingTheSeparator) {
   ASSERT_TRUE(load_words_from(source_path("tests/data/words_long_lines.dct")));
   EXPECT_EQ(std::string(254, 'a'),
             stored_word(WordCategory::Nouns, 0).view());
-  EXPECT_EQ("\t" + std::string(254, 'c'),
+  // The tab after the mask counts in the 255, then is trimmed.
+  EXPECT_EQ(std::string(254, 'c'),
             stored_word(WordCategory::Plurals, 0).view());
   EXPECT_EQ("next", stored_word(WordCategory::Infinitives, 0));
   EXPECT_EQ(3, word_store().total_words);
+}
+
+TEST_F(WordFileTest, CutAt255NeverSplitsACharacter) {
+  // The separator and 253 letters, then a character of two bytes.
+  ASSERT_TRUE(
+      load_words("1 " + std::string(253, 'a') + "\xc3\xa9z\r\n2 ok\r\n"));
+  EXPECT_EQ(std::string(253, 'a'), stored_word(WordCategory::Nouns, 0).view());
+  EXPECT_EQ("ok", stored_word(WordCategory::Plurals, 0));
 }
 
 TEST_F(WordFileTest, LineEnds) {
@@ -105,6 +116,26 @@ TEST_F(WordFileTest, LineEnds) {
       "Nouns=cr Plurals=crlf Infinitives=lf Adverbs=lf then cr "
       "Adjectives=last line, ended by ctrl-z total=5",
       dump_store());
+}
+
+// Editors write a UTF-8 byte-order mark first; both passes step over it,
+// and only at the very start of the file.
+TEST_F(WordFileTest, ByteOrderMarkIsSkipped) {
+  const std::string mark = "\xEF\xBB\xBF";
+  struct {
+    std::string file;
+    std::string expected;
+  } cases[] = {
+      {mark + "1 teapot\r\n2 teapots", "Nouns=teapot Plurals=teapots total=2"},
+      {mark, "total=0"},
+      {mark + "\r\n\r\n16 old", "Adjectives=old total=1"},
+      {"1 t" + mark + "pot", "Nouns=t" + mark + "pot total=1"},
+  };
+  for (const auto& c : cases) {
+    init_word_store();
+    EXPECT_TRUE(load_words(c.file)) << c.expected;
+    EXPECT_EQ(c.expected, dump_store());
+  }
 }
 
 TEST_F(WordFileTest, MissingFileLeavesTheStoreAlone) {
