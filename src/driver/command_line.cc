@@ -133,6 +133,12 @@ void second_pass(const ShortString& text, Numbers* n, Settings* s) {
     s->word_file = file_value(after(text, 3), ".DCT");
   if (starts_with(text, "FS:") || starts_with(text, "FS="))
     s->structure_file = file_value(after(text, 3), ".SEN");
+  // A theme is a word file and a structure file of one name.
+  if (starts_with(text, "THEME=")) {
+    s->word_file = file_value(after(text, 6), ".DCT");
+    s->structure_file = file_value(after(text, 6), ".SEN");
+  }
+  if (text == "THEMES") s->list_themes = true;
   if (option_value(text, "SEED", &value)) {
     s->seed_given = true;
     s->seed = static_cast<uint32_t>(text_to_number(value));
@@ -185,5 +191,10 @@ void write_usage_screen() {
       "  Q          Turn on quiet mode (no \"Babblewright\" header) [Off]");
   write_line("");
   write_line("Example:  " + name + " /L=20 -w=60 c=14 I4 !");
+  write_line("");
+  write_line("  THEME=@    Use word-file @.DCT and structure-file @.SEN  [~" +
+             name + "]");
+  write_line(
+      "  THEMES     List the themes, each with a sample sentence  [Off]");
   write_line("");
 }

@@ -40,7 +40,8 @@ TEST(Golden, HelpWithInfoReportsTheStructuresOnly) {
   // With "?" no other option is read: the default data files stand.
   RunResult run = run_babblewright({"!", "?", "L=9"});
   EXPECT_EQ(0, run.exit_code);
-  std::string usage = read_file(source_path("tests/data/usage_screen.txt"));
+  std::string usage = read_file(source_path("tests/data/usage_screen.txt")) +
+                      read_file(source_path("tests/data/usage_added_block.txt"));
   while (usage.find("TALK") != std::string::npos)
     usage.replace(usage.find("TALK"), 4, "BABBLEWRIGHT");
   // The usage screen always shows the defaults; the word file is not read.
