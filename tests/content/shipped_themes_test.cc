@@ -107,4 +107,12 @@ TEST(ShippedThemes, ThemesListsEveryShippedSet) {
   }
 }
 
+// An unknown theme is reported as its missing word file, as FW= would be.
+TEST(ShippedThemes, UnknownThemeIsAMissingWordFile) {
+  RunResult run = run_babblewright({"THEME=nosuch", "SEED=1"});
+  EXPECT_EQ(1, run.exit_code);
+  EXPECT_NE(std::string::npos, run.out.find("NOSUCH.DCT\" not found!"))
+      << run.out;
+}
+
 }  // namespace
