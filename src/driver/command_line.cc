@@ -92,6 +92,7 @@ constexpr KnownOption k_known_options[] = {
     {"C", false},    {"H", false},    {"M", false},      {"I", false},
     {"FW:", false},  {"FW=", false},  {"FS:", false},    {"FS=", false},
     {"SEED", false}, {"EOL=", false}, {"VERSION", true},
+    {"THEME=", false}, {"THEMES", true},
 };
 
 bool starts_with(const ShortString& text, std::string_view prefix) {
@@ -147,6 +148,18 @@ ShortString file_value(ShortString value, const ShortString& as_written,
   return file_exists(beside) ? beside : value;
 }
 
+void choose_word_file(const ShortString& value, const ShortString& as_written,
+                      Settings* s) {
+  s->word_file_as_given = completed(as_written, ".DCT");
+  s->word_file = file_value(value, as_written, ".DCT");
+}
+
+void choose_structure_file(const ShortString& value,
+                           const ShortString& as_written, Settings* s) {
+  s->structure_file_as_given = completed(as_written, ".SEN");
+  s->structure_file = file_value(value, as_written, ".SEN");
+}
+
 void first_pass(const ShortString& text, Settings* s) {
   if (text == "?" || text == "HELP") s->show_help = true;
   if (text == "!" || text == "INFO") s->show_info = true;
@@ -197,15 +210,16 @@ void second_pass(const ShortString& text, const ShortString& as_written,
   // INFO asks for the reports and nothing else, like "!".
   if (text != "INFO" && option_value(text, "I", &value))
     read_number(value, "I", "indent", &n->indent, bad);
-  if (starts_with(text, "FW:") || starts_with(text, "FW=")) {
-    s->word_file_as_given = completed(after(as_written, 3), ".DCT");
-    s->word_file = file_value(after(text, 3), after(as_written, 3), ".DCT");
+  if (starts_with(text, "FW:") || starts_with(text, "FW="))
+    choose_word_file(after(text, 3), after(as_written, 3), s);
+  if (starts_with(text, "FS:") || starts_with(text, "FS="))
+    choose_structure_file(after(text, 3), after(as_written, 3), s);
+  // A theme is a word file and a structure file of one name.
+  if (starts_with(text, "THEME=")) {
+    choose_word_file(after(text, 6), after(as_written, 6), s);
+    choose_structure_file(after(text, 6), after(as_written, 6), s);
   }
-  if (starts_with(text, "FS:") || starts_with(text, "FS=")) {
-    s->structure_file_as_given = completed(after(as_written, 3), ".SEN");
-    s->structure_file =
-        file_value(after(text, 3), after(as_written, 3), ".SEN");
-  }
+  if (text == "THEMES") s->list_themes = true;
   if (option_value(text, "SEED", &value)) {
     s->seed_given = true;
     int32_t seed = 0;
@@ -307,5 +321,9 @@ void write_usage_screen() {
   write_added_option("EOL=LF", "End lines with LF alone (EOL=CRLF: CR LF)",
                      s.lf_line_ends ? "LF" : "CRLF");
   write_added_option("VERSION", "Show the version and stop", "Off");
+  write_added_option("THEME=@", "Use word-file @.DCT and structure-file @.SEN",
+                     "~" + name);
+  write_added_option("THEMES", "List the themes, each with a sample sentence",
+                     "Off");
   write_line("");
 }

@@ -2,6 +2,7 @@
 
 #include "driver/command_line.h"
 #include "driver/load_statistics.h"
+#include "driver/themes.h"
 #include "forms/compound.h"
 #include "output/color.h"
 #include "output/line_output.h"
@@ -60,6 +61,10 @@ void main_sequence(int argc, char** argv) {
   read_command_line(argc, argv);
   const Settings& s = settings();
   if (s.seed_given) set_random_seed(s.seed);
+  if (s.list_themes) {
+    write_theme_list(state.data_directory);
+    end_program(0);
+  }
   if (s.show_version && !s.show_help) {
     write_line(ShortString("Babblewright ") + k_version);
     end_program(0);

@@ -20,6 +20,7 @@ struct Settings {
   bool quiet = false;
   bool show_info = false;
   bool show_help = false;
+  bool list_themes = false;  // THEMES lists the data sets instead of a run
   ShortString word_file;
   ShortString structure_file = "SENTFILE.DAT";
   // The data file names as the user wrote them (letter case kept), for

@@ -65,6 +65,7 @@ class CommandLineTest : public ModuleTest {
     if (s.quiet) add("quiet");
     if (s.show_info) add("info");
     if (s.show_help) add("help");
+    if (s.list_themes) add("themes");
     if (s.seed_given) add("seed=" + std::to_string(s.seed));
     if (s.show_version) add("version");
     if (s.lf_line_ends) add("LF");
@@ -302,6 +303,28 @@ TEST_F(CommandLineTest, UsageScreenShowsTheDefaults) {
   EXPECT_EQ(read_file(source_path("tests/data/usage_screen.txt")) +
                 read_file(source_path("tests/data/usage_added_block.txt")),
             output());
+}
+
+// No option group takes the letter T, so the theme options change nothing
+// else; a theme is FW= and FS= of one name, and the later parameter wins.
+TEST_F(CommandLineTest, ThemeOptionsSetBothFilesOrTheListing) {
+  check({
+      {{"THEME=space"}, "FW=SPACE.DCT FS=SPACE.SEN"},
+      {{"--theme=Space"}, "FW=SPACE.DCT FS=SPACE.SEN"},
+      {{"/Theme=space", "L=7"}, "L7 FW=SPACE.DCT FS=SPACE.SEN"},
+      {{"THEME=space", "FW=other"}, "FW=OTHER.DCT FS=SPACE.SEN"},
+      {{"FS=other", "THEME=space"}, "FW=SPACE.DCT FS=SPACE.SEN"},
+      {{"THEME="}, "FW=.DCT FS=.SEN"},
+      {{"THEME"}, ""},
+      {{"THEME:space"}, ""},
+      {{"THEMES"}, "themes"},
+      {{"-themes"}, "themes"},
+      {{"THEMESX"}, ""},
+      {{"THEMES", "?"}, "help"},
+  });
+  write_temp_file("space.dct", "x\r\n");
+  write_temp_file("Space.sen", "x\r\n");
+  check({{{"theme=SPACE"}, "FW={dir}SPACE.DCT FS={dir}SPACE.SEN"}});
 }
 
 }  // namespace

@@ -1,0 +1,118 @@
+// Every shipped data set, the default and each theme, held to the same
+// floors by one table: the list the build installs.
+#include <string>
+#include <vector>
+
+#include "structures/structure_file.h"
+#include "support/test_support.h"
+#include "util/settings.h"
+#include "vocabulary/word_file.h"
+#include "vocabulary/word_store.h"
+
+namespace {
+
+std::vector<std::string> shipped_themes() {
+  std::vector<std::string> themes;
+  std::string list = BABBLEWRIGHT_SHIPPED_THEMES;
+  for (size_t start = 0, end; start <= list.size(); start = end + 1) {
+    end = list.find(',', start);
+    if (end == std::string::npos) end = list.size();
+    themes.push_back(list.substr(start, end - start));
+  }
+  return themes;
+}
+
+constexpr int k_min_words = 1000;
+constexpr int k_min_templates = 100;
+// The adverb producer uses stored adverbs only from a list of three.
+constexpr int k_min_adverbs = 3;
+constexpr int k_long_run_lines = 20000;
+
+class ShippedThemeTest : public ModuleTest,
+                         public ::testing::WithParamInterface<std::string> {
+ protected:
+  std::string data_file(const char* extension) {
+    return source_path("data/" + GetParam() + extension);
+  }
+};
+
+TEST_P(ShippedThemeTest, LoadsWholeAndMeetsTheFloors) {
+  std::string words = data_file(".dct");
+  ASSERT_TRUE(load_word_file(ShortString(words.c_str()), false));
+  std::string file = read_file(words);
+  int records = 0;
+  for (size_t start = 0, end; start < file.size(); start = end + 1) {
+    end = file.find('\n', start);
+    if (end == std::string::npos) end = file.size();
+    if (file.find_first_not_of(" \t\r", start) < end) ++records;
+  }
+  EXPECT_EQ(records, word_store().total_words) << "a record was skipped";
+  EXPECT_GE(records, k_min_words);
+  for (int k = 0; k < k_category_count; ++k) {
+    int floor =
+        k == static_cast<int>(WordCategory::Adverbs) ? k_min_adverbs : 1;
+    EXPECT_GE(word_store().filled_count[k], floor)
+        << category_report_name(static_cast<WordCategory>(k));
+  }
+  std::string structures = data_file(".sen");
+  mutable_settings().structure_file = ShortString(structures.c_str());
+  load_structure_file();
+  EXPECT_GE(structure_table().template_count, k_min_templates);
+}
+
+// A placeholder ("<BLEEP>") stands for an empty category, whichever producer
+// reached it: through a template, a slot code, an outburst or a built-in
+// pattern. The theme is found by name, as a user asks for it.
+TEST_P(ShippedThemeTest, LongRunReachesNoPlaceholder) {
+  for (const char* seed : {"SEED=1", "SEED=2"}) {
+    RunResult run =
+        run_babblewright({"THEME=" + GetParam(), "Q",
+                          "L=" + std::to_string(k_long_run_lines), seed});
+    ASSERT_EQ(0, run.exit_code) << seed;
+    EXPECT_EQ("", run.err);
+    size_t at = run.out.find('<');
+    EXPECT_EQ(std::string::npos, at)
+        << seed << ": " << run.out.substr(at == std::string::npos ? 0 : at, 60);
+  }
+}
+
+TEST_P(ShippedThemeTest, ThemeNameStandsForBothFiles) {
+  RunResult by_name =
+      run_babblewright({"THEME=" + GetParam(), "L=30", "SEED=5"});
+  RunResult by_files = run_babblewright(
+      {"FW=" + data_file(".dct"), "FS=" + data_file(".sen"), "L=30", "SEED=5"});
+  EXPECT_EQ(0, by_name.exit_code);
+  EXPECT_EQ(by_files.out, by_name.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Data, ShippedThemeTest,
+                         ::testing::ValuesIn(shipped_themes()),
+                         [](const auto& info) { return info.param; });
+
+// The built program's data directory holds every shipped set, and THEMES
+// lists each with its counts.
+TEST(ShippedThemes, ThemesListsEveryShippedSet) {
+  RunResult run = run_babblewright({"THEMES", "SEED=1"});
+  EXPECT_EQ(0, run.exit_code);
+  EXPECT_EQ("", run.err);
+  for (const std::string& theme : shipped_themes()) {
+    size_t at = run.out.find("\r\n  " + theme + " ");
+    ASSERT_NE(std::string::npos, at) << theme << " not listed:\n" << run.out;
+    size_t end = run.out.find("\r\n", at + 2);
+    std::string line = run.out.substr(at + 2, end - at - 2);
+    EXPECT_NE(std::string::npos, line.find(" words ")) << line;
+    EXPECT_NE(std::string::npos, line.find(" templates")) << line;
+    // The sample sentence follows, indented.
+    EXPECT_EQ("      ", run.out.substr(end + 2, 6)) << theme;
+  }
+}
+
+// An unknown theme is reported as its missing word file, as FW= would be.
+TEST(ShippedThemes, UnknownThemeIsAMissingWordFile) {
+  RunResult run = run_babblewright({"THEME=nosuch", "SEED=1"});
+  EXPECT_EQ(1, run.exit_code);
+  EXPECT_NE(std::string::npos, run.out.find("NOSUCH.DCT\" not found!"))
+      << run.out;
+}
+
+}  // namespace
