@@ -113,6 +113,7 @@ void generate_text() {
   set_color(s.main_color);
   start_paragraph();
   set_line_number(1);
+  load_structures();
   int empty_calls = 0;
   do {
     clear_paragraph_pending();
@@ -126,6 +127,11 @@ void generate_text() {
   write_line("");
   write_line("");
   set_color(3);
+}
+
+void load_structures() {
+  if (structure_table().structures_loaded) return;
+  if (load_structure_file() != StructureLoad::Loaded) end_program(1);
 }
 
 const ShortString& program_name() { return state.program_name; }

@@ -13,6 +13,7 @@
 #include "structures/structure_file.h"
 #include "util/random.h"
 #include "util/text.h"
+#include "vocabulary/producers.h"
 #include "vocabulary/word_draw.h"
 #include "vocabulary/word_store.h"
 
@@ -30,15 +31,6 @@ constexpr int k_variable_length = 100;
 // without end; real templates settle in two or three.
 constexpr int k_max_substitution_passes = 64;
 
-// The producer of each keyword, in the order of k_keywords.
-using Producer = ShortString (*)();
-constexpr Producer k_keyword_producers[k_keyword_count] = {
-    produce_noun,  produce_prep,   produce_exclam, produce_plural,
-    produce_verb,  produce_adverb, produce_adj,    produce_name,
-    produce_pverb, produce_snoun,  produce_place,  produce_trans,
-    produce_obj,   produce_ness,   produce_phrase, produce_plverb,
-};
-
 struct SentenceState {
   // Wraps around on the longest runs; the driver only compares two counts.
   uint32_t pieces_passed = 0;
@@ -47,7 +39,6 @@ SentenceState state;
 
 // The variable a character names, -1 for none, by table: every character
 // of every sentence line is looked up.
-constexpr char k_article_mark = '[';
 struct VariableTable {
   int8_t index[256];
 };
@@ -248,7 +239,7 @@ bool equals_upper(std::string_view text, std::string_view keyword) {
 // one of them, also when the keyword's producer then replaces it.
 void assign_from_line(const StoredLine& line, Variables* variables) {
   Producer producer =
-      line.keyword >= 0 ? k_keyword_producers[line.keyword] : nullptr;
+      line.keyword >= 0 ? k_producers[line.keyword].produce : nullptr;
   auto category =
       static_cast<WordCategory>(random_below(k_fallback_categories));
   int v = line.variable;
@@ -340,7 +331,6 @@ void write_sentence_line(const ShortString& piece) { write_line(piece); }
 
 void produce_sentence(int16_t choice) {
   restart_producer_budget();
-  if (!structure_table().structures_loaded) load_structure_file();
   if (choice < 0) return;
   const StructureTable& table = structure_table();
   int templates = table.template_count;

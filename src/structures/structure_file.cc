@@ -10,6 +10,7 @@
 #include "platform/system.h"
 #include "util/settings.h"
 #include "util/text.h"
+#include "vocabulary/producers.h"
 
 namespace {
 
@@ -107,9 +108,7 @@ StoredLine classify(int position, std::string_view line) {
   }
   std::string_view keyword =
       line.size() > 3 ? line.substr(3) : std::string_view();
-  for (int k = 0; k < k_keyword_count; ++k)
-    if (equals_upper(keyword, k_keywords[k]))
-      stored.keyword = static_cast<int8_t>(k);
+  stored.keyword = static_cast<int8_t>(keyword_index(keyword));
   return stored;
 }
 
@@ -137,18 +136,18 @@ bool starts_with_upper(const ShortString& text, std::string_view prefix) {
 }
 
 
-[[noreturn]] void fail_missing_file(const ShortString& name) {
+StructureLoad report_missing_file(const ShortString& name) {
   write_line("");
   write_line("\"" + upper_case(name) + "\" word file missing!");
   write_line("");
-  end_program(1);
+  return StructureLoad::NotFound;
 }
 
-[[noreturn]] void fail_insufficient_memory(size_t largest) {
+StructureLoad report_insufficient_memory(size_t largest) {
   write_line("Insufficient memory. [" +
              number_to_text(static_cast<int32_t>(largest)) + "/" +
              number_to_text(k_structure_store_bytes) + "]");
-  end_program(1);
+  return StructureLoad::OutOfMemory;
 }
 
 }  // namespace
@@ -157,7 +156,7 @@ void init_structure_file() { state.table = StructureTable(); }
 
 const StructureTable& structure_table() { return state.table; }
 
-void load_structure_file() {
+StructureLoad load_structure_file() {
   StructureTable& table = state.table;
   table.forced_choice = 0;
   table.template_count = 0;
@@ -168,10 +167,10 @@ void load_structure_file() {
 
   const ShortString& name = settings().structure_file;
   ShortString found;
-  if (!find_file(name, &found)) fail_missing_file(name);
+  if (!find_file(name, &found)) return report_missing_file(name);
   size_t largest = arena_largest_block();
   if (largest < static_cast<size_t>(k_structure_store_bytes))
-    fail_insufficient_memory(largest);
+    return report_insufficient_memory(largest);
   table.structure_store =
       static_cast<unsigned char*>(arena_allocate(k_structure_store_bytes));
   if (table.structure_store == nullptr)
@@ -210,6 +209,7 @@ void load_structure_file() {
   close_data_file(file);
   table.store_used = static_cast<uint16_t>(position);
   table.structures_loaded = true;
+  return StructureLoad::Loaded;
 }
 
 std::string_view next_stored_view(uint16_t* cursor) {

@@ -36,14 +36,6 @@ constexpr bool is_variable_char(char c) {
 // has no lines and expands to nothing.
 constexpr int k_max_templates = 1023;
 
-// The keywords an assignment line may name after its ":V=", compared
-// upper-cased; the sentence module's producers stand in the same order.
-constexpr int k_keyword_count = 16;
-constexpr std::string_view k_keywords[k_keyword_count] = {
-    "NOUN",  "PREP",  "EXCLAM", "PLURAL", "VERB", "ADVERB", "ADJ",    "NAME",
-    "PVERB", "SNOUN", "PLACE",  "TRANS",  "OBJ",  "NESS",   "PHRASE", "PLVERB",
-};
-
 // What an expansion does with a stored line, decided once as the line is
 // stored, so that no expansion parses a colon line again.
 enum class LineKind : uint8_t {
@@ -56,7 +48,7 @@ struct StoredLine {
   uint16_t position;  // of the record in the store
   LineKind kind;
   int8_t variable;  // Colon and End: the variable ":V=" names, else -1
-  int8_t keyword;   // Colon and End: index in k_keywords, else -1
+  int8_t keyword;   // Colon and End: the keyword's producer number, else -1
 };
 // Every record is a length byte and at least one character.
 constexpr int k_max_stored_lines = k_structure_store_bytes / 2;
@@ -81,13 +73,17 @@ struct StructureTable {
 void init_structure_file();
 const StructureTable& structure_table();
 
-// Reads the file named by settings().structure_file. Returns only on
-// success. A missing file writes an empty line, "\"NAME\" word file
-// missing!" (NAME upper-cased) and an empty line; a heap arena without a
-// 32,768-byte block writes "Insufficient memory. [largest/32768]". Both end
-// the program with exit code 1. A failed read is a run-time error. Shows
-// "- Sentences -" on the status line, its spinner turned every 256 lines.
-void load_structure_file();
+enum class StructureLoad {
+  Loaded,
+  NotFound,       // after writing "", "\"NAME\" word file missing!", ""
+  OutOfMemory,    // after writing "Insufficient memory. [largest/32768]"
+};
+
+// Reads the file named by settings().structure_file; NAME is upper-cased.
+// The caller ends the run (exit code 1) on anything but Loaded. A failed
+// read is a run-time error. Shows "- Sentences -" on the status line, its
+// spinner turned every 256 lines.
+StructureLoad load_structure_file();
 
 // The record at *cursor; the cursor moves past it. At or past store_used
 // it returns the empty text and leaves the cursor where it is.

@@ -7,6 +7,7 @@
 #include "forms/inflection.h"
 #include "platform/arena.h"
 #include "util/random.h"
+#include "vocabulary/producers.h"
 
 ShortString catchphrase;
 
@@ -23,8 +24,6 @@ constexpr const char* k_interjections[k_interjection_count] = {
     "<BEEP>",  "<BEEEP>",  "<BOOP>",  "<YOW>",
 };
 
-using Producer = ShortString (*)();
-
 // Stored words lie in the heap arena, so a short one is copied as a block.
 static_assert(ShortString::k_block <= k_arena_read_room);
 
@@ -34,25 +33,12 @@ struct SlotCodes {
   bool special[256] = {};
 };
 
-struct SlotCode {
-  char code;
-  Producer producer;
-};
-constexpr SlotCode k_codes[] = {
-    {'%', produce_noun},   {'~', produce_prep},  {'!', produce_exclam},
-    {'@', produce_plural}, {'#', produce_verb},  {'$', produce_adverb},
-    {'^', produce_adj},    {'&', produce_name},  {'*', produce_pverb},
-    {'+', produce_snoun},  {'|', produce_place}, {'?', produce_trans},
-    {'<', produce_obj},    {'{', produce_ness},  {'/', produce_phrase},
-    {'(', produce_plverb},
-};
-constexpr char k_article_mark = '[';
 
 // Indexed by the character, so that the code pass looks each up once.
 constexpr SlotCodes make_slot_codes() {
   SlotCodes codes;
-  for (const SlotCode& c : k_codes) {
-    codes.producer[static_cast<unsigned char>(c.code)] = c.producer;
+  for (const ProducerEntry& c : k_producers) {
+    codes.producer[static_cast<unsigned char>(c.code)] = c.produce;
     codes.special[static_cast<unsigned char>(c.code)] = true;
   }
   codes.special[static_cast<unsigned char>(k_article_mark)] = true;

@@ -43,6 +43,7 @@ class SentenceTest : public ModuleTest {
   }
   void use_structure_file(const std::string& path) {
     mutable_settings().structure_file = ShortString(std::string_view(path));
+    ASSERT_EQ(StructureLoad::Loaded, load_structure_file());
   }
 
   // One produce_sentence call with a scripted random sequence; returns the
