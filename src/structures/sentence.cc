@@ -13,6 +13,7 @@
 #include "structures/structure_file.h"
 #include "util/random.h"
 #include "util/text.h"
+#include "util/tool_hook.h"
 #include "vocabulary/producers.h"
 #include "vocabulary/word_draw.h"
 #include "vocabulary/word_store.h"
@@ -235,9 +236,41 @@ bool equals_upper(std::string_view text, std::string_view keyword) {
   return true;
 }
 
+// assign_from_line as a listening tool hears it: the same draws in the
+// same order, with the line, the end of the fallback draw and the value.
+[[gnu::noinline]] void traced_assignment(const StoredLine& line,
+                                         Variables* variables) {
+  const StructureTable& table = structure_table();
+  ToolEvent start(ToolEventKind::AssignmentStart);
+  start.line = static_cast<int32_t>(&line - table.stored_lines);
+  start.number = line.variable;
+  start.detail = line.keyword;
+  report_to_tool(start);
+  auto category =
+      static_cast<WordCategory>(random_below(k_fallback_categories));
+  ShortString value;
+  if (line.keyword < 0) {
+    value = draw_word(category);
+  } else {
+    skip_word(category);
+    report_generation(ToolEventKind::FallbackDrawn, 0);
+    value = k_producers[line.keyword].produce();
+  }
+  if (line.variable >= 0) {
+    variables->value[line.variable] = value;
+    settle_variable(variables, line.variable);
+    value = variables->value[line.variable];
+  }
+  ToolEvent done(ToolEventKind::AssignmentDone);
+  done.text = value.view();
+  report_to_tool(done);
+}
+
 // A colon line: the fallback word of a random category is drawn for every
 // one of them, also when the keyword's producer then replaces it.
 void assign_from_line(const StoredLine& line, Variables* variables) {
+  if (tool_listening()) [[unlikely]]
+    return traced_assignment(line, variables);
   Producer producer =
       line.keyword >= 0 ? k_producers[line.keyword].produce : nullptr;
   auto category =
@@ -339,6 +372,12 @@ void produce_sentence(int16_t choice) {
   if (k > last) k = last;
   if (templates == 0) return;
   if (table.forced_choice > 0) k = table.forced_choice;
+  if (tool_listening()) [[unlikely]]
+    report_generation(ToolEventKind::SentenceChoice, k,
+                      static_cast<int32_t>(k <= templates ? SentenceKind::Template
+                                           : k <= templates + k_outburst_choices
+                                               ? SentenceKind::Outburst
+                                               : SentenceKind::Builtin));
   if (k <= templates) {
     expand_template(k);
   } else if (k <= templates + k_outburst_choices) {

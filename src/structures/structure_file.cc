@@ -10,6 +10,7 @@
 #include "platform/system.h"
 #include "util/settings.h"
 #include "util/text.h"
+#include "util/tool_hook.h"
 #include "vocabulary/producers.h"
 
 namespace {
@@ -36,11 +37,12 @@ bool at_file_end(DataFile* file) {
   return c < 0 || c == k_ctrl_z;
 }
 
-// One line without its line end, cut to 255 characters. A Ctrl-Z is left
-// unread so that it keeps ending the file. The text is taken from the
-// buffer a run at a time.
-void read_line(DataFile* file, ShortString* line) {
+// One line without its line end, cut to 255 characters (*cut tells
+// whether more stood there). A Ctrl-Z is left unread so that it keeps
+// ending the file. The text is taken from the buffer a run at a time.
+void read_line(DataFile* file, ShortString* line, bool* cut) {
   line->clear();
+  *cut = false;
   for (;;) {
     int c = peek_byte(file);
     if (c < 0 || c == k_ctrl_z) return;
@@ -54,6 +56,8 @@ void read_line(DataFile* file, ShortString* line) {
       return;
     }
     size_t n = line_text_span(file);
+    if (n > static_cast<size_t>(ShortString::k_max_length - line->length()))
+      *cut = true;
     line->append(reinterpret_cast<const char*>(file->buffer + file->position),
                  n);
     file->position += n;
@@ -150,6 +154,29 @@ StructureLoad report_insufficient_memory(size_t largest) {
   return StructureLoad::OutOfMemory;
 }
 
+void report_line(int64_t line_number, const ShortString& line, int position,
+                 StructureLineFate fate) {
+  ToolEvent event(ToolEventKind::StructureLine);
+  event.line = static_cast<int32_t>(line_number);
+  event.text = line.view();
+  event.number = position;
+  event.detail = static_cast<int32_t>(fate);
+  report_to_tool(event);
+}
+
+void report_stop(int64_t line_number, StructureLineFate why) {
+  ToolEvent event(ToolEventKind::StructureStop);
+  event.line = static_cast<int32_t>(line_number);
+  event.detail = static_cast<int32_t>(why);
+  report_to_tool(event);
+}
+
+void report_cut(int64_t line_number) {
+  ToolEvent event(ToolEventKind::StructureLineCut);
+  event.line = static_cast<int32_t>(line_number);
+  report_to_tool(event);
+}
+
 }  // namespace
 
 void init_structure_file() { state.table = StructureTable(); }
@@ -182,15 +209,24 @@ StructureLoad load_structure_file() {
   int count = 0;
   int64_t lines_read = 0;
   ShortString line;
+  bool cut;
+  bool reporting = tool_listening();
   for (;;) {
     if (lines_read % k_lines_per_spinner_step == 0) show_spinner(lines_read);
-    read_line(file, &line);
+    read_line(file, &line, &cut);
     ++lines_read;
     trim_in_place(&line);
+    if (reporting && cut) [[unlikely]] report_cut(lines_read);
     // The directives are recognised in any letter case.
     bool end_line = equals_upper(line.view(), ":END");
     if (!line.empty() && line[0] != ';') {
-      if (position + 1 + line.length() > k_last_record_end) break;
+      if (position + 1 + line.length() > k_last_record_end) {
+        if (reporting) [[unlikely]] {
+          report_line(lines_read, line, -1, StructureLineFate::StoreFull);
+          report_stop(lines_read, StructureLineFate::StoreFull);
+        }
+        break;
+      }
       if (line[0] == '-') {
         ++count;
         table.template_start[count] = static_cast<uint16_t>(position);
@@ -200,9 +236,20 @@ StructureLoad load_structure_file() {
         int32_t n = text_to_number(right_part(line, line.length() - 4));
         table.forced_choice = static_cast<int16_t>(static_cast<uint16_t>(n));
       }
+      if (reporting) [[unlikely]]
+        report_line(lines_read, line, position, StructureLineFate::Stored);
       store_record(&position, line);
+    } else if (reporting) [[unlikely]] {
+      report_line(lines_read, line, -1,
+                  line.empty() ? StructureLineFate::Blank
+                               : StructureLineFate::Comment);
     }
-    if (at_file_end(file) || end_line || count >= k_max_templates) break;
+    if (at_file_end(file) || end_line) break;
+    if (count >= k_max_templates) {
+      if (reporting) [[unlikely]]
+        report_stop(lines_read, StructureLineFate::TemplateLimit);
+      break;
+    }
   }
   table.template_count = static_cast<int16_t>(count);
   store_record(&position, ":END");

@@ -7,6 +7,7 @@
 #include "forms/inflection.h"
 #include "platform/arena.h"
 #include "util/random.h"
+#include "util/tool_hook.h"
 #include "vocabulary/producers.h"
 
 ShortString catchphrase;
@@ -65,10 +66,20 @@ int first_special(const unsigned char* chars, int length) {
 
 // Kept out of line so that the producer's returned text takes stack room
 // only while a code is being expanded, not in every draw_word frame.
-[[gnu::noinline]] void append_expansion(Producer producer, ShortString* text) {
-  if (state.depth >= k_max_draw_depth ||
-      state.producer_calls >= k_producer_budget)
+[[gnu::noinline]] void append_expansion(Producer producer, char code,
+                                        ShortString* text) {
+  bool bounded = state.depth >= k_max_draw_depth ||
+                 state.producer_calls >= k_producer_budget;
+  if (tool_listening()) [[unlikely]] {
+    int id = slot_code_index(code);
+    report_generation(
+        bounded ? ToolEventKind::NestingBound : ToolEventKind::SlotCodeStart, id);
+    if (bounded) return;
+    text->append(producer());
+    report_generation(ToolEventKind::SlotCodeDone, id);
     return;
+  }
+  if (bounded) return;
   text->append(producer());
 }
 
@@ -80,7 +91,7 @@ void expand_codes(const unsigned char* chars, int length, int from,
   while (i < length) {
     Producer producer = k_slot_codes.producer[chars[i]];
     if (producer != nullptr) {
-      append_expansion(producer, text);
+      append_expansion(producer, static_cast<char>(chars[i]), text);
       ++i;
       continue;
     }
@@ -116,6 +127,16 @@ ShortString with_articles(const ShortString& text, int mark) {
   else
     *word = catchphrase;
   word->cut(k_trans_length);
+}
+
+[[gnu::noinline]] void report_draw(WordCategory category,
+                                   const unsigned char* word,
+                                   std::string_view text) {
+  ToolEvent event(ToolEventKind::Draw);
+  event.number = static_cast<int32_t>(category);
+  event.word = word;
+  event.text = text;
+  report_to_tool(event);
 }
 
 // A stored word as it stands, made in the caller's place.
@@ -154,11 +175,18 @@ ShortString draw_word(WordCategory category) {
   const WordStore& store = word_store();
   int k = static_cast<int>(category);
   int n = store.filled_count[k];
-  if (n <= 0)
-    return ShortString(k_interjections[random_below(k_interjection_count)]);
+  if (n <= 0) {
+    const char* interjection = k_interjections[random_below(k_interjection_count)];
+    if (tool_listening()) [[unlikely]]
+      report_draw(category, nullptr, interjection);
+    return ShortString(interjection);
+  }
   // The store never changes, so the word is read in place.
   int i = random_below(n);
   const unsigned char* word = store.word_lists[k][i];
+  if (tool_listening()) [[unlikely]]
+    report_draw(category, word,
+                std::string_view(reinterpret_cast<const char*>(word + 1), word[0]));
   // Most words hold no code and no mark: they come back as stored.
   if (!is_plain_word(store, k, i)) return expand_word(word);
   return stored_text(word);
