@@ -102,7 +102,28 @@ ShortString file_value(ShortString value, const char* extension) {
   return file_exists(beside) ? beside : value;
 }
 
+// The options for people who write data files. Their first letters are
+// taken by no option group, so the second pass leaves them alone.
+void authoring_option(const ShortString& text, Settings* s) {
+  ShortString value;
+  if (text == "VERIFY") s->verify = true;
+  if (text == "TRACE") s->trace = true;
+  if (text == "NOBUILTIN") s->no_builtin = true;
+  if (text == "FORMS") s->forms = true;
+  if (starts_with(text, "FORMS=")) {
+    s->forms = true;
+    s->forms_mask = static_cast<int16_t>(
+        static_cast<uint16_t>(text_to_number(after(text, 6))));
+  }
+  if (starts_with(text, "DO=")) {
+    s->do_given = true;
+    s->do_choice = static_cast<int16_t>(
+        static_cast<uint16_t>(text_to_number(after(text, 3))));
+  }
+}
+
 void first_pass(const ShortString& text, Settings* s) {
+  authoring_option(text, s);
   if (text == "?" || text == "HELP") s->show_help = true;
   if (text == "!" || text == "INFO") s->show_info = true;
   if (text == "Q") s->quiet = true;

@@ -1,5 +1,6 @@
 #include "driver/driver.h"
 
+#include "authoring/verify.h"
 #include "driver/command_line.h"
 #include "driver/load_statistics.h"
 #include "forms/compound.h"
@@ -59,6 +60,8 @@ void main_sequence(int argc, char** argv) {
   read_command_line(argc, argv);
   const Settings& s = settings();
   if (s.seed_given) set_random_seed(s.seed);
+  // The tools for data-file authors write their own report, no text.
+  if (s.verify && !s.show_help) end_program(verify_data_files());
 
   write_line("");
   write_line("");

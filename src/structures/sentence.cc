@@ -12,6 +12,7 @@
 #include "structures/builtin.h"
 #include "structures/structure_file.h"
 #include "util/random.h"
+#include "util/settings.h"
 #include "util/text.h"
 #include "util/tool_hook.h"
 #include "vocabulary/producers.h"
@@ -367,11 +368,15 @@ void produce_sentence(int16_t choice) {
   if (choice < 0) return;
   const StructureTable& table = structure_table();
   int templates = table.template_count;
-  int last = templates + k_outburst_choices + k_builtin_choices;
+  int last = settings().no_builtin
+                 ? templates
+                 : templates + k_outburst_choices + k_builtin_choices;
   int k = choice == 0 ? random_below(last) + 1 : choice;
   if (k > last) k = last;
   if (templates == 0) return;
   if (table.forced_choice > 0) k = table.forced_choice;
+  // Templates only: a forced choice past them passes nothing.
+  if (k > last && settings().no_builtin) return;
   if (tool_listening()) [[unlikely]]
     report_generation(ToolEventKind::SentenceChoice, k,
                       static_cast<int32_t>(k <= templates ? SentenceKind::Template

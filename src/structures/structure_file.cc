@@ -252,6 +252,7 @@ StructureLoad load_structure_file() {
     }
   }
   table.template_count = static_cast<int16_t>(count);
+  if (settings().do_given) table.forced_choice = settings().do_choice;
   store_record(&position, ":END");
   close_data_file(file);
   table.store_used = static_cast<uint16_t>(position);

@@ -164,3 +164,19 @@ TEST_F(ShippedDataTest, StructuresUseEveryKeywordAndVariable) {
     EXPECT_NE(std::string::npos, file.find(std::string(":") + variable + "="))
         << variable;
 }
+
+// The shipped data as an author's check sees it. The one finding left is
+// known and stays until the data is reworked; nothing new may join it.
+TEST(ShippedDataVerify, FindsNothingNew) {
+  std::string dct = source_path("data/babblewright.dct");
+  RunResult run = run_babblewright(
+      {"VERIFY", "FW=" + dct, "FS=" + source_path("data/babblewright.sen")});
+  std::string out = run.out;
+  std::string known = dct +
+                      ":1168: warning: the plural (PLURAL) of "
+                      "\"jack-in-the-box\" is \"jack-in-the-boxes\"\r\n"
+                      "0 errors, 1 warning\r\n";
+  ASSERT_GE(out.size(), known.size());
+  EXPECT_EQ(known, out.substr(out.size() - known.size())) << out;
+  EXPECT_EQ(0, run.exit_code);
+}
