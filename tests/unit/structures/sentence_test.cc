@@ -388,3 +388,24 @@ TEST_F(SentenceWithWordsTest, OutburstKeepsItsFirstWordAsCatchphrase) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SentenceTest, NobuiltinAndDoChooseAmongTheTemplatesOnly) {
+  mutable_settings().no_builtin = true;
+  use_structures(k_three_templates);
+  EXPECT_EQ(Pieces{"Three. "}, produce(0, {2}));
+  EXPECT_EQ(Asked{3}, asked());
+
+  // DO= wins over the file's own forced choice.
+  mutable_settings().do_given = true;
+  mutable_settings().do_choice = 2;
+  use_structures(std::string(":DO-1\r\n") + k_three_templates);
+  EXPECT_EQ(Pieces{"Two. "}, produce(0, {0}));
+  // Past the templates, with no built-ins, nothing is passed.
+  mutable_settings().do_choice = 4;
+  use_structures(k_three_templates);
+  EXPECT_EQ(Pieces{}, produce(0, {0}));
+}
+
+}  // namespace
