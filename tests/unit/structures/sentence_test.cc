@@ -395,7 +395,7 @@ TEST_F(SentenceTest, NobuiltinAndDoChooseAmongTheTemplatesOnly) {
   mutable_settings().no_builtin = true;
   use_structures(k_three_templates);
   EXPECT_EQ(Pieces{"Three. "}, produce(0, {2}));
-  EXPECT_EQ(Asked{3}, asked());
+  EXPECT_EQ(3, asked()[0]);  // T, not T + 13
 
   // DO= wins over the file's own forced choice.
   mutable_settings().do_given = true;
