@@ -1,5 +1,6 @@
 #include "driver/driver.h"
 
+#include "authoring/forms.h"
 #include "authoring/verify.h"
 #include "driver/command_line.h"
 #include "driver/load_statistics.h"
@@ -62,6 +63,7 @@ void main_sequence(int argc, char** argv) {
   if (s.seed_given) set_random_seed(s.seed);
   // The tools for data-file authors write their own report, no text.
   if (s.verify && !s.show_help) end_program(verify_data_files());
+  if (s.forms && !s.show_help) end_program(list_word_forms());
 
   write_line("");
   write_line("");
