@@ -207,4 +207,14 @@ void write_usage_screen() {
   write_line("");
   write_line("Example:  " + name + " /L=20 -w=60 c=14 I4 !");
   write_line("");
+  // Options added since, one line each, after the lines above.
+  write_line(
+      "  VERIFY     Check the data files, report every finding    [Off]");
+  write_line(
+      "  FORMS=#    List every word's forms, # = category mask    [Off]");
+  write_line(
+      "  DO=#       Force choice #, as a :DO-# line would         [Off]");
+  write_line(
+      "  NOBUILTIN  Templates only: no built-ins, no outbursts    [Off]");
+  write_line("");
 }
