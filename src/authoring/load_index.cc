@@ -47,6 +47,9 @@ void listen(const ToolEvent& event) {
 void start_load_index(ToolListener also) {
   state = LoadIndexState();
   state.also = also;
+  const Settings& s = settings();
+  state.index.word_path = text_of(resolve_file_name(s.word_file));
+  state.index.structure_path = text_of(resolve_file_name(s.structure_file));
   tool_hook.listener = listen;
 }
 
@@ -62,8 +65,6 @@ int word_line_of(const unsigned char* word) {
 bool load_data_files_for_tool(ToolListener also) {
   start_load_index(also);
   const Settings& s = settings();
-  state.index.word_path = text_of(resolve_file_name(s.word_file));
-  state.index.structure_path = text_of(resolve_file_name(s.structure_file));
   if (!load_word_file(s.word_file, false)) return false;
   return load_structure_file() == StructureLoad::Loaded;
 }

@@ -21,7 +21,7 @@ struct LoadIndex {
   std::vector<int> structure_line;
 };
 
-// Starts a fresh index and listens; every event is also passed to `also`
+// Starts a fresh index for the files the settings name, and listens; every event is also passed to `also`
 // (may be nullptr). The files are loaded by the caller.
 void start_load_index(ToolListener also);
 const LoadIndex& load_index();

@@ -1,6 +1,7 @@
 #include "driver/driver.h"
 
 #include "authoring/forms.h"
+#include "authoring/trace.h"
 #include "authoring/verify.h"
 #include "driver/command_line.h"
 #include "driver/load_statistics.h"
@@ -64,6 +65,10 @@ void main_sequence(int argc, char** argv) {
   // The tools for data-file authors write their own report, no text.
   if (s.verify && !s.show_help) end_program(verify_data_files());
   if (s.forms && !s.show_help) end_program(list_word_forms());
+  if (s.trace && !s.show_help) {
+    mutable_settings().pause_rate = 0;
+    start_trace();
+  }
 
   write_line("");
   write_line("");
@@ -109,6 +114,10 @@ void set_default_settings(const ShortString& program_path) {
 
 void generate_text() {
   const Settings& s = settings();
+  if (s.trace) {
+    load_structures();
+    begin_traced_output();
+  }
   if (!s.quiet) {
     set_color(s.header_color > 0 ? s.header_color
                                  : derived_header_color(s.main_color));
@@ -132,6 +141,7 @@ void generate_text() {
   write_line("");
   write_line("");
   set_color(3);
+  if (s.trace) finish_trace();
 }
 
 void load_structures() {

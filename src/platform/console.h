@@ -23,9 +23,19 @@ constexpr size_t k_console_block = 32;
 void console_write_padded(const char* bytes, size_t n);
 void console_flush();
 
+using ConsoleCapture = void (*)(void* context, const char* bytes, size_t n);
+
+// While a diversion is set, console writes go to capture(context, bytes,
+// n) instead of standard output; nullptr ends it. What was buffered is
+// written out first. Returns the diversion it replaces, to put back.
+struct ConsoleDiversion {
+  ConsoleCapture capture;
+  void* context;
+};
+ConsoleDiversion divert_console(ConsoleCapture capture, void* context);
+
 // Test hook: while set, console writes go to capture(context, bytes, n)
 // instead of standard output. nullptr ends the capture.
-using ConsoleCapture = void (*)(void* context, const char* bytes, size_t n);
 void capture_console_to_for_testing(ConsoleCapture capture, void* context);
 
 // The same into a string. Kept here, so that the program itself, which

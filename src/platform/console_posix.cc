@@ -118,6 +118,15 @@ void console_flush() {
   write_all(state.buffer, pending);
 }
 
+ConsoleDiversion divert_console(ConsoleCapture capture, void* context) {
+  console_flush();
+  ConsoleDiversion previous = {state.capture, state.capture_context};
+  state.capture = capture;
+  state.capture_context = context;
+  state.buffered = !state.is_terminal && capture == nullptr;
+  return previous;
+}
+
 void capture_console_to_for_testing(ConsoleCapture capture, void* context) {
   state.capture = capture;
   state.capture_context = context;

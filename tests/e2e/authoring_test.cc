@@ -1,0 +1,72 @@
+// The authoring tools on the real binary: TRACE repeats the normal run.
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+
+namespace {
+
+std::vector<std::string> words_of(const std::string& text) {
+  std::vector<std::string> words;
+  std::istringstream in(text);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+// The sentence lines of a trace: those not indented.
+std::string sentences_of(const std::string& trace) {
+  std::string sentences;
+  std::istringstream in(trace);
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty() && line[0] != ' ') sentences += line + "\n";
+  return sentences;
+}
+
+TEST(Trace, SameSentencesAsTheNormalRun) {
+  const std::vector<std::vector<std::string>> option_sets = {
+      {"L=30"},
+      {"L=20", "W=30", "P=2", "I=0"},
+      {"L=20", "NOBUILTIN"},
+      {"L=15", "DO=3"},
+      {"L=15", "PR=4", "C=12"},
+  };
+  for (const char* seed : {"SEED=1", "SEED=77", "SEED=$DEADBEEF"}) {
+    for (std::vector<std::string> options : option_sets) {
+      options.push_back(seed);
+      options.push_back("Q");
+      RunResult normal = run_babblewright(options);
+      options.push_back("TRACE");
+      RunResult traced = run_babblewright(options);
+      std::string label;
+      for (const std::string& o : options) label += o + " ";
+      ASSERT_EQ(0, traced.exit_code) << label;
+      std::vector<std::string> expected = words_of(normal.out);
+      // The colour sequences are the normal run's own.
+      for (std::string& w : expected)
+        for (size_t at; (at = w.find('\x1b')) != std::string::npos;)
+          w.erase(at, w.find('m', at) - at + 1);
+      std::erase(expected, "");
+      std::erase(expected, "[PAUSE]");
+      EXPECT_EQ(expected, words_of(sentences_of(traced.out))) << label;
+      EXPECT_EQ(std::string::npos, traced.out.find('\x1b')) << label;
+      EXPECT_EQ(std::string::npos, traced.out.find("[PAUSE]")) << label;
+    }
+  }
+}
+
+TEST(Trace, SaysWhereEachWordCameFrom) {
+  RunResult run = run_babblewright(
+      {"TRACE", "SEED=9", "L=2", "FW=" + source_path("data/babblewright.dct"),
+       "FS=" + source_path("data/babblewright.sen")});
+  EXPECT_EQ(0, run.exit_code);
+  EXPECT_NE(std::string::npos,
+            run.out.find("From the dining car, the aunts trail.\r\n"
+                         "  template 273 \"- behind the place\" "
+                         "(babblewright.sen:1701)\r\n"
+                         "  @ = PREP: \"from\"\r\n"
+                         "    Prepositions \"from\" (babblewright.dct:4114)\r\n"))
+      << run.out;
+}
+
+}  // namespace
