@@ -213,6 +213,8 @@ void write_usage_screen() {
   write_line(
       "  FORMS=#    List every word's forms, # = category mask    [Off]");
   write_line(
+      "  TRACE      Show where each sentence came from            [Off]");
+  write_line(
       "  DO=#       Force choice #, as a :DO-# line would         [Off]");
   write_line(
       "  NOBUILTIN  Templates only: no built-ins, no outbursts    [Off]");
