@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/system.h"
-#include "structures/structure_file.h"
 #include "util/settings.h"
 #include "vocabulary/word_file.h"
 
@@ -15,16 +14,15 @@ struct LoadIndexState {
 };
 LoadIndexState state;
 
-std::string text_of(const ShortString& s) { return std::string(s.view()); }
-
 void listen(const ToolEvent& event) {
   LoadIndex& index = state.index;
   switch (event.kind) {
     case ToolEventKind::WordRecord:
       index.word_lines = std::max(index.word_lines, event.line);
-      if (event.detail == static_cast<int32_t>(WordRecordFate::Stored)) {
-        index.word_at.push_back(event.word);
-        index.word_line.push_back(event.line);
+      if (event.detail == static_cast<int32_t>(WordRecordFate::Stored) &&
+          index.word_count < k_max_total_words) {
+        index.word_at[index.word_count] = event.word;
+        index.word_line[index.word_count++] = event.line;
       }
       break;
     case ToolEventKind::WordMaskInvalid:
@@ -33,8 +31,9 @@ void listen(const ToolEvent& event) {
       break;
     case ToolEventKind::StructureLine:
       index.structure_lines = event.line;
-      if (event.detail == static_cast<int32_t>(StructureLineFate::Stored))
-        index.structure_line.push_back(event.line);
+      if (event.detail == static_cast<int32_t>(StructureLineFate::Stored) &&
+          index.structure_count < k_max_stored_lines)
+        index.structure_line[index.structure_count++] = event.line;
       break;
     default:
       break;
@@ -45,21 +44,24 @@ void listen(const ToolEvent& event) {
 }  // namespace
 
 void start_load_index(ToolListener also) {
-  state = LoadIndexState();
+  // Only the counts need their start values: the arrays are read up to them.
+  state.index.word_lines = state.index.structure_lines = 0;
+  state.index.word_count = state.index.structure_count = 0;
   state.also = also;
   const Settings& s = settings();
-  state.index.word_path = text_of(resolve_file_name(s.word_file));
-  state.index.structure_path = text_of(resolve_file_name(s.structure_file));
+  state.index.word_path = resolve_file_name(s.word_file);
+  state.index.structure_path = resolve_file_name(s.structure_file);
   tool_hook.listener = listen;
 }
 
 const LoadIndex& load_index() { return state.index; }
 
-int word_line_of(const unsigned char* word) {
-  const std::vector<const unsigned char*>& at = state.index.word_at;
-  auto found = std::lower_bound(at.begin(), at.end(), word);
-  if (found == at.end() || *found != word) return 0;
-  return state.index.word_line[static_cast<size_t>(found - at.begin())];
+int32_t word_line_of(const unsigned char* word) {
+  const LoadIndex& index = state.index;
+  const unsigned char* const* end = index.word_at + index.word_count;
+  const unsigned char* const* found = std::lower_bound(index.word_at, end, word);
+  if (found == end || *found != word) return 0;
+  return index.word_line[found - index.word_at];
 }
 
 bool load_data_files_for_tool(ToolListener also) {

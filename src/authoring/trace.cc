@@ -1,105 +1,134 @@
 #include "authoring/trace.h"
 
-#include <string>
-#include <vector>
+#include <cstring>
 
 #include "authoring/load_index.h"
+#include "authoring/text_buffer.h"
 #include "platform/console.h"
 #include "structures/sentence.h"
 #include "structures/structure_file.h"
+#include "util/text.h"
 #include "util/tool_hook.h"
 #include "vocabulary/producers.h"
 #include "vocabulary/word_store.h"
 
 namespace {
 
-constexpr const char* k_rule_names[] = {"plural", "-s form", "-ing form",
-                                        "-ness form", "-ly form"};
+constexpr std::string_view k_rule_names[] = {"plural", "-s form", "-ing form",
+                                             "-ness form", "-ly form"};
+constexpr size_t k_sentence_bytes = 1 << 16;
+constexpr size_t k_trace_bytes = 1 << 20;
 
 struct TraceState {
   SentenceSink inner_sink = nullptr;
   ConsoleDiversion standard_output = {nullptr, nullptr};
   bool diverted = false;
-  std::string sentence;             // the pieces of the sentence so far
-  std::vector<std::string> lines;   // its trace, indented
-  int depth = 1;                    // indentation of the next trace line
-  int assignment_line = -1;         // the line that waits for its value
-  bool in_fallback = false;         // the discarded draw of a colon line
+  int depth = 1;               // indentation of the next trace line
+  size_t assignment_end = 0;   // where the value of an assignment goes
+  bool assignment_open = false;
+  bool in_fallback = false;    // the discarded draw of a colon line
 };
 TraceState state;
+// The sentence so far and its trace, written once the sentence is whole.
+char sentence_bytes[k_sentence_bytes];
+TextBuffer sentence = {sentence_bytes, k_sentence_bytes};
+char trace_bytes[k_trace_bytes];
+TextBuffer trace = {trace_bytes, k_trace_bytes};
 
 void discard(void*, const char*, size_t) {}
 
-std::string quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
+struct Quoted {
+  std::string_view text;
+};
+void put(TextBuffer* buffer, Quoted q) { put_all(buffer, '"', q.text, '"'); }
+using ::put;
+
+std::string_view file_name_of(const ShortString& path) {
+  std::string_view p = path.view();
+  size_t slash = p.rfind('/');
+  return slash == std::string_view::npos ? p : part_of(p, slash + 1);
 }
 
-std::string file_name_of(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+template <typename... Parts>
+void add(const Parts&... parts) {
+  for (int i = 0; i < state.depth; ++i) put(&trace, "  ");
+  put_all(&trace, parts...);
+  end_line(&trace);
 }
 
-void add(const std::string& text) {
-  state.lines.push_back(std::string(2 * static_cast<size_t>(state.depth), ' ') +
-                        text);
-}
-
-void write_out(const std::string& text) {
-  if (state.diverted) divert_console(state.standard_output.capture,
-                                     state.standard_output.context);
-  console_write(text.data(), text.size());
-  console_write("\r\n", 2);
+// The text goes out through the real standard output, whatever the run's
+// own output does.
+void write_out(TextBuffer* buffer) {
+  if (state.diverted)
+    divert_console(state.standard_output.capture, state.standard_output.context);
+  write_lines(buffer);
   if (state.diverted) divert_console(discard, nullptr);
 }
 
-// Writes the sentence gathered so far, then its trace.
+// Writes the sentence gathered so far on one line, then its trace.
 void write_sentence_trace() {
-  if (state.sentence.empty() && state.lines.empty()) return;
-  while (!state.sentence.empty() && state.sentence.back() == ' ')
-    state.sentence.pop_back();
-  write_out(state.sentence);
-  for (const std::string& line : state.lines) write_out(line);
-  state.sentence.clear();
-  state.lines.clear();
+  if (sentence.used == 0 && trace.used == 0) return;
+  while (sentence.used > 0 && sentence.bytes[sentence.used - 1] == ' ')
+    --sentence.used;
+  sentence.line_start = sentence.used;
+  end_line(&sentence);
+  write_out(&sentence);
+  write_out(&trace);
   state.depth = 1;
-  state.assignment_line = -1;
+  state.assignment_open = false;
   state.in_fallback = false;
 }
 
 void trace_sink(const ShortString& piece) {
-  state.sentence += piece.view();
+  put(&sentence, piece.view());
+  sentence.line_start = sentence.used;
   state.inner_sink(piece);
 }
 
-std::string keyword_of(int producer) {
-  return std::string(k_producers[producer].keyword);
+std::string_view stored_text(const unsigned char* record) {
+  return std::string_view(reinterpret_cast<const char*>(record + 1), record[0]);
 }
 
 void template_line(int k) {
   const StructureTable& table = structure_table();
   const LoadIndex& index = load_index();
   int stored = table.template_line[k];
-  const unsigned char* header =
-      table.structure_store + table.stored_lines[stored].position;
-  std::string where;
-  if (stored < static_cast<int>(index.structure_line.size()))
-    where = " (" + file_name_of(index.structure_path) + ":" +
-            std::to_string(index.structure_line[stored]) + ")";
-  add("template " + std::to_string(k) + " " +
-      quoted(std::string_view(reinterpret_cast<const char*>(header + 1),
-                              header[0])) +
-      where);
+  Quoted header{stored_text(table.structure_store +
+                            table.stored_lines[stored].position)};
+  if (stored < index.structure_count)
+    add("template ", static_cast<int32_t>(k), ' ', header, " (",
+        file_name_of(index.structure_path), ':', index.structure_line[stored],
+        ')');
+  else
+    add("template ", static_cast<int32_t>(k), ' ', header);
 }
 
 void draw_line(const ToolEvent& event) {
-  std::string name = category_report_name(static_cast<WordCategory>(event.number));
+  std::string_view name =
+      category_report_name(static_cast<WordCategory>(event.number));
   if (event.word == nullptr) {
-    add(name + " holds no words: " + quoted(event.text));
+    add(name, " holds no words: ", Quoted{event.text});
     return;
   }
-  add(name + " " + quoted(event.text) + " (" +
-      file_name_of(load_index().word_path) + ":" +
-      std::to_string(word_line_of(event.word)) + ")");
+  add(name, ' ', Quoted{event.text}, " (", file_name_of(load_index().word_path),
+      ':', word_line_of(event.word), ')');
+}
+
+// The value of an assignment, put after its keyword on the line above its
+// draws.
+void put_value(std::string_view value) {
+  if (!state.assignment_open || trace.dropping) return;
+  size_t extra = value.size() + 4;  // ": " and the quotes
+  if (extra > trace.capacity - trace.used) return;
+  char* at = trace.bytes + state.assignment_end;
+  std::memmove(at + extra, at, trace.used - state.assignment_end);
+  at[0] = ':';
+  at[1] = ' ';
+  at[2] = '"';
+  std::memcpy(at + 3, value.data(), value.size());
+  at[extra - 1] = '"';
+  trace.used += extra;
+  trace.line_start = trace.used;
 }
 
 void listen(const ToolEvent& event) {
@@ -110,19 +139,22 @@ void listen(const ToolEvent& event) {
       if (event.detail == static_cast<int32_t>(SentenceKind::Template))
         template_line(event.number);
       else if (event.detail == static_cast<int32_t>(SentenceKind::Outburst))
-        add("outburst (choice " + std::to_string(event.number) + ")");
+        add("outburst (choice ", event.number, ')');
       break;
     case ToolEventKind::BuiltinPattern:
-      add("built-in pattern " + std::to_string(event.number));
+      add("built-in pattern ", event.number);
       break;
     case ToolEventKind::AssignmentStart: {
-      std::string variable =
-          event.number >= 0 ? std::string(1, k_variable_chars[event.number])
-                            : std::string("(no variable)");
-      add(variable + " = " +
-          (event.detail >= 0 ? keyword_of(event.detail)
-                             : std::string("a word of a random category")));
-      state.assignment_line = static_cast<int>(state.lines.size()) - 1;
+      std::string_view variable =
+          event.number >= 0
+              ? std::string_view(&k_variable_chars[event.number], 1)
+              : std::string_view("(no variable)");
+      int32_t dropped = trace.dropped_lines;
+      add(variable, " = ",
+          event.detail >= 0 ? k_producers[event.detail].keyword
+                            : std::string_view("a word of a random category"));
+      state.assignment_open = trace.dropped_lines == dropped;
+      state.assignment_end = trace.used - 1;
       state.in_fallback = event.detail >= 0;
       ++state.depth;
       break;
@@ -131,30 +163,28 @@ void listen(const ToolEvent& event) {
       state.in_fallback = false;
       break;
     case ToolEventKind::AssignmentDone:
-      if (state.assignment_line >= 0)
-        state.lines[static_cast<size_t>(state.assignment_line)] +=
-            ": " + quoted(event.text);
-      state.assignment_line = -1;
+      put_value(event.text);
+      state.assignment_open = false;
       --state.depth;
       break;
     case ToolEventKind::Draw:
       draw_line(event);
       break;
     case ToolEventKind::SlotCodeStart:
-      add(std::string("slot code ") + k_producers[event.number].code + " (" +
-          keyword_of(event.number) + ")");
+      add("slot code ", k_producers[event.number].code, " (",
+          k_producers[event.number].keyword, ')');
       ++state.depth;
       break;
     case ToolEventKind::SlotCodeDone:
       --state.depth;
       break;
     case ToolEventKind::NestingBound:
-      add(std::string("slot code ") + k_producers[event.number].code + " (" +
-          keyword_of(event.number) + ") not expanded: nesting bound");
+      add("slot code ", k_producers[event.number].code, " (",
+          k_producers[event.number].keyword, ") not expanded: nesting bound");
       break;
     case ToolEventKind::Rule:
-      add(std::string(k_rule_names[event.number]) + " of " +
-          quoted(event.text) + ": " + quoted(event.text2));
+      add(k_rule_names[event.number], " of ", Quoted{event.text}, ": ",
+          Quoted{event.text2});
       break;
     default:
       break;
@@ -165,6 +195,8 @@ void listen(const ToolEvent& event) {
 
 void start_trace() {
   state = TraceState();
+  sentence.used = sentence.line_start = 0;
+  trace.used = trace.line_start = 0;
   start_load_index(listen);
   state.inner_sink = sentence_sink;
   set_sentence_sink(trace_sink);

@@ -1,5 +1,8 @@
 #include "authoring/word_checks.h"
 
+#include <initializer_list>
+
+#include "authoring/text_buffer.h"
 #include "forms/inflection.h"
 #include "vocabulary/word_store.h"
 
@@ -13,11 +16,11 @@ bool is_letter(char c) {
 }
 bool ends_with(std::string_view text, std::string_view end) {
   return text.size() >= end.size() &&
-         text.substr(text.size() - end.size()) == end;
+         part_of(text, text.size() - end.size()) == end;
 }
 std::string_view last_word(std::string_view text) {
   size_t space = text.rfind(' ');
-  return space == std::string_view::npos ? text : text.substr(space + 1);
+  return space == std::string_view::npos ? text : part_of(text, space + 1);
 }
 int vowel_groups(std::string_view word) {
   int groups = 0;
@@ -29,26 +32,22 @@ bool has(int mask, WordCategory c) {
   return (mask & (1 << static_cast<int>(c))) != 0;
 }
 
-std::string form(ShortString (*rule)(const ShortString&), std::string_view w) {
-  return std::string(rule(ShortString(w)).view());
+ShortString form(ShortString (*rule)(const ShortString&), std::string_view w) {
+  return rule(ShortString(w));
 }
 
-void add(std::vector<FormFinding>* out, std::string_view what,
-         std::string_view word, const std::string& made) {
-  out->push_back({std::string(what) + " of \"" + std::string(word) +
-                  "\" is \"" + made + "\""});
-}
+using Out = FormFinding;
 
-void check_adjective(std::string_view word, std::vector<FormFinding>* out) {
+void check_adjective(std::string_view word, Out out) {
   std::string_view w = last_word(word);
   size_t n = w.size();
   bool consonant_le = n > 2 && ends_with(w, "le") && !is_vowel(w[n - 3]);
   if (ends_with(w, "ic") || consonant_le || ends_with(w, "ly") ||
       ends_with(w, "ll"))
-    add(out, "the -ly form (ADVERB)", word, form(ly_form_of, word));
+    out("the -ly form (ADVERB)", word, form(ly_form_of, word));
   // "shy", "dry": the y is the word's only vowel and stays in "shyness".
   if (n >= 2 && w[n - 1] == 'y' && !is_vowel(w[n - 2]) && vowel_groups(w) == 0)
-    add(out, "the -ness form (NESS)", word, form(ness_form_of, word));
+    out("the -ness form (NESS)", word, form(ness_form_of, word));
 }
 
 // A one-syllable verb ending consonant, vowel, consonant doubles its last
@@ -64,16 +63,16 @@ bool needs_doubling(std::string_view verb) {
          vowel_groups(verb) == 1;
 }
 
-void check_verb(std::string_view word, std::vector<FormFinding>* out) {
+void check_verb(std::string_view word, Out out) {
   std::string_view w = last_word(word);
   size_t n = w.size();
   if (ends_with(w, "ee") || ends_with(w, "ie") || ends_with(w, "ye") ||
       ends_with(w, "oe") || w == "be" || needs_doubling(w))
-    add(out, "the -ing form (PVERB)", word, form(ing_form_of, word));
+    out("the -ing form (PVERB)", word, form(ing_form_of, word));
   bool consonant_o = n >= 2 && w[n - 1] == 'o' && !is_vowel(w[n - 2]);
   if (ends_with(w, "ch") || ends_with(w, "sh") || ends_with(w, "x") ||
       ends_with(w, "z") || consonant_o || w == "do" || w == "go")
-    add(out, "the -s form (PLVERB)", word, form(s_form_of, word));
+    out("the -s form (PLVERB)", word, form(s_form_of, word));
 }
 
 bool is_one_of(std::string_view w, std::initializer_list<std::string_view> list) {
@@ -91,7 +90,7 @@ bool plural_inside(std::string_view w) {
   return false;
 }
 
-void check_noun(std::string_view word, std::vector<FormFinding>* out) {
+void check_noun(std::string_view word, Out out) {
   std::string_view w = last_word(word);
   bool f_ending = ends_with(w, "lf") || ends_with(w, "ife") ||
                   ends_with(w, "eaf") || ends_with(w, "oaf");
@@ -104,18 +103,16 @@ void check_noun(std::string_view word, std::vector<FormFinding>* out) {
                                  "person", "ox", "louse", "die"});
   if (f_ending || o_es || ends_with(w, "quy") || man || irregular ||
       ends_with(w, "z") || plural_inside(w))
-    add(out, "the plural (PLURAL)", word, form(plural_of, word));
+    out("the plural (PLURAL)", word, form(plural_of, word));
 }
 
 }  // namespace
 
-std::vector<FormFinding> check_word_forms(std::string_view word, int mask) {
-  std::vector<FormFinding> out;
-  if (has(mask, WordCategory::Adjectives)) check_adjective(word, &out);
-  if (has(mask, WordCategory::Infinitives)) check_verb(word, &out);
-  if (has(mask, WordCategory::Nouns)) check_noun(word, &out);
+void check_word_forms(std::string_view word, int mask, FormFinding out) {
+  if (has(mask, WordCategory::Adjectives)) check_adjective(word, out);
+  if (has(mask, WordCategory::Infinitives)) check_verb(word, out);
+  if (has(mask, WordCategory::Nouns)) check_noun(word, out);
   if (has(mask, WordCategory::Nouns) && has(mask, WordCategory::Plurals))
-    add(&out, "listed as noun and plural; the plural (PLURAL)", word,
+    out("listed as noun and plural; the plural (PLURAL)", word,
         form(plural_of, word));
-  return out;
 }

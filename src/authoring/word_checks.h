@@ -3,13 +3,14 @@
 // "lonelily", "shiness", "seing", "runing", "gos", "elfs", "heros".
 #pragma once
 
-#include <string>
 #include <string_view>
-#include <vector>
 
-struct FormFinding {
-  std::string message;  // names the rule and shows the form
-};
+#include "util/short_string.h"
 
-// The findings for a word without slot codes, by the categories of mask.
-std::vector<FormFinding> check_word_forms(std::string_view word, int mask);
+// what: the rule and the producer that uses it, e.g. "the plural (PLURAL)".
+using FormFinding = void (*)(std::string_view what, std::string_view word,
+                             const ShortString& made);
+
+// Calls found for each doubtful form of a word without slot codes, by the
+// categories of mask.
+void check_word_forms(std::string_view word, int mask, FormFinding found);

@@ -72,7 +72,7 @@ TEST_F(VerifyTest, EveryCaseIsReportedAtItsFileAndLine) {
        "category; did you mean PLACE?\n1 error, 0 warnings\n"},
       {"a keyword without words", no_names, s + ":&=NAME\n& sings.\n",
        "dct: error: Names holds no words, but NAME draws from it (needed by "
-       "sen:5: \":&=NAME\"); it prints <BLEEP>, <WHEEZE> and the like "
+       "sen:5); it prints <BLEEP>, <WHEEZE> and the like "
        "instead\n1 error, 0 warnings\n"},
       {"a variable used before it is assigned", w,
        s + "& met @ in the kitchen.\n",
