@@ -118,14 +118,12 @@ void draw_line(const ToolEvent& event) {
 // draws.
 void put_value(std::string_view value) {
   if (!state.assignment_open || trace.dropping) return;
-  size_t extra = value.size() + 4;  // ": " and the quotes
+  size_t extra = value.size() + 6;  // " -> " and the quotes
   if (extra > trace.capacity - trace.used) return;
   char* at = trace.bytes + state.assignment_end;
   std::memmove(at + extra, at, trace.used - state.assignment_end);
-  at[0] = ':';
-  at[1] = ' ';
-  at[2] = '"';
-  std::memcpy(at + 3, value.data(), value.size());
+  std::memcpy(at, " -> \"", 5);
+  std::memcpy(at + 5, value.data(), value.size());
   at[extra - 1] = '"';
   trace.used += extra;
   trace.line_start = trace.used;
@@ -145,15 +143,16 @@ void listen(const ToolEvent& event) {
       add("built-in pattern ", event.number);
       break;
     case ToolEventKind::AssignmentStart: {
-      std::string_view variable =
-          event.number >= 0
-              ? std::string_view(&k_variable_chars[event.number], 1)
-              : std::string_view("(no variable)");
+      const StructureTable& table = structure_table();
+      Quoted line{stored_text(table.structure_store +
+                              table.stored_lines[event.line].position)};
       int32_t dropped = trace.dropped_lines;
-      add(variable, " = ",
-          event.detail >= 0 ? k_producers[event.detail].keyword
-                            : std::string_view("a word of a random category"));
-      state.assignment_open = trace.dropped_lines == dropped;
+      if (event.number >= 0)
+        add(line.text);
+      else
+        add(line.text, " (assigns nothing: its draws are lost)");
+      state.assignment_open =
+          event.number >= 0 && trace.dropped_lines == dropped;
       state.assignment_end = trace.used - 1;
       state.in_fallback = event.detail >= 0;
       ++state.depth;

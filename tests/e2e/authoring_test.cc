@@ -64,7 +64,7 @@ TEST(Trace, SaysWhereEachWordCameFrom) {
             run.out.find("From the dining car, the aunts trail.\r\n"
                          "  template 273 \"- behind the place\" "
                          "(babblewright.sen:1701)\r\n"
-                         "  @ = PREP: \"from\"\r\n"
+                         "  :@=PREP -> \"from\"\r\n"
                          "    Prepositions \"from\" (babblewright.dct:4114)\r\n"))
       << run.out;
 }
