@@ -28,7 +28,8 @@ ShortString ly_form_of(const ShortString& adjective);
 // rule(given), told to a listening tool: the producers' path while one
 // listens.
 using Rule = ShortString (*)(const ShortString&);
-ShortString traced_rule(RuleKind kind, Rule rule, const ShortString& given);
+[[gnu::cold, gnu::noinline]] ShortString traced_rule(RuleKind kind, Rule rule,
+                                                  const ShortString& given);
 
 // Each draws its choice first, then the word.
 ShortString produce_plverb();  // random_below(5): 0 Plverbs, else the

@@ -239,7 +239,7 @@ bool equals_upper(std::string_view text, std::string_view keyword) {
 
 // assign_from_line as a listening tool hears it: the same draws in the
 // same order, with the line, the end of the fallback draw and the value.
-[[gnu::noinline]] void traced_assignment(const StoredLine& line,
+[[gnu::cold, gnu::noinline]] void traced_assignment(const StoredLine& line,
                                          Variables* variables) {
   const StructureTable& table = structure_table();
   ToolEvent start(ToolEventKind::AssignmentStart);

@@ -92,23 +92,22 @@ inline void report_to_tool(const ToolEvent& event) { tool_hook.listener(event); 
 
 void init_tool_hook();
 
-// The events of generation, each a no-op unless a tool listens.
+// The events of generation, each a no-op unless a tool listens. The
+// reports themselves are kept out of line and cold, so that the callers
+// stay as small as they were.
+[[gnu::cold, gnu::noinline]] void send_generation_event(ToolEventKind kind,
+                                                        int32_t number,
+                                                        int32_t detail);
+[[gnu::cold, gnu::noinline]] void send_rule_event(RuleKind kind,
+                                                  std::string_view given,
+                                                  std::string_view made);
 inline void report_generation(ToolEventKind kind, int32_t number,
                               int32_t detail = 0) {
-  if (!tool_listening()) [[likely]]
-    return;
-  ToolEvent event(kind);
-  event.number = number;
-  event.detail = detail;
-  report_to_tool(event);
+  if (tool_listening()) [[unlikely]]
+    send_generation_event(kind, number, detail);
 }
 inline void report_rule(RuleKind kind, std::string_view given,
                         std::string_view made) {
-  if (!tool_listening()) [[likely]]
-    return;
-  ToolEvent event(ToolEventKind::Rule);
-  event.number = static_cast<int32_t>(kind);
-  event.text = given;
-  event.text2 = made;
-  report_to_tool(event);
+  if (tool_listening()) [[unlikely]]
+    send_rule_event(kind, given, made);
 }

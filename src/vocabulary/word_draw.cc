@@ -66,19 +66,24 @@ int first_special(const unsigned char* chars, int length) {
 
 // Kept out of line so that the producer's returned text takes stack room
 // only while a code is being expanded, not in every draw_word frame.
+// append_expansion as a listening tool hears it.
+[[gnu::cold, gnu::noinline]] void traced_expansion(Producer producer,
+                                                   char code, bool bounded,
+                                                   ShortString* text) {
+  int id = slot_code_index(code);
+  report_generation(
+      bounded ? ToolEventKind::NestingBound : ToolEventKind::SlotCodeStart, id);
+  if (bounded) return;
+  text->append(producer());
+  report_generation(ToolEventKind::SlotCodeDone, id);
+}
+
 [[gnu::noinline]] void append_expansion(Producer producer, char code,
                                         ShortString* text) {
   bool bounded = state.depth >= k_max_draw_depth ||
                  state.producer_calls >= k_producer_budget;
-  if (tool_listening()) [[unlikely]] {
-    int id = slot_code_index(code);
-    report_generation(
-        bounded ? ToolEventKind::NestingBound : ToolEventKind::SlotCodeStart, id);
-    if (bounded) return;
-    text->append(producer());
-    report_generation(ToolEventKind::SlotCodeDone, id);
-    return;
-  }
+  if (tool_listening()) [[unlikely]]
+    return traced_expansion(producer, code, bounded, text);
   if (bounded) return;
   text->append(producer());
 }
@@ -129,7 +134,7 @@ ShortString with_articles(const ShortString& text, int mark) {
   word->cut(k_trans_length);
 }
 
-[[gnu::noinline]] void report_draw(WordCategory category,
+[[gnu::cold, gnu::noinline]] void report_draw(WordCategory category,
                                    const unsigned char* word,
                                    std::string_view text) {
   ToolEvent event(ToolEventKind::Draw);
