@@ -21,7 +21,6 @@ namespace {
 
 constexpr int k_exclam_length = 15;
 constexpr int k_trans_length = 79;
-constexpr int k_outburst_and_builtin_choices = 13;
 constexpr int k_mask_category_bits = (1 << k_category_count) - 1;
 
 // Who first needs a producer, for the message about an empty category:
@@ -303,8 +302,7 @@ void check_forced_choice() {
   const Settings& s = settings();
   int forced = table.forced_choice;
   if (forced <= 0) return;
-  int last = table.template_count +
-             (s.no_builtin ? 0 : k_outburst_and_builtin_choices);
+  int last = table.choice_count;
   if (forced <= last) return;
   begin(structure_file_name(), s.do_given ? 0 : state.do_line, true);
   if (s.do_given) put_all(&findings, "DO=", number(s.do_choice), ": ");

@@ -23,8 +23,6 @@ SentenceSink sentence_sink = write_sentence_line;
 
 namespace {
 
-constexpr int k_outburst_choices = 3;
-constexpr int k_builtin_choices = 10;
 // Every category but Transitions.
 constexpr int k_fallback_categories = 13;
 // A template variable is narrower than a ShortString.
@@ -253,7 +251,7 @@ bool equals_upper(std::string_view text, std::string_view keyword) {
   if (line.keyword < 0) {
     value = draw_word(category);
   } else {
-    skip_word(category);
+    draw_word(category);  // the draws of skip_word, which stays inlined
     report_generation(ToolEventKind::FallbackDrawn, 0);
     value = k_producers[line.keyword].produce();
   }
@@ -270,8 +268,6 @@ bool equals_upper(std::string_view text, std::string_view keyword) {
 // A colon line: the fallback word of a random category is drawn for every
 // one of them, also when the keyword's producer then replaces it.
 void assign_from_line(const StoredLine& line, Variables* variables) {
-  if (tool_listening()) [[unlikely]]
-    return traced_assignment(line, variables);
   Producer producer =
       line.keyword >= 0 ? k_producers[line.keyword].produce : nullptr;
   auto category =
@@ -318,8 +314,9 @@ void expand_sentence_line(std::string_view stored, Variables* variables,
 // sentence lines in place (the loader keeps lines trimmed). The header that
 // ends a template would expand to a line starting with "-", which is never
 // passed, so it is not expanded. The store ends with the end record, so
-// every template ends at a header or an end line.
-void expand_template(int k) {
+// every template ends at a header or an end line. Kept out of line: inlined
+// into the run's loop it would leave its own helpers out of line.
+[[gnu::noinline]] void expand_template(int k) {
   const StructureTable& table = structure_table();
   Variables variables;
   int pieces = 0;
@@ -332,7 +329,10 @@ void expand_template(int k) {
           &variables, &pieces);
       continue;
     }
-    assign_from_line(*line, &variables);
+    if (tool_listening()) [[unlikely]]
+      traced_assignment(*line, &variables);
+    else
+      assign_from_line(*line, &variables);
     if (line->kind == LineKind::End) break;
   }
 }
@@ -368,15 +368,13 @@ void produce_sentence(int16_t choice) {
   if (choice < 0) return;
   const StructureTable& table = structure_table();
   int templates = table.template_count;
-  int last = settings().no_builtin
-                 ? templates
-                 : templates + k_outburst_choices + k_builtin_choices;
+  int last = table.choice_count;
   int k = choice == 0 ? random_below(last) + 1 : choice;
   if (k > last) k = last;
   if (templates == 0) return;
   if (table.forced_choice > 0) k = table.forced_choice;
   // Templates only: a forced choice past them passes nothing.
-  if (k > last && settings().no_builtin) return;
+  if (k > last && last == templates) return;
   if (tool_listening()) [[unlikely]]
     report_generation(ToolEventKind::SentenceChoice, k,
                       static_cast<int32_t>(k <= templates ? SentenceKind::Template

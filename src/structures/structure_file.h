@@ -32,6 +32,11 @@ constexpr bool is_variable_char(char c) {
     if (c == v) return true;
   return false;
 }
+// After the templates, a sentence may be one of 3 outbursts or one of 10
+// built-in patterns.
+constexpr int k_outburst_choices = 3;
+constexpr int k_builtin_choices = 10;
+
 // Reading stops once this many headers are stored; the last of them then
 // has no lines and expands to nothing.
 constexpr int k_max_templates = 1023;
@@ -59,6 +64,9 @@ struct StructureTable {
   uint16_t template_start[k_max_templates + 2] = {};  // 1 to 1024 are used
   int16_t template_count = 0;
   int16_t forced_choice = 0;  // 0 or less forces nothing
+  // The choices a sentence is drawn among: the templates, then (unless
+  // NOBUILTIN) 3 outbursts and 10 built-in patterns.
+  int16_t choice_count = 0;
   bool structures_loaded = false;
   // Bit p % 64 of variable_bits[p / 64] is set when store byte p is a
   // variable character, found once as the line is stored, so that an

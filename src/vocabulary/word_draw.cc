@@ -189,11 +189,16 @@ ShortString draw_word(WordCategory category) {
   // The store never changes, so the word is read in place.
   int i = random_below(n);
   const unsigned char* word = store.word_lists[k][i];
-  if (tool_listening()) [[unlikely]]
-    report_draw(category, word,
-                std::string_view(reinterpret_cast<const char*>(word + 1), word[0]));
-  // Most words hold no code and no mark: they come back as stored.
-  if (!is_plain_word(store, k, i)) return expand_word(word);
+  // Most words hold no code and no mark: they come back as stored. A store
+  // loaded while a tool listened marks no word plain, so that the report
+  // costs the plain path nothing.
+  if (!is_plain_word(store, k, i)) {
+    if (tool_listening()) [[unlikely]]
+      report_draw(category, word,
+                  std::string_view(reinterpret_cast<const char*>(word + 1),
+                                   word[0]));
+    return expand_word(word);
+  }
   return stored_text(word);
 }
 

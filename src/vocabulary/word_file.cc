@@ -333,8 +333,9 @@ void store_pass(const ShortString& file_name, const int32_t* first_counts) {
     auto* word = static_cast<unsigned char*>(arena_allocate(length + 1, 1));
     word[0] = static_cast<unsigned char>(length);
     std::memcpy(word + 1, state.text + record.start, length);
-    bool plain =
-        !needs_expansion(std::string_view(state.text + record.start, length));
+    // While a tool listens every draw must reach the reporting path.
+    bool plain = !state.reporting &&
+                 !needs_expansion(std::string_view(state.text + record.start, length));
     for (unsigned bits = category_bits(record.mask); bits != 0;
          bits &= bits - 1) {
       int k = std::countr_zero(bits);
