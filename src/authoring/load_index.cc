@@ -59,7 +59,8 @@ const LoadIndex& load_index() { return state.index; }
 int32_t word_line_of(const unsigned char* word) {
   const LoadIndex& index = state.index;
   const unsigned char* const* end = index.word_at + index.word_count;
-  const unsigned char* const* found = std::lower_bound(index.word_at, end, word);
+  const unsigned char* const* found =
+      std::lower_bound(index.word_at, end, word);
   if (found == end || *found != word) return 0;
   return index.word_line[found - index.word_at];
 }

@@ -23,10 +23,10 @@ struct TraceState {
   SentenceSink inner_sink = nullptr;
   ConsoleDiversion standard_output = {nullptr, nullptr};
   bool diverted = false;
-  int depth = 1;               // indentation of the next trace line
-  size_t assignment_end = 0;   // where the value of an assignment goes
+  int depth = 1;              // indentation of the next trace line
+  size_t assignment_end = 0;  // where the value of an assignment goes
   bool assignment_open = false;
-  bool in_fallback = false;    // the discarded draw of a colon line
+  bool in_fallback = false;  // the discarded draw of a colon line
 };
 TraceState state;
 // The sentence so far and its trace, written once the sentence is whole.
@@ -60,7 +60,8 @@ void add(const Parts&... parts) {
 // own output does.
 void write_out(TextBuffer* buffer) {
   if (state.diverted)
-    divert_console(state.standard_output.capture, state.standard_output.context);
+    divert_console(state.standard_output.capture,
+                   state.standard_output.context);
   write_lines(buffer);
   if (state.diverted) divert_console(discard, nullptr);
 }
@@ -93,8 +94,8 @@ void template_line(int k) {
   const StructureTable& table = structure_table();
   const LoadIndex& index = load_index();
   int stored = table.template_line[k];
-  Quoted header{stored_text(table.structure_store +
-                            table.stored_lines[stored].position)};
+  Quoted header{
+      stored_text(table.structure_store + table.stored_lines[stored].position)};
   if (stored < index.structure_count)
     add("template ", static_cast<int32_t>(k), ' ', header, " (",
         file_name_of(index.structure_path), ':', index.structure_line[stored],
@@ -209,6 +210,7 @@ void begin_traced_output() {
 void finish_trace() {
   write_sentence_trace();
   if (state.diverted)
-    divert_console(state.standard_output.capture, state.standard_output.context);
+    divert_console(state.standard_output.capture,
+                   state.standard_output.context);
   state.diverted = false;
 }

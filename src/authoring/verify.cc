@@ -118,8 +118,9 @@ void check_stored_word(const ToolEvent& event) {
   std::string_view word = event.text;
   int mask = event.number;
   if ((mask & k_mask_category_bits) == 0) {
-    word_finding(line, true, "mask ", number(mask), " names no category: ",
-                 Quoted{word}, " is loaded but never drawn");
+    word_finding(line, true, "mask ", number(mask),
+                 " names no category: ", Quoted{word},
+                 " is loaded but never drawn");
     return;
   }
   if ((mask & ~k_mask_category_bits) != 0)
@@ -158,8 +159,8 @@ void word_event(const ToolEvent& event) {
                    "line");
       break;
     case WordRecordFate::NotPositive:
-      word_finding(line, true, "mask ", event.number, " is not above 0: ",
-                   word, " is not loaded");
+      word_finding(line, true, "mask ", event.number, " is not above 0: ", word,
+                   " is not loaded");
       break;
     case WordRecordFate::CategoryFull:
       word_finding(line, true, word,
@@ -279,9 +280,10 @@ void check_templates() {
     if (stored.kind == LineKind::Sentence) {
       for (char c : text) {
         if (!is_variable_char(c)) continue;
-        int v = static_cast<int>(
-            std::find(k_variable_chars, k_variable_chars + k_variable_count, c) -
-            k_variable_chars);
+        int v =
+            static_cast<int>(std::find(k_variable_chars,
+                                       k_variable_chars + k_variable_count, c) -
+                             k_variable_chars);
         if (assigned[v]) continue;
         structure_finding(line, true, "variable ", c,
                           " is used before this template assigns it; it stays "
@@ -332,13 +334,13 @@ void close_needs() {
 
 void put_need(const Need& need) {
   if (need.line == 0) {
-    put(&findings, "the built-in patterns and outbursts (NOBUILTIN leaves them "
-                   "out)");
+    put(&findings,
+        "the built-in patterns and outbursts (NOBUILTIN leaves them "
+        "out)");
     return;
   }
-  put_all(&findings,
-          need.in_words ? word_file_name() : structure_file_name(), ':',
-          need.line);
+  put_all(&findings, need.in_words ? word_file_name() : structure_file_name(),
+          ':', need.line);
 }
 
 void check_needed_categories() {
@@ -422,7 +424,8 @@ bool text_less(const unsigned char* a, const unsigned char* b) {
 // names both is a form finding of its own.
 void check_noun_and_plural() {
   const WordStore& store = word_store();
-  static const unsigned char* plurals[k_max_category_words + k_spare_list_entries];
+  static const unsigned char*
+      plurals[k_max_category_words + k_spare_list_entries];
   int n = store.filled_count[static_cast<int>(WordCategory::Plurals)];
   const unsigned char** list =
       store.word_lists[static_cast<int>(WordCategory::Plurals)];
@@ -438,9 +441,10 @@ void check_noun_and_plural() {
     for (auto p = from; p != to; ++p) elsewhere |= *p != noun;
     if (!elsewhere) continue;
     ShortString made = plural_of(ShortString(text_of(noun)));
-    word_finding(word_line_of(noun), false, Quoted{text_of(noun)},
-                 " is listed both as noun and as plural: PLURAL can still make ",
-                 Quoted{made.view()});
+    word_finding(
+        word_line_of(noun), false, Quoted{text_of(noun)},
+        " is listed both as noun and as plural: PLURAL can still make ",
+        Quoted{made.view()});
   }
 }
 
@@ -459,7 +463,8 @@ void write_head() {
   put(&head, ' ');
   for (int k = 0; k < k_category_count; ++k) {
     ShortString count = number_to_text(store.filled_count[k]);
-    int width = 1 + static_cast<int>(category_name(k).size()) + 1 + count.length();
+    int width =
+        1 + static_cast<int>(category_name(k).size()) + 1 + count.length();
     if (column + width > 78) {
       end_line(&head);
       put(&head, ' ');

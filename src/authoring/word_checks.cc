@@ -75,7 +75,8 @@ void check_verb(std::string_view word, Out out) {
     out("the -s form (PLVERB)", word, form(s_form_of, word));
 }
 
-bool is_one_of(std::string_view w, std::initializer_list<std::string_view> list) {
+bool is_one_of(std::string_view w,
+               std::initializer_list<std::string_view> list) {
   for (std::string_view item : list)
     if (w == item) return true;
   return false;
@@ -97,8 +98,9 @@ void check_noun(std::string_view word, Out out) {
   // The few common nouns in -o that take -es.
   bool o_es = is_one_of(w, {"hero", "potato", "tomato", "echo", "veto",
                             "torpedo", "embargo", "domino", "mosquito"});
-  bool man = ends_with(w, "man") &&
-             !is_one_of(w, {"human", "talisman", "shaman", "caiman", "ottoman"});
+  bool man =
+      ends_with(w, "man") &&
+      !is_one_of(w, {"human", "talisman", "shaman", "caiman", "ottoman"});
   bool irregular = is_one_of(w, {"child", "foot", "tooth", "goose", "mouse",
                                  "person", "ox", "louse", "die"});
   if (f_ending || o_es || ends_with(w, "quy") || man || irregular ||

@@ -105,7 +105,6 @@ ShortString file_value(ShortString value, const char* extension) {
 // The options for people who write data files. Their first letters are
 // taken by no option group, so the second pass leaves them alone.
 void authoring_option(const ShortString& text, Settings* s) {
-  ShortString value;
   if (text == "VERIFY") s->verify = true;
   if (text == "TRACE") s->trace = true;
   if (text == "NOBUILTIN") s->no_builtin = true;

@@ -66,7 +66,8 @@ bool ends_in_ed(const ShortString& word) {
 
 ShortString stored_or_made_adverb() {
   int m = word_store().word_count[static_cast<int>(WordCategory::Adverbs)];
-  if (random_below(m) + k_min_stored_adverbs <= m) return draw_word(WordCategory::Adverbs);
+  if (random_below(m) + k_min_stored_adverbs <= m)
+    return draw_word(WordCategory::Adverbs);
   return random_below(2) == 0 ? inside_adverb() : throughout_adverb();
 }
 

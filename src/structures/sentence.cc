@@ -238,7 +238,7 @@ bool equals_upper(std::string_view text, std::string_view keyword) {
 // assign_from_line as a listening tool hears it: the same draws in the
 // same order, with the line, the end of the fallback draw and the value.
 [[gnu::cold, gnu::noinline]] void traced_assignment(const StoredLine& line,
-                                         Variables* variables) {
+                                                    Variables* variables) {
   const StructureTable& table = structure_table();
   ToolEvent start(ToolEventKind::AssignmentStart);
   start.line = static_cast<int32_t>(&line - table.stored_lines);
@@ -375,12 +375,14 @@ void produce_sentence(int16_t choice) {
   if (table.forced_choice > 0) k = table.forced_choice;
   // Templates only: a forced choice past them passes nothing.
   if (k > last && last == templates) return;
-  if (tool_listening()) [[unlikely]]
+  if (tool_listening()) [[unlikely]] {
+    SentenceKind kind = k <= templates ? SentenceKind::Template
+                        : k <= templates + k_outburst_choices
+                            ? SentenceKind::Outburst
+                            : SentenceKind::Builtin;
     report_generation(ToolEventKind::SentenceChoice, k,
-                      static_cast<int32_t>(k <= templates ? SentenceKind::Template
-                                           : k <= templates + k_outburst_choices
-                                               ? SentenceKind::Outburst
-                                               : SentenceKind::Builtin));
+                      static_cast<int32_t>(kind));
+  }
   if (k <= templates) {
     expand_template(k);
   } else if (k <= templates + k_outburst_choices) {

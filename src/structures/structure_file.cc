@@ -254,7 +254,8 @@ StructureLoad load_structure_file() {
   table.template_count = static_cast<int16_t>(count);
   if (settings().do_given) table.forced_choice = settings().do_choice;
   table.choice_count = static_cast<int16_t>(
-      settings().no_builtin ? count : count + k_outburst_choices + k_builtin_choices);
+      settings().no_builtin ? count
+                            : count + k_outburst_choices + k_builtin_choices);
   store_record(&position, ":END");
   close_data_file(file);
   table.store_used = static_cast<uint16_t>(position);

@@ -6,7 +6,8 @@
 // Ctrl-Z ends the file, and a line is cut to 255 characters (the rest of it
 // is skipped). Each line is trimmed of spaces and backspaces. Empty lines
 // and lines starting with ";" are not stored; a line starting with "-" is a
-// template header; ":DO-n" sets forced_choice to the low 16 bits of n;
+// template header; ":DO-n" sets forced_choice to the low 16 bits of n
+// (the DO= option, when given, replaces it after reading);
 // ":END" (any case) is stored and ends reading.
 //
 // The store always ends with the five-byte end record ":END". A line is

@@ -4,8 +4,7 @@ ToolHook tool_hook;
 
 void init_tool_hook() { tool_hook = ToolHook(); }
 
-void send_generation_event(ToolEventKind kind, int32_t number,
-                           int32_t detail) {
+void send_generation_event(ToolEventKind kind, int32_t number, int32_t detail) {
   ToolEvent event(kind);
   event.number = number;
   event.detail = detail;

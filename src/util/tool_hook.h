@@ -46,11 +46,11 @@ enum class ToolEventKind : uint8_t {
 
 enum class WordRecordFate : uint8_t {
   Stored,
-  Empty,          // no word after the mask
-  NotPositive,    // mask 0 or below
-  CategoryFull,   // a category it names holds its most words already
-  TotalFull,      // the file has given its most words already
-  NoMemory,       // the arena has no room for it
+  Empty,         // no word after the mask
+  NotPositive,   // mask 0 or below
+  CategoryFull,  // a category it names holds its most words already
+  TotalFull,     // the file has given its most words already
+  NoMemory,      // the arena has no room for it
 };
 
 enum class StructureLineFate : uint8_t {
@@ -88,7 +88,9 @@ extern ToolHook tool_hook;
 inline bool tool_listening() { return tool_hook.listener != nullptr; }
 
 // REQUIRES: tool_listening().
-inline void report_to_tool(const ToolEvent& event) { tool_hook.listener(event); }
+inline void report_to_tool(const ToolEvent& event) {
+  tool_hook.listener(event);
+}
 
 void init_tool_hook();
 

@@ -103,10 +103,9 @@ inline constexpr ProducerEntry k_producers[k_producer_count] = {
 };
 
 // The producers the built-in sentence patterns and the outbursts call.
-constexpr uint16_t k_builtin_calls =
-    producers(ProducerId::Adj, ProducerId::Adverb, ProducerId::Plural,
-              ProducerId::Verb, ProducerId::Trans, ProducerId::Noun,
-              ProducerId::Plverb);
+constexpr uint16_t k_builtin_calls = producers(
+    ProducerId::Adj, ProducerId::Adverb, ProducerId::Plural, ProducerId::Verb,
+    ProducerId::Trans, ProducerId::Noun, ProducerId::Plverb);
 constexpr uint16_t k_outburst_calls =
     producers(ProducerId::Exclam, ProducerId::Adverb);
 

@@ -25,11 +25,8 @@ std::string sentences_of(const std::string& trace) {
 
 TEST(Trace, SameSentencesAsTheNormalRun) {
   const std::vector<std::vector<std::string>> option_sets = {
-      {"L=30"},
-      {"L=20", "W=30", "P=2", "I=0"},
-      {"L=20", "NOBUILTIN"},
-      {"L=15", "DO=3"},
-      {"L=15", "PR=4", "C=12"},
+      {"L=30"},         {"L=20", "W=30", "P=2", "I=0"}, {"L=20", "NOBUILTIN"},
+      {"L=15", "DO=3"}, {"L=15", "PR=4", "C=12"},
   };
   for (const char* seed : {"SEED=1", "SEED=77", "SEED=$DEADBEEF"}) {
     for (std::vector<std::string> options : option_sets) {
@@ -60,12 +57,13 @@ TEST(Trace, SaysWhereEachWordCameFrom) {
       {"TRACE", "SEED=9", "L=2", "FW=" + source_path("data/babblewright.dct"),
        "FS=" + source_path("data/babblewright.sen")});
   EXPECT_EQ(0, run.exit_code);
-  EXPECT_NE(std::string::npos,
-            run.out.find("From the dining car, the aunts trail.\r\n"
-                         "  template 273 \"- behind the place\" "
-                         "(babblewright.sen:1701)\r\n"
-                         "  :@=PREP -> \"from\"\r\n"
-                         "    Prepositions \"from\" (babblewright.dct:4114)\r\n"))
+  EXPECT_NE(
+      std::string::npos,
+      run.out.find("From the dining car, the aunts trail.\r\n"
+                   "  template 273 \"- behind the place\" "
+                   "(babblewright.sen:1701)\r\n"
+                   "  :@=PREP -> \"from\"\r\n"
+                   "    Prepositions \"from\" (babblewright.dct:4114)\r\n"))
       << run.out;
 }
 

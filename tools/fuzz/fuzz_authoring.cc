@@ -10,7 +10,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   reset_program_state();
   const uint8_t* split = static_cast<const uint8_t*>(memchr(data, 0, size));
-  size_t word_size = split != nullptr ? static_cast<size_t>(split - data) : size;
+  size_t word_size =
+      split != nullptr ? static_cast<size_t>(split - data) : size;
   std::string words = write_fuzz_file(".dct", data, word_size);
   const uint8_t* rest = split != nullptr ? split + 1 : data + size;
   std::string structures =

@@ -33,7 +33,8 @@ class VerifyTest : public ModuleTest {
     for (auto [path, name] : {std::pair{dct, "dct"}, std::pair{sen, "sen"}})
       for (size_t at; (at = out.find(path)) != std::string::npos;)
         out.replace(at, path.size(), name);
-    for (size_t at; (at = out.find('\r')) != std::string::npos;) out.erase(at, 1);
+    for (size_t at; (at = out.find('\r')) != std::string::npos;)
+      out.erase(at, 1);
     return out;
   }
 };
@@ -58,8 +59,8 @@ TEST_F(VerifyTest, HeadNamesTheFilesAsFoundAndWhatLoaded) {
 TEST_F(VerifyTest, EveryCaseIsReportedAtItsFileAndLine) {
   const std::string w = k_sound_words;  // 17 lines
   const std::string s = k_sound_structures;
-  std::string no_names = w.substr(0, w.find("1024 Alice\n")) +
-                         w.substr(w.find("2048 under"));
+  std::string no_names =
+      w.substr(0, w.find("1024 Alice\n")) + w.substr(w.find("2048 under"));
   struct {
     const char* what;
     std::string words, structures, expected;
@@ -79,7 +80,8 @@ TEST_F(VerifyTest, EveryCaseIsReportedAtItsFileAndLine) {
        "sen:5: error: variable & is used before this template assigns it; it "
        "stays empty\n1 error, 0 warnings\n"},
       {"a noun that nests into itself",
-       w.substr(0, w.find("1 cat")) + "1 box of %\n" + w.substr(w.find("2 dogs")),
+       w.substr(0, w.find("1 cat")) + "1 box of %\n" +
+           w.substr(w.find("2 dogs")),
        s,
        "dct:2: warning: every word of Nouns holds a slot code that leads back "
        "into it (as \"box of %\"): it nests to the bound and repeats "
@@ -106,13 +108,14 @@ TEST_F(VerifyTest, EveryCaseIsReportedAtItsFileAndLine) {
        "dct:18: warning: \"!\" in \"Wow!\" is the slot code of EXCLAM, not the "
        "character; no word can hold it as text\n"
        "dct:19: warning: \"&\" in \"P&L statement\" is the slot code of NAME, "
-       "not the character; no word can hold it as text\n0 errors, 2 warnings\n"},
-      {"a word text past 255 characters", w + "1 " + std::string(300, 'x') + "\n",
-       s,
+       "not the character; no word can hold it as text\n0 errors, 2 "
+       "warnings\n"},
+      {"a word text past 255 characters",
+       w + "1 " + std::string(300, 'x') + "\n", s,
        "dct:18: warning: line longer than 255 characters: the word keeps its "
        "first 254\n0 errors, 1 warning\n"},
-      {"derived forms", w + "16 strategic\n16 lonely\n16 shy\n4 go\n4 see\n1 elf\n3 sheep\n",
-       s,
+      {"derived forms",
+       w + "16 strategic\n16 lonely\n16 shy\n4 go\n4 see\n1 elf\n3 sheep\n", s,
        "dct:18: warning: the -ly form (ADVERB) of \"strategic\" is "
        "\"strategicly\"\n"
        "dct:19: warning: the -ly form (ADVERB) of \"lonely\" is \"lonelily\"\n"
@@ -139,8 +142,8 @@ TEST_F(VerifyTest, EveryCaseIsReportedAtItsFileAndLine) {
       {"a sentence line cut at 255", w, s + std::string(300, 'y') + "\n",
        "sen:5: warning: line longer than 255 characters is cut\n"
        "0 errors, 1 warning\n"},
-      {"too few adverbs", w.substr(0, w.find("8 slowly")) + w.substr(w.find("16 green")),
-       s,
+      {"too few adverbs",
+       w.substr(0, w.find("8 slowly")) + w.substr(w.find("16 green")), s,
        "dct: warning: Adverbs holds 1 words: ADVERB draws a stored adverb only "
        "from 3 words on, so these are never used\n0 errors, 1 warning\n"},
   };
@@ -166,7 +169,8 @@ TEST_F(VerifyTest, LimitsOfTheLoaders) {
       << out.substr(0, 300);
 
   std::string full = k_sound_structures;
-  while (full.size() < 33000) full += "A sentence line of some fifty characters or so.\n";
+  while (full.size() < 33000)
+    full += "A sentence line of some fifty characters or so.\n";
   out = verify(k_sound_words, full);
   EXPECT_NE(std::string::npos,
             out.find("error: the structure store of 32,768 bytes is full"));
