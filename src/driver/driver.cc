@@ -21,6 +21,7 @@
 #include "util/random.h"
 #include "util/settings.h"
 #include "util/text.h"
+#include "util/tool_hook.h"
 #include "vocabulary/word_draw.h"
 #include "vocabulary/word_file.h"
 #include "vocabulary/word_store.h"
@@ -89,6 +90,7 @@ void main_sequence(int argc, char** argv) {
 
 void init_all_modules() {
   init_settings();
+  init_tool_hook();
   init_line_output();
   init_status_line();
   init_paragraph();
