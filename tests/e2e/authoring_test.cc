@@ -68,3 +68,39 @@ TEST(Trace, SaysWhereEachWordCameFrom) {
 }
 
 }  // namespace
+
+namespace {
+
+// What FORMS lists for a word is what generation makes of it.
+TEST(Forms, AgreeWithTheTrace) {
+  std::string dir = testing::TempDir();
+  std::string dct = dir + "/forms_agree.dct";
+  std::string sen = dir + "/forms_agree.sen";
+  {
+    FILE* f = fopen(dct.c_str(), "w");
+    fputs("1 elf\n4 see\n", f);
+    fclose(f);
+    f = fopen(sen.c_str(), "w");
+    fputs("-t\n:@=PLURAL\n:#=PVERB\n@ #.\n", f);
+    fclose(f);
+  }
+  RunResult forms = run_babblewright({"FORMS", "FW=" + dct});
+  EXPECT_NE(std::string::npos,
+            forms.out.find(": Nouns: elf | article an elf | plural elfs\r\n"));
+  EXPECT_NE(std::string::npos,
+            forms.out.find(": Infinitives: see | -s sees | -ing seing\r\n"));
+  bool plural = false, ing = false;
+  for (const char* seed : {"SEED=1", "SEED=2", "SEED=3", "SEED=4", "SEED=5",
+                           "SEED=6", "SEED=7", "SEED=8"}) {
+    RunResult trace = run_babblewright(
+        {"TRACE", "NOBUILTIN", "L=3", seed, "FW=" + dct, "FS=" + sen});
+    plural |=
+        trace.out.find("plural of \"elf\": \"elfs\"") != std::string::npos;
+    ing |=
+        trace.out.find("-ing form of \"see\": \"seing\"") != std::string::npos;
+  }
+  EXPECT_TRUE(plural);
+  EXPECT_TRUE(ing);
+}
+
+}  // namespace
