@@ -93,6 +93,8 @@ constexpr KnownOption k_known_options[] = {
     {"FW:", false},  {"FW=", false},  {"FS:", false},    {"FS=", false},
     {"SEED", false}, {"EOL=", false}, {"VERSION", true},
     {"THEME=", false}, {"THEMES", true},
+    {"VERIFY", true}, {"FORMS", true}, {"FORMS=", false}, {"TRACE", true},
+    {"DO=", false}, {"NOBUILTIN", true},
 };
 
 bool starts_with(const ShortString& text, std::string_view prefix) {
@@ -160,7 +162,27 @@ void choose_structure_file(const ShortString& value,
   s->structure_file = file_value(value, as_written, ".SEN");
 }
 
+// The options for people who write data files. Their first letters are
+// taken by no option group, so the second pass leaves them alone.
+void authoring_option(const ShortString& text, Settings* s) {
+  if (text == "VERIFY") s->verify = true;
+  if (text == "TRACE") s->trace = true;
+  if (text == "NOBUILTIN") s->no_builtin = true;
+  if (text == "FORMS") s->forms = true;
+  if (starts_with(text, "FORMS=")) {
+    s->forms = true;
+    s->forms_mask = static_cast<int16_t>(
+        static_cast<uint16_t>(text_to_number(after(text, 6))));
+  }
+  if (starts_with(text, "DO=")) {
+    s->do_given = true;
+    s->do_choice = static_cast<int16_t>(
+        static_cast<uint16_t>(text_to_number(after(text, 3))));
+  }
+}
+
 void first_pass(const ShortString& text, Settings* s) {
+  authoring_option(text, s);
   if (text == "?" || text == "HELP") s->show_help = true;
   if (text == "!" || text == "INFO") s->show_info = true;
   if (text == "Q") s->quiet = true;
@@ -324,6 +346,14 @@ void write_usage_screen() {
   write_added_option("THEME=@", "Use word-file @.DCT and structure-file @.SEN",
                      "~" + name);
   write_added_option("THEMES", "List the themes, each with a sample sentence",
+                     "Off");
+  write_added_option("VERIFY", "Check the data files, report every finding",
+                     "Off");
+  write_added_option("FORMS=#", "List every word's forms, # = category mask",
+                     "Off");
+  write_added_option("TRACE", "Show where each sentence came from", "Off");
+  write_added_option("DO=#", "Force choice #, as a :DO-# line would", "Off");
+  write_added_option("NOBUILTIN", "Templates only: no built-ins, no outbursts",
                      "Off");
   write_line("");
 }

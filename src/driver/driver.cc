@@ -1,5 +1,8 @@
 #include "driver/driver.h"
 
+#include "authoring/forms.h"
+#include "authoring/trace.h"
+#include "authoring/verify.h"
 #include "driver/command_line.h"
 #include "driver/load_statistics.h"
 #include "driver/themes.h"
@@ -19,6 +22,7 @@
 #include "util/random.h"
 #include "util/settings.h"
 #include "util/text.h"
+#include "util/tool_hook.h"
 #include "vocabulary/word_draw.h"
 #include "vocabulary/word_file.h"
 #include "vocabulary/word_store.h"
@@ -69,6 +73,13 @@ void main_sequence(int argc, char** argv) {
     write_line(ShortString("Babblewright ") + k_version);
     end_program(0);
   }
+  // The tools for data-file authors write their own report, no text.
+  if (s.verify && !s.show_help) end_program(verify_data_files());
+  if (s.forms && !s.show_help) end_program(list_word_forms());
+  if (s.trace && !s.show_help) {
+    mutable_settings().pause_rate = 0;
+    start_trace();
+  }
 
   write_line("");
   write_line("");
@@ -91,6 +102,7 @@ void main_sequence(int argc, char** argv) {
 
 void init_all_modules() {
   init_settings();
+  init_tool_hook();
   init_line_output();
   init_status_line();
   init_paragraph();
@@ -118,6 +130,10 @@ void set_default_settings(const ShortString& program_path) {
 
 void generate_text() {
   const Settings& s = settings();
+  if (s.trace) {
+    load_structures();
+    begin_traced_output();
+  }
   if (!s.quiet) {
     set_color(s.header_color > 0 ? s.header_color
                                  : derived_header_color(s.main_color));
@@ -127,6 +143,7 @@ void generate_text() {
   set_color(s.main_color);
   start_paragraph();
   set_line_number(1);
+  load_structures();
   int empty_calls = 0;
   do {
     clear_paragraph_pending();
@@ -140,6 +157,12 @@ void generate_text() {
   write_line("");
   write_line("");
   set_color(3);
+  if (s.trace) finish_trace();
+}
+
+void load_structures() {
+  if (structure_table().structures_loaded) return;
+  if (load_structure_file() != StructureLoad::Loaded) end_program(1);
 }
 
 const ShortString& program_name() { return state.program_name; }

@@ -21,6 +21,12 @@ void set_default_settings(const ShortString& program_path);
 // line_target lines are written, two empty lines, colour 3.
 void generate_text();
 
+// Loads the structure file unless that has happened, ending the run with
+// exit code 1 when it cannot be loaded. The structures are loaded late, as
+// the first sentence or the information report needs them, so that a
+// missing file's message comes after what the run wrote before.
+void load_structures();
+
 // What the driver derived from the program's path.
 const ShortString& program_name();
 const ShortString& data_directory();

@@ -5,7 +5,6 @@
 #include "driver/driver.h"
 #include "output/line_output.h"
 #include "platform/arena.h"
-#include "structures/sentence.h"
 #include "structures/structure_file.h"
 #include "util/text.h"
 
@@ -25,7 +24,7 @@ ShortString right_aligned(int32_t n, int width) {
 
 void report_load_statistics() {
   write_line("");
-  produce_sentence(-1);
+  load_structures();
   write_line("Structures: " +
              right_aligned(structure_table().template_count, k_count_width));
   write_line("");

@@ -43,6 +43,8 @@ bool ends_in_ed(const ShortString& word) {
   for (;;) {
     ShortString adjective = produce_adj();
     if (ends_in_ed(adjective) && random_below(3) != 0) continue;
+    if (tool_listening()) [[unlikely]]
+      return traced_rule(RuleKind::LyForm, ly_form_of, adjective);
     return ly_form_of(adjective);
   }
 }
@@ -64,7 +66,8 @@ bool ends_in_ed(const ShortString& word) {
 
 ShortString stored_or_made_adverb() {
   int m = word_store().word_count[static_cast<int>(WordCategory::Adverbs)];
-  if (random_below(m) + 3 <= m) return draw_word(WordCategory::Adverbs);
+  if (random_below(m) + k_min_stored_adverbs <= m)
+    return draw_word(WordCategory::Adverbs);
   return random_below(2) == 0 ? inside_adverb() : throughout_adverb();
 }
 
@@ -84,6 +87,11 @@ ShortString produce_noun() {
 ShortString produce_plural() {
   count_producer_call();
   if (random_below(4) != 3) return draw_word(WordCategory::Plurals);
+  if (tool_listening()) [[unlikely]] {
+    if (random_below(8) == 0 && !topic_noun.empty())
+      return traced_rule(RuleKind::Plural, plural_of, topic_noun);
+    return traced_rule(RuleKind::Plural, plural_of, produce_noun());
+  }
   if (random_below(8) == 0 && !topic_noun.empty()) return plural_of(topic_noun);
   return plural_of(produce_noun());
 }

@@ -13,6 +13,9 @@ extern ShortString topic_noun;
 
 void init_compound();
 
+// produce_adverb draws a stored adverb only from a list of this many on.
+constexpr int k_min_stored_adverbs = 3;
+
 // random_below(8) = 0 with a topic: the topic, else draw_word(Nouns). Then
 // random_below(8) = 1, or no topic: the topic becomes a fresh
 // draw_word(Nouns), and while random_below(2) = 1 it gets produce_adj()

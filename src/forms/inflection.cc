@@ -88,20 +88,36 @@ ShortString ly_form_of(const ShortString& adjective) {
   return result;
 }
 
+ShortString traced_rule(RuleKind kind, Rule rule, const ShortString& given) {
+  ShortString made = rule(given);
+  report_rule(kind, given.view(), made.view());
+  return made;
+}
+
 ShortString produce_plverb() {
   count_producer_call();
   if (random_below(5) == 0) return draw_word(WordCategory::Plverbs);
+  if (tool_listening()) [[unlikely]]
+    return traced_rule(RuleKind::SForm, s_form_of, produce_verb());
   return s_form_of(produce_verb());
 }
 
 ShortString produce_pverb() {
   count_producer_call();
-  if (random_below(5) == 0) return ing_form_of(produce_verb());
+  if (random_below(5) == 0) {
+    if (tool_listening()) [[unlikely]]
+      return traced_rule(RuleKind::IngForm, ing_form_of, produce_verb());
+    return ing_form_of(produce_verb());
+  }
   return draw_word(WordCategory::PresentVerbs);
 }
 
 ShortString produce_ness() {
   count_producer_call();
-  if (random_below(4) == 0) return ness_form_of(produce_adj());
+  if (random_below(4) == 0) {
+    if (tool_listening()) [[unlikely]]
+      return traced_rule(RuleKind::NessForm, ness_form_of, produce_adj());
+    return ness_form_of(produce_adj());
+  }
   return draw_word(WordCategory::NessNouns);
 }

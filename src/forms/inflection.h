@@ -6,6 +6,7 @@
 #pragma once
 
 #include "util/short_string.h"
+#include "util/tool_hook.h"
 
 // "an " when the trimmed text starts with a vowel letter, else "a "
 // (also for an empty text); the text itself follows untouched.
@@ -23,6 +24,12 @@ ShortString ing_form_of(const ShortString& verb);
 ShortString ness_form_of(const ShortString& adjective);
 // A final y or Y -> "i", +"ly".
 ShortString ly_form_of(const ShortString& adjective);
+
+// rule(given), told to a listening tool: the producers' path while one
+// listens.
+using Rule = ShortString (*)(const ShortString&);
+[[gnu::cold, gnu::noinline]] ShortString traced_rule(RuleKind kind, Rule rule,
+                                                  const ShortString& given);
 
 // Each draws its choice first, then the word.
 ShortString produce_plverb();  // random_below(5): 0 Plverbs, else the

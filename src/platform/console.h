@@ -31,10 +31,19 @@ bool console_is_terminal();
 // One line on standard error: "babblewright: " and the pieces, cut to fit
 // 1 KiB. Never on standard output; errors are ignored.
 void write_diagnostic(std::initializer_list<std::string_view> pieces);
+using ConsoleCapture = void (*)(void* context, const char* bytes, size_t n);
+
+// While a diversion is set, console writes go to capture(context, bytes,
+// n) instead of standard output; nullptr ends it. What was buffered is
+// written out first. Returns the diversion it replaces, to put back.
+struct ConsoleDiversion {
+  ConsoleCapture capture;
+  void* context;
+};
+ConsoleDiversion divert_console(ConsoleCapture capture, void* context);
 
 // Test hook: while set, console writes go to capture(context, bytes, n)
 // instead of standard output. nullptr ends the capture.
-using ConsoleCapture = void (*)(void* context, const char* bytes, size_t n);
 void capture_console_to_for_testing(ConsoleCapture capture, void* context);
 
 // The same into a string. Kept here, so that the program itself, which

@@ -148,6 +148,15 @@ void capture_diagnostics_to_for_testing(ConsoleCapture capture, void* context) {
   state.diagnostics_context = context;
 }
 
+ConsoleDiversion divert_console(ConsoleCapture capture, void* context) {
+  console_flush();
+  ConsoleDiversion previous = {state.capture, state.capture_context};
+  state.capture = capture;
+  state.capture_context = context;
+  state.buffered = !state.is_terminal && capture == nullptr;
+  return previous;
+}
+
 void capture_console_to_for_testing(ConsoleCapture capture, void* context) {
   state.capture = capture;
   state.capture_context = context;

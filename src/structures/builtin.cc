@@ -4,6 +4,7 @@
 #include "forms/inflection.h"
 #include "structures/sentence.h"
 #include "util/random.h"
+#include "util/tool_hook.h"
 #include "vocabulary/word_draw.h"
 
 namespace {
@@ -53,7 +54,9 @@ void plural_statement(ShortString* s) {
 void produce_builtin_sentence() {
   ShortString s;
   char end_mark = '.';
-  switch (random_below(k_pattern_count)) {
+  int pattern = random_below(k_pattern_count);
+  report_generation(ToolEventKind::BuiltinPattern, pattern);
+  switch (pattern) {
     case 0:
       s = "The ";
       plural_statement(&s);

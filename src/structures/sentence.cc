@@ -12,7 +12,10 @@
 #include "structures/builtin.h"
 #include "structures/structure_file.h"
 #include "util/random.h"
+#include "util/settings.h"
 #include "util/text.h"
+#include "util/tool_hook.h"
+#include "vocabulary/producers.h"
 #include "vocabulary/word_draw.h"
 #include "vocabulary/word_store.h"
 
@@ -20,8 +23,6 @@ SentenceSink sentence_sink = write_sentence_line;
 
 namespace {
 
-constexpr int k_outburst_choices = 3;
-constexpr int k_builtin_choices = 10;
 // Every category but Transitions.
 constexpr int k_fallback_categories = 13;
 // A template variable is narrower than a ShortString.
@@ -29,15 +30,6 @@ constexpr int k_variable_length = 100;
 // A value holding its own variable character would make the passes repeat
 // without end; real templates settle in two or three.
 constexpr int k_max_substitution_passes = 64;
-
-// The producer of each keyword, in the order of k_keywords.
-using Producer = ShortString (*)();
-constexpr Producer k_keyword_producers[k_keyword_count] = {
-    produce_noun,  produce_prep,   produce_exclam, produce_plural,
-    produce_verb,  produce_adverb, produce_adj,    produce_name,
-    produce_pverb, produce_snoun,  produce_place,  produce_trans,
-    produce_obj,   produce_ness,   produce_phrase, produce_plverb,
-};
 
 struct SentenceState {
   // Wraps around on the longest runs; the driver only compares two counts.
@@ -47,7 +39,6 @@ SentenceState state;
 
 // The variable a character names, -1 for none, by table: every character
 // of every sentence line is looked up.
-constexpr char k_article_mark = '[';
 struct VariableTable {
   int8_t index[256];
 };
@@ -256,11 +247,41 @@ bool equals_upper(std::string_view text, std::string_view keyword) {
   return true;
 }
 
+// assign_from_line as a listening tool hears it: the same draws in the
+// same order, with the line, the end of the fallback draw and the value.
+[[gnu::cold, gnu::noinline]] void traced_assignment(const StoredLine& line,
+                                                    Variables* variables) {
+  const StructureTable& table = structure_table();
+  ToolEvent start(ToolEventKind::AssignmentStart);
+  start.line = static_cast<int32_t>(&line - table.stored_lines);
+  start.number = line.variable;
+  start.detail = line.keyword;
+  report_to_tool(start);
+  auto category =
+      static_cast<WordCategory>(random_below(k_fallback_categories));
+  ShortString value;
+  if (line.keyword < 0) {
+    value = draw_word(category);
+  } else {
+    draw_word(category);  // the draws of skip_word, which stays inlined
+    report_generation(ToolEventKind::FallbackDrawn, 0);
+    value = k_producers[line.keyword].produce();
+  }
+  if (line.variable >= 0) {
+    variables->value[line.variable] = value;
+    settle_variable(variables, line.variable);
+    value = variables->value[line.variable];
+  }
+  ToolEvent done(ToolEventKind::AssignmentDone);
+  done.text = value.view();
+  report_to_tool(done);
+}
+
 // A colon line: the fallback word of a random category is drawn for every
 // one of them, also when the keyword's producer then replaces it.
 void assign_from_line(const StoredLine& line, Variables* variables) {
   Producer producer =
-      line.keyword >= 0 ? k_keyword_producers[line.keyword] : nullptr;
+      line.keyword >= 0 ? k_producers[line.keyword].produce : nullptr;
   auto category =
       static_cast<WordCategory>(random_below(k_fallback_categories));
   int v = line.variable;
@@ -305,8 +326,9 @@ void expand_sentence_line(std::string_view stored, Variables* variables,
 // sentence lines in place (the loader keeps lines trimmed). The header that
 // ends a template would expand to a line starting with "-", which is never
 // passed, so it is not expanded. The store ends with the end record, so
-// every template ends at a header or an end line.
-void expand_template(int k) {
+// every template ends at a header or an end line. Kept out of line: inlined
+// into the run's loop it would leave its own helpers out of line.
+[[gnu::noinline]] void expand_template(int k) {
   const StructureTable& table = structure_table();
   Variables variables;
   int pieces = 0;
@@ -319,7 +341,10 @@ void expand_template(int k) {
           &variables, &pieces);
       continue;
     }
-    assign_from_line(*line, &variables);
+    if (tool_listening()) [[unlikely]]
+      traced_assignment(*line, &variables);
+    else
+      assign_from_line(*line, &variables);
     if (line->kind == LineKind::End) break;
   }
 }
@@ -352,15 +377,24 @@ void write_sentence_line(const ShortString& piece) { write_line(piece); }
 
 void produce_sentence(int16_t choice) {
   restart_producer_budget();
-  if (!structure_table().structures_loaded) load_structure_file();
   if (choice < 0) return;
   const StructureTable& table = structure_table();
   int templates = table.template_count;
-  int last = templates + k_outburst_choices + k_builtin_choices;
+  int last = table.choice_count;
   int k = choice == 0 ? random_below(last) + 1 : choice;
   if (k > last) k = last;
   if (templates == 0) return;
   if (table.forced_choice > 0) k = table.forced_choice;
+  // Templates only: a forced choice past them passes nothing.
+  if (k > last && last == templates) return;
+  if (tool_listening()) [[unlikely]] {
+    SentenceKind kind = k <= templates ? SentenceKind::Template
+                        : k <= templates + k_outburst_choices
+                            ? SentenceKind::Outburst
+                            : SentenceKind::Builtin;
+    report_generation(ToolEventKind::SentenceChoice, k,
+                      static_cast<int32_t>(kind));
+  }
   if (k <= templates) {
     expand_template(k);
   } else if (k <= templates + k_outburst_choices) {

@@ -24,11 +24,13 @@ void set_sentence_sink(SentenceSink sink);
 // The sink in force until the driver installs its own: one line per piece.
 void write_sentence_line(const ShortString& piece);
 
-// Restarts the producer budget, then loads the structure file if that has
-// not happened yet. Below 0: nothing more. 0: k := random_below(T + 13) + 1;
-// above 0: k := choice; k is cut to T + 13. With no templates nothing is
-// passed (the draw has been made). A forced_choice above 0 replaces k,
-// unbounded. Then template k, an outburst or a built-in sentence.
+// REQUIRES: the structure file loaded (an unloaded table has no templates,
+// so nothing is passed). Restarts the producer budget. Below 0: nothing
+// more. With C the table's choice_count (T + 13, or T with NOBUILTIN),
+// 0: k := random_below(C) + 1; above 0: k := choice; k is cut to C. With
+// no templates nothing is passed (the draw has been made). A forced_choice
+// above 0 replaces k, unbounded unless C is T, when a k past the templates
+// passes nothing. Then template k, an outburst or a built-in sentence.
 //
 // An outburst with an empty catchphrase draws random_below(2) (0: the
 // capitalised produce_exclam, else produce_adverb), passes it + "! " and

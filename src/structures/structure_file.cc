@@ -12,6 +12,8 @@
 #include "util/settings.h"
 #include "util/text.h"
 #include "util/utf8.h"
+#include "util/tool_hook.h"
+#include "vocabulary/producers.h"
 
 namespace {
 
@@ -37,11 +39,12 @@ bool at_file_end(DataFile* file) {
   return c < 0 || c == k_ctrl_z;
 }
 
-// One line without its line end, cut to 255 characters. A Ctrl-Z is left
-// unread so that it keeps ending the file. The text is taken from the
-// buffer a run at a time.
-void read_line(DataFile* file, ShortString* line) {
+// One line without its line end, cut to 255 characters (*cut tells
+// whether more stood there). A Ctrl-Z is left unread so that it keeps
+// ending the file. The text is taken from the buffer a run at a time.
+void read_line(DataFile* file, ShortString* line, bool* cut) {
   line->clear();
+  *cut = false;
   for (;;) {
     int c = peek_byte(file);
     if (c < 0 || c == k_ctrl_z) return;
@@ -55,6 +58,8 @@ void read_line(DataFile* file, ShortString* line) {
       return;
     }
     size_t n = line_text_span(file);
+    if (n > static_cast<size_t>(ShortString::k_max_length - line->length()))
+      *cut = true;
     line->append(reinterpret_cast<const char*>(file->buffer + file->position),
                  n);
     file->position += n;
@@ -109,9 +114,7 @@ StoredLine classify(int position, std::string_view line) {
   }
   std::string_view keyword =
       line.size() > 3 ? line.substr(3) : std::string_view();
-  for (int k = 0; k < k_keyword_count; ++k)
-    if (equals_upper(keyword, k_keywords[k]))
-      stored.keyword = static_cast<int8_t>(k);
+  stored.keyword = static_cast<int8_t>(keyword_index(keyword));
   return stored;
 }
 
@@ -140,19 +143,42 @@ bool starts_with_upper(const ShortString& text, std::string_view prefix) {
 }
 
 
-[[noreturn]] void fail_missing_file(const ShortString& name) {
+StructureLoad report_missing_file(const ShortString& name) {
   write_line("");
   write_line("\"" + upper_case(name) + "\" structure file missing!");
   write_line("");
   report_unreadable_file(settings().structure_file_as_given, name);
-  end_program(1);
+  return StructureLoad::NotFound;
 }
 
-[[noreturn]] void fail_insufficient_memory(size_t largest) {
+StructureLoad report_insufficient_memory(size_t largest) {
   write_line("Insufficient memory. [" +
              number_to_text(static_cast<int32_t>(largest)) + "/" +
              number_to_text(k_structure_store_bytes) + "]");
-  end_program(1);
+  return StructureLoad::OutOfMemory;
+}
+
+void report_line(int64_t line_number, const ShortString& line, int position,
+                 StructureLineFate fate) {
+  ToolEvent event(ToolEventKind::StructureLine);
+  event.line = static_cast<int32_t>(line_number);
+  event.text = line.view();
+  event.number = position;
+  event.detail = static_cast<int32_t>(fate);
+  report_to_tool(event);
+}
+
+void report_stop(int64_t line_number, StructureLineFate why) {
+  ToolEvent event(ToolEventKind::StructureStop);
+  event.line = static_cast<int32_t>(line_number);
+  event.detail = static_cast<int32_t>(why);
+  report_to_tool(event);
+}
+
+void report_cut(int64_t line_number) {
+  ToolEvent event(ToolEventKind::StructureLineCut);
+  event.line = static_cast<int32_t>(line_number);
+  report_to_tool(event);
 }
 
 }  // namespace
@@ -161,7 +187,7 @@ void init_structure_file() { state.table = StructureTable(); }
 
 const StructureTable& structure_table() { return state.table; }
 
-void load_structure_file() {
+StructureLoad load_structure_file() {
   StructureTable& table = state.table;
   table.forced_choice = 0;
   table.template_count = 0;
@@ -172,10 +198,10 @@ void load_structure_file() {
 
   const ShortString& name = settings().structure_file;
   ShortString found;
-  if (!find_file(name, &found)) fail_missing_file(name);
+  if (!find_file(name, &found)) return report_missing_file(name);
   size_t largest = arena_largest_block();
   if (largest < static_cast<size_t>(k_structure_store_bytes))
-    fail_insufficient_memory(largest);
+    return report_insufficient_memory(largest);
   table.structure_store =
       static_cast<unsigned char*>(arena_allocate(k_structure_store_bytes));
   if (table.structure_store == nullptr)
@@ -188,15 +214,24 @@ void load_structure_file() {
   int count = 0;
   int64_t lines_read = 0;
   ShortString line;
+  bool cut;
+  bool reporting = tool_listening();
   for (;;) {
     if (lines_read % k_lines_per_spinner_step == 0) show_spinner(lines_read);
-    read_line(file, &line);
+    read_line(file, &line, &cut);
     ++lines_read;
     trim_in_place(&line);
+    if (reporting && cut) [[unlikely]] report_cut(lines_read);
     // The directives are recognised in any letter case.
     bool end_line = equals_upper(line.view(), ":END");
     if (!line.empty() && line[0] != ';') {
-      if (position + 1 + line.length() > k_last_record_end) break;
+      if (position + 1 + line.length() > k_last_record_end) {
+        if (reporting) [[unlikely]] {
+          report_line(lines_read, line, -1, StructureLineFate::StoreFull);
+          report_stop(lines_read, StructureLineFate::StoreFull);
+        }
+        break;
+      }
       if (line[0] == '-') {
         ++count;
         table.template_start[count] = static_cast<uint16_t>(position);
@@ -206,15 +241,31 @@ void load_structure_file() {
         int32_t n = text_to_number(right_part(line, line.length() - 4));
         table.forced_choice = static_cast<int16_t>(static_cast<uint16_t>(n));
       }
+      if (reporting) [[unlikely]]
+        report_line(lines_read, line, position, StructureLineFate::Stored);
       store_record(&position, line);
+    } else if (reporting) [[unlikely]] {
+      report_line(lines_read, line, -1,
+                  line.empty() ? StructureLineFate::Blank
+                               : StructureLineFate::Comment);
     }
-    if (at_file_end(file) || end_line || count >= k_max_templates) break;
+    if (at_file_end(file) || end_line) break;
+    if (count >= k_max_templates) {
+      if (reporting) [[unlikely]]
+        report_stop(lines_read, StructureLineFate::TemplateLimit);
+      break;
+    }
   }
   table.template_count = static_cast<int16_t>(count);
+  if (settings().do_given) table.forced_choice = settings().do_choice;
+  table.choice_count = static_cast<int16_t>(
+      settings().no_builtin ? count
+                            : count + k_outburst_choices + k_builtin_choices);
   store_record(&position, ":END");
   close_data_file(file);
   table.store_used = static_cast<uint16_t>(position);
   table.structures_loaded = true;
+  return StructureLoad::Loaded;
 }
 
 std::string_view next_stored_view(uint16_t* cursor) {

@@ -6,7 +6,8 @@
 // Ctrl-Z ends the file, and a line is cut to 255 characters (the rest of it
 // is skipped). Each line is trimmed of spaces and backspaces. Empty lines
 // and lines starting with ";" are not stored; a line starting with "-" is a
-// template header; ":DO-n" sets forced_choice to the low 16 bits of n;
+// template header; ":DO-n" sets forced_choice to the low 16 bits of n
+// (the DO= option, when given, replaces it after reading);
 // ":END" (any case) is stored and ends reading.
 //
 // The store always ends with the five-byte end record ":END". A line is
@@ -32,17 +33,14 @@ constexpr bool is_variable_char(char c) {
     if (c == v) return true;
   return false;
 }
+// After the templates, a sentence may be one of 3 outbursts or one of 10
+// built-in patterns.
+constexpr int k_outburst_choices = 3;
+constexpr int k_builtin_choices = 10;
+
 // Reading stops once this many headers are stored; the last of them then
 // has no lines and expands to nothing.
 constexpr int k_max_templates = 1023;
-
-// The keywords an assignment line may name after its ":V=", compared
-// upper-cased; the sentence module's producers stand in the same order.
-constexpr int k_keyword_count = 16;
-constexpr std::string_view k_keywords[k_keyword_count] = {
-    "NOUN",  "PREP",  "EXCLAM", "PLURAL", "VERB", "ADVERB", "ADJ",    "NAME",
-    "PVERB", "SNOUN", "PLACE",  "TRANS",  "OBJ",  "NESS",   "PHRASE", "PLVERB",
-};
 
 // What an expansion does with a stored line, decided once as the line is
 // stored, so that no expansion parses a colon line again.
@@ -56,7 +54,7 @@ struct StoredLine {
   uint16_t position;  // of the record in the store
   LineKind kind;
   int8_t variable;  // Colon and End: the variable ":V=" names, else -1
-  int8_t keyword;   // Colon and End: index in k_keywords, else -1
+  int8_t keyword;   // Colon and End: the keyword's producer number, else -1
 };
 // Every record is a length byte and at least one character.
 constexpr int k_max_stored_lines = k_structure_store_bytes / 2;
@@ -67,6 +65,9 @@ struct StructureTable {
   uint16_t template_start[k_max_templates + 2] = {};  // 1 to 1024 are used
   int16_t template_count = 0;
   int16_t forced_choice = 0;  // 0 or less forces nothing
+  // The choices a sentence is drawn among: the templates, then (unless
+  // NOBUILTIN) 3 outbursts and 10 built-in patterns.
+  int16_t choice_count = 0;
   bool structures_loaded = false;
   // Bit p % 64 of variable_bits[p / 64] is set when store byte p is a
   // variable character, found once as the line is stored, so that an
@@ -81,13 +82,17 @@ struct StructureTable {
 void init_structure_file();
 const StructureTable& structure_table();
 
-// Reads the file named by settings().structure_file. Returns only on
-// success. A missing file writes an empty line, "\"NAME\" word file
-// missing!" (NAME upper-cased) and an empty line; a heap arena without a
-// 32,768-byte block writes "Insufficient memory. [largest/32768]". Both end
-// the program with exit code 1. A failed read is a run-time error. Shows
-// "- Sentences -" on the status line, its spinner turned every 256 lines.
-void load_structure_file();
+enum class StructureLoad {
+  Loaded,
+  NotFound,       // after writing "", "\"NAME\" word file missing!", ""
+  OutOfMemory,    // after writing "Insufficient memory. [largest/32768]"
+};
+
+// Reads the file named by settings().structure_file; NAME is upper-cased.
+// The caller ends the run (exit code 1) on anything but Loaded. A failed
+// read is a run-time error. Shows "- Sentences -" on the status line, its
+// spinner turned every 256 lines.
+StructureLoad load_structure_file();
 
 // The record at *cursor; the cursor moves past it. At or past store_used
 // it returns the empty text and leaves the cursor where it is.

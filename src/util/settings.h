@@ -31,6 +31,14 @@ struct Settings {
   uint32_t seed = 0;
   bool show_version = false;  // VERSION
   bool lf_line_ends = false;  // EOL=LF: LF alone instead of CR LF
+  // The tools for people who write data files.
+  bool verify = false;        // check both files, generate nothing
+  bool forms = false;         // list every word's forms, generate nothing
+  int16_t forms_mask = -1;    // the categories FORMS lists
+  bool trace = false;         // each sentence on a line, with its origins
+  bool do_given = false;      // DO=n replaces the file's forced choice
+  int16_t do_choice = 0;
+  bool no_builtin = false;    // templates only: no built-ins, no outbursts
 };
 
 const Settings& settings();

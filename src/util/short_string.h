@@ -138,7 +138,7 @@ class ShortString {
   // As append(text, n), for a text followed by room: REQUIRES the first
   // k_block bytes from text on to be readable whatever n is (another
   // ShortString's characters, or the heap arena's).
-  void append_padded(const char* text, size_t n) {
+  [[gnu::always_inline]] void append_padded(const char* text, size_t n) {
     if (n > static_cast<size_t>(k_block)) {
       append(text, n);
       return;

@@ -7,6 +7,8 @@
 #include "forms/inflection.h"
 #include "platform/arena.h"
 #include "util/random.h"
+#include "util/tool_hook.h"
+#include "vocabulary/producers.h"
 
 ShortString catchphrase;
 
@@ -23,8 +25,6 @@ constexpr const char* k_interjections[k_interjection_count] = {
     "<BEEP>",  "<BEEEP>",  "<BOOP>",  "<YOW>",
 };
 
-using Producer = ShortString (*)();
-
 // Stored words lie in the heap arena, so a short one is copied as a block.
 static_assert(ShortString::k_block <= k_arena_read_room);
 
@@ -34,25 +34,12 @@ struct SlotCodes {
   bool special[256] = {};
 };
 
-struct SlotCode {
-  char code;
-  Producer producer;
-};
-constexpr SlotCode k_codes[] = {
-    {'%', produce_noun},   {'~', produce_prep},  {'!', produce_exclam},
-    {'@', produce_plural}, {'#', produce_verb},  {'$', produce_adverb},
-    {'^', produce_adj},    {'&', produce_name},  {'*', produce_pverb},
-    {'+', produce_snoun},  {'|', produce_place}, {'?', produce_trans},
-    {'<', produce_obj},    {'{', produce_ness},  {'/', produce_phrase},
-    {'(', produce_plverb},
-};
-constexpr char k_article_mark = '[';
 
 // Indexed by the character, so that the code pass looks each up once.
 constexpr SlotCodes make_slot_codes() {
   SlotCodes codes;
-  for (const SlotCode& c : k_codes) {
-    codes.producer[static_cast<unsigned char>(c.code)] = c.producer;
+  for (const ProducerEntry& c : k_producers) {
+    codes.producer[static_cast<unsigned char>(c.code)] = c.produce;
     codes.special[static_cast<unsigned char>(c.code)] = true;
   }
   codes.special[static_cast<unsigned char>(k_article_mark)] = true;
@@ -79,10 +66,25 @@ int first_special(const unsigned char* chars, int length) {
 
 // Kept out of line so that the producer's returned text takes stack room
 // only while a code is being expanded, not in every draw_word frame.
-[[gnu::noinline]] void append_expansion(Producer producer, ShortString* text) {
-  if (state.depth >= k_max_draw_depth ||
-      state.producer_calls >= k_producer_budget)
-    return;
+// append_expansion as a listening tool hears it.
+[[gnu::cold, gnu::noinline]] void traced_expansion(Producer producer,
+                                                   char code, bool bounded,
+                                                   ShortString* text) {
+  int id = slot_code_index(code);
+  report_generation(
+      bounded ? ToolEventKind::NestingBound : ToolEventKind::SlotCodeStart, id);
+  if (bounded) return;
+  text->append(producer());
+  report_generation(ToolEventKind::SlotCodeDone, id);
+}
+
+[[gnu::noinline]] void append_expansion(Producer producer, char code,
+                                        ShortString* text) {
+  bool bounded = state.depth >= k_max_draw_depth ||
+                 state.producer_calls >= k_producer_budget;
+  if (tool_listening()) [[unlikely]]
+    return traced_expansion(producer, code, bounded, text);
+  if (bounded) return;
   text->append(producer());
 }
 
@@ -94,7 +96,7 @@ void expand_codes(const unsigned char* chars, int length, int from,
   while (i < length) {
     Producer producer = k_slot_codes.producer[chars[i]];
     if (producer != nullptr) {
-      append_expansion(producer, text);
+      append_expansion(producer, static_cast<char>(chars[i]), text);
       ++i;
       continue;
     }
@@ -130,6 +132,16 @@ ShortString with_articles(const ShortString& text, int mark) {
   else
     *word = catchphrase;
   word->cut(k_trans_length);
+}
+
+[[gnu::cold, gnu::noinline]] void report_draw(WordCategory category,
+                                   const unsigned char* word,
+                                   std::string_view text) {
+  ToolEvent event(ToolEventKind::Draw);
+  event.number = static_cast<int32_t>(category);
+  event.word = word;
+  event.text = text;
+  report_to_tool(event);
 }
 
 // A stored word as it stands, made in the caller's place.
@@ -168,13 +180,25 @@ ShortString draw_word(WordCategory category) {
   const WordStore& store = word_store();
   int k = static_cast<int>(category);
   int n = store.filled_count[k];
-  if (n <= 0)
-    return ShortString(k_interjections[random_below(k_interjection_count)]);
+  if (n <= 0) {
+    const char* interjection = k_interjections[random_below(k_interjection_count)];
+    if (tool_listening()) [[unlikely]]
+      report_draw(category, nullptr, interjection);
+    return ShortString(interjection);
+  }
   // The store never changes, so the word is read in place.
   int i = random_below(n);
   const unsigned char* word = store.word_lists[k][i];
-  // Most words hold no code and no mark: they come back as stored.
-  if (!is_plain_word(store, k, i)) return expand_word(word);
+  // Most words hold no code and no mark: they come back as stored. A store
+  // loaded while a tool listened marks no word plain, so that the report
+  // costs the plain path nothing.
+  if (!is_plain_word(store, k, i)) {
+    if (tool_listening()) [[unlikely]]
+      report_draw(category, word,
+                  std::string_view(reinterpret_cast<const char*>(word + 1),
+                                   word[0]));
+    return expand_word(word);
+  }
   return stored_text(word);
 }
 

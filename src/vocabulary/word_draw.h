@@ -9,14 +9,7 @@
 // when the character after it is a vowel letter of either case, else "a "
 // (also at the end of the text). Every other character is copied. A text
 // that would pass 255 characters is cut; producers of codes past the cut
-// still run.
-//
-//   %  produce_noun     ~  produce_prep     !  produce_exclam
-//   @  produce_plural   #  produce_verb     $  produce_adverb
-//   ^  produce_adj      &  produce_name     *  produce_pverb
-//   +  produce_snoun    |  produce_place    ?  produce_trans
-//   <  produce_obj      {  produce_ness     /  produce_phrase
-//   (  produce_plverb
+// still run. The codes and their producers are the producer table's.
 //
 // Nesting is bounded: a slot code met while k_max_draw_depth draws are
 // expanding stored words (the outermost counting 1), or once
@@ -45,6 +38,9 @@ void skip_word(WordCategory category);
 // Whether a stored word holds a slot code or an article mark, that is,
 // whether a draw of it must expand it. The loader asks once per word.
 bool needs_expansion(std::string_view word);
+
+// The character that asks for "a " or "an " before what follows it.
+constexpr char k_article_mark = '[';
 
 // Each first draws its word (with all the draws of its expansion), then
 // makes its own draws in the order given.

@@ -12,6 +12,7 @@
 #include "platform/system.h"
 #include "util/text.h"
 #include "util/utf8.h"
+#include "util/tool_hook.h"
 #include "vocabulary/word_draw.h"
 #include "vocabulary/word_report.h"
 #include "vocabulary/word_store.h"
@@ -19,6 +20,7 @@
 namespace {
 
 constexpr int k_ctrl_z = 26;
+constexpr int k_comment_mark = ';';
 constexpr int k_records_per_spinner_step = 256;
 constexpr uint8_t k_status_attribute = 0x1E;  // yellow on blue
 // Sign, "$", one kept leading zero and ten decimal digits fit with room to
@@ -31,11 +33,16 @@ struct Record {
   int16_t mask;
   int start;  // the trimmed word is text[start, end)
   int end;
+  int line;   // where the mask stands
+  bool cut;   // the word text ran past 255 characters
 };
 
 struct WordFileState {
   DataFile file;  // used only while loading; too large for the stack
   int line = 1;
+  // Set in the pass that stores while a tool listens: the other pass
+  // makes the same decisions and keeps quiet.
+  bool reporting = false;
   // The word text, and past it the first bytes cut off, for the cut.
   char text[k_word_text_bytes];
 };
@@ -125,54 +132,81 @@ int16_t read_mask(const ShortString& file_name, int line) {
   }
   if (!significant && zero_held) put_token_char(token, &length, &too_long, '0');
   int32_t value;
-  if (too_long || !parse_number(std::string_view(token, length), &value))
-    invalid_mask(file_name, line);
+  if (too_long || !parse_number(std::string_view(token, length), &value)) {
+    if (!tool_hook.read_bad_masks_as_zero) invalid_mask(file_name, line);
+    if (state.reporting) {
+      ToolEvent event(ToolEventKind::WordMaskInvalid);
+      event.line = line;
+      event.text = std::string_view(token, length);
+      report_to_tool(event);
+    }
+    return 0;
+  }
   return static_cast<int16_t>(value & 0xFFFF);
 }
 
 // The rest of the line up to its end, a Ctrl-Z or the end of the file,
 // keeping the first 255 characters (fewer rather than part of a UTF-8
-// character). Scans the buffer directly: this is where nearly every byte
-// of the file is read.
-int read_word_text() {
+// character); *cut tells whether more stood there. Scans the buffer
+// directly: this is where nearly every byte of the file is read.
+int read_word_text(bool* cut) {
   DataFile* file = &state.file;
   int length = 0;
+  *cut = false;
   for (;;) {
     if (file->position == file->end && !refill_data_file(file)) break;
     const unsigned char* start = file->buffer + file->position;
     const unsigned char* end = file->buffer + file->end;
     const unsigned char* p = start + line_text_span(file);
     int n = static_cast<int>(p - start);
-    if (n > k_word_text_bytes - length) n = k_word_text_bytes - length;
+    if (n > k_word_text_bytes - length) {
+      n = k_word_text_bytes - length;
+      *cut = true;
+    }
     std::memcpy(state.text + length, start, n);
     length += n;
     file->position = static_cast<size_t>(p - file->buffer);
     if (p < end) break;
   }
-  if (length > ShortString::k_max_length)
+  if (length > ShortString::k_max_length) {
+    *cut = true;
     length =
         whole_character_limit(state.text, ShortString::k_max_length, length);
+  }
   return length;
 }
 
-// One record; at the end of the file the mask is 0 and the word empty.
-Record read_record(const ShortString& file_name) {
-  Record record = {0, 0, 0};
-  for (;;) {
-    int c = peek_byte(&state.file);
-    if (c < 0 || c == k_ctrl_z) return record;
-    if (c > ' ') break;
-    next_byte(&state.file);
-    count_line_end(c);
-  }
-  record.mask = read_mask(file_name, state.line);
-
-  int length = read_word_text();
+// Takes the line end after the text just read, if one is there.
+void finish_line() {
   int c = peek_byte(&state.file);
   if (c == '\r' || c == '\n') {
     next_byte(&state.file);
     count_line_end(c);
   }
+}
+
+// One record; at the end of the file the mask is 0 and the word empty. A
+// line whose first non-blank character is ";" is a comment, passed over.
+Record read_record(const ShortString& file_name) {
+  Record record = {0, 0, 0, 0, false};
+  bool cut;
+  for (;;) {
+    int c = peek_byte(&state.file);
+    if (c < 0 || c == k_ctrl_z) return record;
+    if (c == k_comment_mark) {
+      read_word_text(&cut);
+      finish_line();
+      continue;
+    }
+    if (c > ' ') break;
+    next_byte(&state.file);
+    count_line_end(c);
+  }
+  record.line = state.line;
+  record.mask = read_mask(file_name, state.line);
+
+  int length = read_word_text(&record.cut);
+  finish_line();
   // A tab too: as the separator after the mask it is no part of the word.
   auto blank = [](char c) { return c == ' ' || c == '\b' || c == '\t'; };
   int start = 0;
@@ -241,6 +275,38 @@ void allocate_lists() {
   }
 }
 
+void report_fate(const Record& record, WordRecordFate fate,
+                 const unsigned char* word) {
+  ToolEvent event(ToolEventKind::WordRecord);
+  event.line = record.line;
+  event.number = record.mask;
+  event.detail = static_cast<int32_t>(fate);
+  event.text =
+      std::string_view(state.text + record.start, record.end - record.start);
+  event.word = word;
+  report_to_tool(event);
+}
+
+// What a tool hears of a record before it is stored: its cut, and why it
+// is skipped if it is. A stored record is told of once it is stored.
+void report_record(const Record& record, const int32_t* counts,
+                   int32_t total) {
+  if (record.cut) {
+    ToolEvent event(ToolEventKind::WordTextCut);
+    event.line = record.line;
+    report_to_tool(event);
+  }
+  if (record.end == record.start) {
+    report_fate(record, WordRecordFate::Empty, nullptr);
+  } else if (record.mask <= 0) {
+    report_fate(record, WordRecordFate::NotPositive, nullptr);
+  } else if (total >= k_max_total_words) {
+    report_fate(record, WordRecordFate::TotalFull, nullptr);
+  } else if (!fits_limits(record.mask, counts, total)) {
+    report_fate(record, WordRecordFate::CategoryFull, nullptr);
+  }
+}
+
 void store_pass(const ShortString& file_name, const int32_t* first_counts) {
   WordStore& store = mutable_word_store();
   rewind_data_file(&state.file);
@@ -251,9 +317,14 @@ void store_pass(const ShortString& file_name, const int32_t* first_counts) {
   int32_t counts[k_category_count] = {};
   int32_t total = 0;
   uint16_t n = 0;
+  state.reporting = tool_listening();
   while (!at_file_end()) {
     Record record = read_record(file_name);
     int length = record.end - record.start;
+    if (state.reporting) [[unlikely]] {
+      if (record.line == 0) continue;  // the end of the file
+      report_record(record, counts, total);
+    }
     if (length == 0 || record.mask <= 0) continue;
     if (!fits_limits(record.mask, counts, total)) continue;
     // Only a file changed between the passes could outgrow its lists.
@@ -265,7 +336,10 @@ void store_pass(const ShortString& file_name, const int32_t* first_counts) {
     }
     if (!has_room) continue;
     count_record(record.mask, counts, &total);
-    if (arena_largest_block() < static_cast<size_t>(length) + 1) continue;
+    if (arena_largest_block() < static_cast<size_t>(length) + 1) {
+      if (state.reporting) report_fate(record, WordRecordFate::NoMemory, nullptr);
+      continue;
+    }
 
     if (n % k_records_per_spinner_step == 0) show_progress(n);
     ++n;
@@ -273,8 +347,9 @@ void store_pass(const ShortString& file_name, const int32_t* first_counts) {
     word[0] = static_cast<unsigned char>(length);
     std::memcpy(word + 1, state.text + record.start, length);
     if (has_high_byte(state.text + record.start, length)) note_multibyte_text();
-    bool plain =
-        !needs_expansion(std::string_view(state.text + record.start, length));
+    // While a tool listens every draw must reach the reporting path.
+    bool plain = !state.reporting &&
+                 !needs_expansion(std::string_view(state.text + record.start, length));
     for (unsigned bits = category_bits(record.mask); bits != 0;
          bits &= bits - 1) {
       int k = std::countr_zero(bits);
@@ -282,7 +357,10 @@ void store_pass(const ShortString& file_name, const int32_t* first_counts) {
       store.word_lists[k][i] = word;
       if (plain) store.plain_bits[k][i >> 6] |= uint64_t{1} << (i & 63);
     }
+    if (state.reporting) [[unlikely]]
+      report_fate(record, WordRecordFate::Stored, word);
   }
+  state.reporting = false;
   close_data_file(&state.file);
   store.total_words = static_cast<int16_t>(n);
 }

@@ -8,6 +8,8 @@
 #include "support/test_support.h"
 #include "util/settings.h"
 #include "util/text.h"
+#include "vocabulary/producers.h"
+#include "vocabulary/word_draw.h"
 #include "vocabulary/word_file.h"
 #include "vocabulary/word_store.h"
 
@@ -39,9 +41,7 @@ bool starts_with(const std::string& text, const std::string& start) {
   return text.compare(0, start.size(), start) == 0;
 }
 
-bool has_code(const std::string& word) {
-  return word.find_first_of("%~!@#$^&*+|?<{/([") != std::string::npos;
-}
+bool has_code(const std::string& word) { return needs_expansion(word); }
 
 bool is_vowel(char c) { return std::string("aeiou").find(c) != std::string::npos; }
 
@@ -156,12 +156,23 @@ TEST_F(ShippedDataTest, StructuresUseEveryKeywordAndVariable) {
   EXPECT_EQ(std::string::npos, file.find('\r')) << "plain LF line ends";
   std::string upper = file;
   for (char& c : upper) c = static_cast<char>(toupper(c));
-  for (const char* keyword :
-       {"NOUN", "PREP", "EXCLAM", "PLURAL", "VERB", "ADVERB", "ADJ", "NAME",
-        "PVERB", "SNOUN", "PLACE", "TRANS", "OBJ", "NESS", "PHRASE", "PLVERB"})
-    EXPECT_NE(std::string::npos, upper.find("=" + std::string(keyword) + "\n"))
-        << keyword;
+  for (const ProducerEntry& producer : k_producers) {
+    std::string keyword(producer.keyword);
+    EXPECT_NE(std::string::npos, upper.find("=" + keyword + "\n")) << keyword;
+  }
   for (char variable : std::string("@#$%&*"))
     EXPECT_NE(std::string::npos, file.find(std::string(":") + variable + "="))
         << variable;
+}
+
+// The shipped data as an author's check sees it: nothing to find.
+TEST(ShippedDataVerify, FindsNothing) {
+  std::string dct = source_path("data/babblewright.dct");
+  RunResult run = run_babblewright(
+      {"VERIFY", "FW=" + dct, "FS=" + source_path("data/babblewright.sen")});
+  std::string out = run.out;
+  std::string known = "\r\n0 errors, 0 warnings\r\n";
+  ASSERT_GE(out.size(), known.size());
+  EXPECT_EQ(known, out.substr(out.size() - known.size())) << out;
+  EXPECT_EQ(0, run.exit_code);
 }

@@ -82,7 +82,7 @@ void prepare() {
   bool shipped = load_word_file(ShortString(std::string_view(words)), false) &&
                  word_store().total_words > 0;
   if (shipped) {
-    produce_sentence(-1);
+    load_structure_file();
     shipped = structure_table().template_count > 0;
   }
   if (!shipped) {
@@ -92,7 +92,7 @@ void prepare() {
     mutable_settings().structure_file =
         ShortString(std::string_view(structures));
     load_word_file(ShortString(std::string_view(words)), false);
-    produce_sentence(-1);
+    load_structure_file();
   }
   capture_console_for_testing(nullptr);
   fprintf(stderr, "data: %s, %d words, %d templates\n",

@@ -6,6 +6,7 @@
 #include "fuzz_support.h"
 #include "output/paragraph.h"
 #include "structures/sentence.h"
+#include "structures/structure_file.h"
 #include "util/settings.h"
 #include "vocabulary/word_file.h"
 
@@ -31,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.paragraph_chance = 3;
   set_sentence_sink(write_sentence);
   if (setjmp(fuzz_exit_point) == 0 &&
-      load_word_file(ShortString(words.c_str()), false)) {
+      load_word_file(ShortString(words.c_str()), false) &&
+      load_structure_file() == StructureLoad::Loaded) {
     start_paragraph();
     set_line_number(1);
     for (int i = 0; i < k_sentences; ++i) {

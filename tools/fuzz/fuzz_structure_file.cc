@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   mutable_settings().structure_file = ShortString(path.c_str());
   if (setjmp(fuzz_exit_point) == 0) {
     set_sentence_sink(discard);
-    produce_sentence(-1);
+    load_structure_file();
     int count = structure_table().template_count + 13;
     for (int choice = 1; choice <= count; ++choice)
       produce_sentence(static_cast<int16_t>(choice));

@@ -69,6 +69,11 @@ class CommandLineTest : public ModuleTest {
     if (s.seed_given) add("seed=" + std::to_string(s.seed));
     if (s.show_version) add("version");
     if (s.lf_line_ends) add("LF");
+    if (s.verify) add("verify");
+    if (s.forms) add("forms=" + std::to_string(s.forms_mask));
+    if (s.trace) add("trace");
+    if (s.do_given) add("do=" + std::to_string(s.do_choice));
+    if (s.no_builtin) add("nobuiltin");
     if (!(s.word_file == d.word_file)) add("FW=" + file(s.word_file));
     if (!(s.structure_file == d.structure_file))
       add("FS=" + file(s.structure_file));
@@ -165,6 +170,23 @@ TEST_F(CommandLineTest, FirstPassComparesWholeTexts) {
       {{""}, ""},
       {{"   "}, ""},
       {{"X=5", "ZZ"}, ""},
+  });
+}
+
+// Their first letters are in no option group: each changes its own
+// setting and nothing else.
+TEST_F(CommandLineTest, AuthoringOptions) {
+  check({
+      {{"VERIFY"}, "verify"},
+      {{"-verify", "/Trace"}, "verify trace"},
+      {{"FORMS"}, "forms=-1"},
+      {{"forms=$10"}, "forms=16"},
+      {{"DO=3"}, "do=3"},
+      {{"do=70000"}, "do=4464"},
+      {{"DO=x"}, "do=0"},
+      {{"--nobuiltin"}, "nobuiltin"},
+      {{"VERIFYX", "TRACES", "DO", "FORMSX"}, ""},
+      {{"VERIFY", "?"}, "help verify"},
   });
 }
 

@@ -43,6 +43,7 @@ class SentenceTest : public ModuleTest {
   }
   void use_structure_file(const std::string& path) {
     mutable_settings().structure_file = ShortString(std::string_view(path));
+    ASSERT_EQ(StructureLoad::Loaded, load_structure_file());
   }
 
   // One produce_sentence call with a scripted random sequence; returns the
@@ -400,6 +401,27 @@ TEST_F(SentenceWithWordsTest, OutburstKeepsItsFirstWordAsCatchphrase) {
   catchphrase.clear();
   EXPECT_EQ(Pieces({"Orangely! "}), produce(0, {0, 1, 0, 0, 1, 1}));
   EXPECT_EQ("Orangely", catchphrase);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SentenceTest, NobuiltinAndDoChooseAmongTheTemplatesOnly) {
+  mutable_settings().no_builtin = true;
+  use_structures(k_three_templates);
+  EXPECT_EQ(Pieces{"Three. "}, produce(0, {2}));
+  EXPECT_EQ(3, asked()[0]);  // T, not T + 13
+
+  // DO= wins over the file's own forced choice.
+  mutable_settings().do_given = true;
+  mutable_settings().do_choice = 2;
+  use_structures(std::string(":DO-1\r\n") + k_three_templates);
+  EXPECT_EQ(Pieces{"Two. "}, produce(0, {0}));
+  // Past the templates, with no built-ins, nothing is passed.
+  mutable_settings().do_choice = 4;
+  use_structures(k_three_templates);
+  EXPECT_EQ(Pieces{}, produce(0, {0}));
 }
 
 }  // namespace

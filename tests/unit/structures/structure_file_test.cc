@@ -1,6 +1,5 @@
 #include "structures/structure_file.h"
 
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -203,34 +202,25 @@ TEST_F(StructureFileTest, SpinnerTurnsEvery256Lines) {
   EXPECT_EQ(0x1E, status_cell_for_testing(0, 0).attribute);
 }
 
-// The death tests' child sends standard output to standard error, which
-// is where EXPECT_EXIT looks for the message.
-void load_with_output_on_stderr() {
-  capture_console_for_testing(nullptr);
-  dup2(STDERR_FILENO, STDOUT_FILENO);
-  init_console();
-  load_structure_file();
-}
-
-TEST_F(StructureFileTest, MissingFileEndsTheRun) {
+TEST_F(StructureFileTest, MissingFileIsReported) {
   mutable_settings().structure_file = ShortString(
       std::string_view(temp_directory() + "/no such file.sen"));
   std::string name = temp_directory() + "/NO SUCH FILE.SEN";
   for (char& c : name) c = static_cast<char>(toupper(c));
-  std::string expected = "\r\n\"" + name + "\" structure file missing!\r\n\r\n";
-  EXPECT_EXIT(load_with_output_on_stderr(), testing::ExitedWithCode(1),
-              "^" + expected + "$");
+  EXPECT_EQ(StructureLoad::NotFound, load_structure_file());
+  EXPECT_EQ("\r\n\"" + name + "\" structure file missing!\r\n\r\n", output());
+  EXPECT_FALSE(structure_table().structures_loaded);
 }
 
-TEST_F(StructureFileTest, InsufficientMemoryEndsTheRun) {
+TEST_F(StructureFileTest, InsufficientMemoryIsReported) {
   mutable_settings().structure_file =
       ShortString(std::string_view(write_temp_file("talk.sen", "-\r\nA.\r\n")));
   init_arena(32767);
-  EXPECT_EXIT(load_with_output_on_stderr(), testing::ExitedWithCode(1),
-              "^Insufficient memory\\. \\[32767/32768\\]\r\n$");
+  EXPECT_EQ(StructureLoad::OutOfMemory, load_structure_file());
+  EXPECT_EQ("Insufficient memory. [32767/32768]\r\n", output());
 
   init_arena(32768);
-  load_structure_file();
+  EXPECT_EQ(StructureLoad::Loaded, load_structure_file());
   EXPECT_EQ(1, structure_table().template_count);
 }
 

@@ -42,6 +42,10 @@ TEST_F(WordFileTest, MasksNameCategories) {
        "Nouns=cat total=1"},
       {"the same word twice", "1 cat\r\n1 cat", "Nouns=cat|cat total=2"},
       {"an empty file", "", "total=0"},
+      {"comment lines, also indented and at the end",
+       "; nouns\r\n1 cat\r\n  \t; more ; of them\r\n2 dogs\r\n;",
+       "Nouns=cat Plurals=dogs total=2"},
+      {"a \";\" inside a word is text", "1 semi;colon", "Nouns=semi;colon total=1"},
   };
   for (const auto& c : cases) {
     init_word_store();
@@ -169,6 +173,7 @@ TEST_F(WordFileTest, InvalidMaskEndsTheRun) {
       {"+-1 x", 1},
       {"0$10 x", 1},
       {"$100000000 x", 1},
+      {"; comments count as lines\r\n;\r\ncat\r\n", 3},
   };
   for (const auto& c : cases) {
     std::string path = write_temp_file("bad.dct", c.file);

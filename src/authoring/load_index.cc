@@ -1,0 +1,73 @@
+#include "authoring/load_index.h"
+
+#include <algorithm>
+
+#include "platform/system.h"
+#include "util/settings.h"
+#include "vocabulary/word_file.h"
+
+namespace {
+
+struct LoadIndexState {
+  LoadIndex index;
+  ToolListener also = nullptr;
+};
+LoadIndexState state;
+
+void listen(const ToolEvent& event) {
+  LoadIndex& index = state.index;
+  switch (event.kind) {
+    case ToolEventKind::WordRecord:
+      index.word_lines = std::max(index.word_lines, event.line);
+      if (event.detail == static_cast<int32_t>(WordRecordFate::Stored) &&
+          index.word_count < k_max_total_words) {
+        index.word_at[index.word_count] = event.word;
+        index.word_line[index.word_count++] = event.line;
+      }
+      break;
+    case ToolEventKind::WordMaskInvalid:
+    case ToolEventKind::WordTextCut:
+      index.word_lines = std::max(index.word_lines, event.line);
+      break;
+    case ToolEventKind::StructureLine:
+      index.structure_lines = event.line;
+      if (event.detail == static_cast<int32_t>(StructureLineFate::Stored) &&
+          index.structure_count < k_max_stored_lines)
+        index.structure_line[index.structure_count++] = event.line;
+      break;
+    default:
+      break;
+  }
+  if (state.also != nullptr) state.also(event);
+}
+
+}  // namespace
+
+void start_load_index(ToolListener also) {
+  // Only the counts need their start values: the arrays are read up to them.
+  state.index.word_lines = state.index.structure_lines = 0;
+  state.index.word_count = state.index.structure_count = 0;
+  state.also = also;
+  const Settings& s = settings();
+  state.index.word_path = resolve_file_name(s.word_file);
+  state.index.structure_path = resolve_file_name(s.structure_file);
+  tool_hook.listener = listen;
+}
+
+const LoadIndex& load_index() { return state.index; }
+
+int32_t word_line_of(const unsigned char* word) {
+  const LoadIndex& index = state.index;
+  const unsigned char* const* end = index.word_at + index.word_count;
+  const unsigned char* const* found =
+      std::lower_bound(index.word_at, end, word);
+  if (found == end || *found != word) return 0;
+  return index.word_line[found - index.word_at];
+}
+
+bool load_data_files_for_tool(ToolListener also) {
+  start_load_index(also);
+  const Settings& s = settings();
+  if (!load_word_file(s.word_file, false)) return false;
+  return load_structure_file() == StructureLoad::Loaded;
+}

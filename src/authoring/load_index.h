@@ -1,0 +1,37 @@
+// Where each loaded word and structure line came from, gathered from the
+// loaders' reports while the tools load the data files, for the findings
+// and traces that name a file and a line.
+#pragma once
+
+#include <cstdint>
+
+#include "structures/structure_file.h"
+#include "util/short_string.h"
+#include "util/tool_hook.h"
+#include "vocabulary/word_store.h"
+
+struct LoadIndex {
+  ShortString word_path;  // the files as found on the disk
+  ShortString structure_path;
+  int32_t word_lines = 0;       // the last line a record stood on
+  int32_t structure_lines = 0;  // lines read
+  // Stored words in store order; the arena hands out rising addresses.
+  int32_t word_count = 0;
+  const unsigned char* word_at[k_max_total_words];
+  int32_t word_line[k_max_total_words];
+  // The file line of each stored structure line, in store order.
+  int32_t structure_count = 0;
+  int32_t structure_line[k_max_stored_lines];
+};
+
+// Starts a fresh index for the files the settings name, and listens; every
+// event is also passed to `also` (may be nullptr).
+void start_load_index(ToolListener also);
+const LoadIndex& load_index();
+
+// The file line of a stored word, 0 when unknown.
+int32_t word_line_of(const unsigned char* word);
+
+// Loads both data files as the driver would, the index listening. False
+// (after the loader's message) when one is missing or cannot be loaded.
+bool load_data_files_for_tool(ToolListener also);

@@ -1,0 +1,216 @@
+#include "authoring/trace.h"
+
+#include <cstring>
+
+#include "authoring/load_index.h"
+#include "authoring/text_buffer.h"
+#include "platform/console.h"
+#include "structures/sentence.h"
+#include "structures/structure_file.h"
+#include "util/text.h"
+#include "util/tool_hook.h"
+#include "vocabulary/producers.h"
+#include "vocabulary/word_store.h"
+
+namespace {
+
+constexpr std::string_view k_rule_names[] = {"plural", "-s form", "-ing form",
+                                             "-ness form", "-ly form"};
+constexpr size_t k_sentence_bytes = 1 << 16;
+constexpr size_t k_trace_bytes = 1 << 20;
+
+struct TraceState {
+  SentenceSink inner_sink = nullptr;
+  ConsoleDiversion standard_output = {nullptr, nullptr};
+  bool diverted = false;
+  int depth = 1;              // indentation of the next trace line
+  size_t assignment_end = 0;  // where the value of an assignment goes
+  bool assignment_open = false;
+  bool in_fallback = false;  // the discarded draw of a colon line
+};
+TraceState state;
+// The sentence so far and its trace, written once the sentence is whole.
+char sentence_bytes[k_sentence_bytes];
+TextBuffer sentence = {sentence_bytes, k_sentence_bytes};
+char trace_bytes[k_trace_bytes];
+TextBuffer trace = {trace_bytes, k_trace_bytes};
+
+void discard(void*, const char*, size_t) {}
+
+struct Quoted {
+  std::string_view text;
+};
+void put(TextBuffer* buffer, Quoted q) { put_all(buffer, '"', q.text, '"'); }
+using ::put;
+
+std::string_view file_name_of(const ShortString& path) {
+  std::string_view p = path.view();
+  size_t slash = p.rfind('/');
+  return slash == std::string_view::npos ? p : part_of(p, slash + 1);
+}
+
+template <typename... Parts>
+void add(const Parts&... parts) {
+  for (int i = 0; i < state.depth; ++i) put(&trace, "  ");
+  put_all(&trace, parts...);
+  end_line(&trace);
+}
+
+// The text goes out through the real standard output, whatever the run's
+// own output does.
+void write_out(TextBuffer* buffer) {
+  if (state.diverted)
+    divert_console(state.standard_output.capture,
+                   state.standard_output.context);
+  write_lines(buffer);
+  if (state.diverted) divert_console(discard, nullptr);
+}
+
+// Writes the sentence gathered so far on one line, then its trace.
+void write_sentence_trace() {
+  if (sentence.used == 0 && trace.used == 0) return;
+  while (sentence.used > 0 && sentence.bytes[sentence.used - 1] == ' ')
+    --sentence.used;
+  sentence.line_start = sentence.used;
+  end_line(&sentence);
+  write_out(&sentence);
+  write_out(&trace);
+  state.depth = 1;
+  state.assignment_open = false;
+  state.in_fallback = false;
+}
+
+void trace_sink(const ShortString& piece) {
+  put(&sentence, piece.view());
+  sentence.line_start = sentence.used;
+  state.inner_sink(piece);
+}
+
+std::string_view stored_text(const unsigned char* record) {
+  return std::string_view(reinterpret_cast<const char*>(record + 1), record[0]);
+}
+
+void template_line(int k) {
+  const StructureTable& table = structure_table();
+  const LoadIndex& index = load_index();
+  int stored = table.template_line[k];
+  Quoted header{
+      stored_text(table.structure_store + table.stored_lines[stored].position)};
+  if (stored < index.structure_count)
+    add("template ", static_cast<int32_t>(k), ' ', header, " (",
+        file_name_of(index.structure_path), ':', index.structure_line[stored],
+        ')');
+  else
+    add("template ", static_cast<int32_t>(k), ' ', header);
+}
+
+void draw_line(const ToolEvent& event) {
+  std::string_view name =
+      category_report_name(static_cast<WordCategory>(event.number));
+  if (event.word == nullptr) {
+    add(name, " holds no words: ", Quoted{event.text});
+    return;
+  }
+  add(name, ' ', Quoted{event.text}, " (", file_name_of(load_index().word_path),
+      ':', word_line_of(event.word), ')');
+}
+
+// The value of an assignment, put after its keyword on the line above its
+// draws.
+void put_value(std::string_view value) {
+  if (!state.assignment_open || trace.dropping) return;
+  size_t extra = value.size() + 6;  // " -> " and the quotes
+  if (extra > trace.capacity - trace.used) return;
+  char* at = trace.bytes + state.assignment_end;
+  std::memmove(at + extra, at, trace.used - state.assignment_end);
+  std::memcpy(at, " -> \"", 5);
+  std::memcpy(at + 5, value.data(), value.size());
+  at[extra - 1] = '"';
+  trace.used += extra;
+  trace.line_start = trace.used;
+}
+
+void listen(const ToolEvent& event) {
+  if (state.in_fallback && event.kind != ToolEventKind::FallbackDrawn) return;
+  switch (event.kind) {
+    case ToolEventKind::SentenceChoice:
+      write_sentence_trace();
+      if (event.detail == static_cast<int32_t>(SentenceKind::Template))
+        template_line(event.number);
+      else if (event.detail == static_cast<int32_t>(SentenceKind::Outburst))
+        add("outburst (choice ", event.number, ')');
+      break;
+    case ToolEventKind::BuiltinPattern:
+      add("built-in pattern ", event.number);
+      break;
+    case ToolEventKind::AssignmentStart: {
+      const StructureTable& table = structure_table();
+      Quoted line{stored_text(table.structure_store +
+                              table.stored_lines[event.line].position)};
+      int32_t dropped = trace.dropped_lines;
+      if (event.number >= 0)
+        add(line.text);
+      else
+        add(line.text, " (assigns nothing: its draws are lost)");
+      state.assignment_open =
+          event.number >= 0 && trace.dropped_lines == dropped;
+      state.assignment_end = trace.used - 1;
+      state.in_fallback = event.detail >= 0;
+      ++state.depth;
+      break;
+    }
+    case ToolEventKind::FallbackDrawn:
+      state.in_fallback = false;
+      break;
+    case ToolEventKind::AssignmentDone:
+      put_value(event.text);
+      state.assignment_open = false;
+      --state.depth;
+      break;
+    case ToolEventKind::Draw:
+      draw_line(event);
+      break;
+    case ToolEventKind::SlotCodeStart:
+      add("slot code ", k_producers[event.number].code, " (",
+          k_producers[event.number].keyword, ')');
+      ++state.depth;
+      break;
+    case ToolEventKind::SlotCodeDone:
+      --state.depth;
+      break;
+    case ToolEventKind::NestingBound:
+      add("slot code ", k_producers[event.number].code, " (",
+          k_producers[event.number].keyword, ") not expanded: nesting bound");
+      break;
+    case ToolEventKind::Rule:
+      add(k_rule_names[event.number], " of ", Quoted{event.text}, ": ",
+          Quoted{event.text2});
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void start_trace() {
+  state = TraceState();
+  sentence.used = sentence.line_start = 0;
+  trace.used = trace.line_start = 0;
+  start_load_index(listen);
+  state.inner_sink = sentence_sink;
+  set_sentence_sink(trace_sink);
+}
+
+void begin_traced_output() {
+  state.standard_output = divert_console(discard, nullptr);
+  state.diverted = true;
+}
+
+void finish_trace() {
+  write_sentence_trace();
+  if (state.diverted)
+    divert_console(state.standard_output.capture,
+                   state.standard_output.context);
+  state.diverted = false;
+}

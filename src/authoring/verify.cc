@@ -1,0 +1,510 @@
+#include "authoring/verify.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "authoring/load_index.h"
+#include "authoring/text_buffer.h"
+#include "authoring/word_checks.h"
+#include "forms/compound.h"
+#include "forms/inflection.h"
+#include "output/line_output.h"
+#include "structures/structure_file.h"
+#include "util/settings.h"
+#include "util/text.h"
+#include "util/tool_hook.h"
+#include "vocabulary/producers.h"
+#include "vocabulary/word_draw.h"
+#include "vocabulary/word_store.h"
+
+namespace {
+
+constexpr int k_exclam_length = 15;
+constexpr int k_trans_length = 79;
+constexpr int k_mask_category_bits = (1 << k_category_count) - 1;
+
+// Who first needs a producer, for the message about an empty category:
+// a file line, or none for the built-in patterns.
+struct Need {
+  bool needed = false;
+  bool in_words = false;  // else in the structure file
+  int32_t line = 0;
+};
+
+constexpr size_t k_findings_bytes = 1 << 20;
+
+struct VerifyState {
+  int32_t errors = 0;
+  int32_t warnings = 0;
+  int32_t do_line = 0;        // the last ":DO-" line read
+  int32_t bad_mask_line = 0;  // its record is already reported
+  Need needs[k_producer_count];
+  int32_t word_line = 0;  // of the record being checked
+};
+VerifyState state;
+// The findings wait for the head, which needs the whole load.
+char findings_bytes[k_findings_bytes];
+TextBuffer findings = {findings_bytes, k_findings_bytes};
+
+std::string_view word_file_name() { return load_index().word_path.view(); }
+std::string_view structure_file_name() {
+  return load_index().structure_path.view();
+}
+
+struct Quoted {
+  std::string_view text;
+};
+void put(TextBuffer* buffer, Quoted q) { put_all(buffer, '"', q.text, '"'); }
+using ::put;
+
+// Starts a finding: FILE:LINE: error: (no line when line is 0).
+void begin(std::string_view file, int32_t line, bool error) {
+  (error ? state.errors : state.warnings)++;
+  put(&findings, file);
+  if (line > 0) put_all(&findings, ':', line);
+  put(&findings, error ? ": error: " : ": warning: ");
+}
+
+template <typename... Parts>
+void word_finding(int32_t line, bool error, const Parts&... parts) {
+  begin(word_file_name(), line, error);
+  put_all(&findings, parts...);
+  end_line(&findings);
+}
+template <typename... Parts>
+void structure_finding(int32_t line, bool error, const Parts&... parts) {
+  begin(structure_file_name(), line, error);
+  put_all(&findings, parts...);
+  end_line(&findings);
+}
+
+std::string_view category_name(int k) {
+  return category_report_name(static_cast<WordCategory>(k));
+}
+
+void need(int producer, bool in_words, int32_t line) {
+  if (!state.needs[producer].needed)
+    state.needs[producer] = {true, in_words, line};
+}
+
+bool is_alnum(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+         (c >= '0' && c <= '9');
+}
+
+// The slot codes that stand right after a letter or digit, where an
+// author most likely meant the character itself.
+void check_literal_codes(int32_t line, std::string_view word) {
+  for (size_t i = 1; i < word.size(); ++i) {
+    int p = slot_code_index(word[i]);
+    if (p < 0 || !is_alnum(word[i - 1])) continue;
+    word_finding(line, false, Quoted{part_of(word, i, 1)}, " in ", Quoted{word},
+                 " is the slot code of ", k_producers[p].keyword,
+                 ", not the character; no word can hold it as text");
+    return;
+  }
+}
+
+void form_finding(std::string_view what, std::string_view word,
+                  const ShortString& made) {
+  word_finding(state.word_line, false, what, " of ", Quoted{word}, " is ",
+               Quoted{made.view()});
+}
+
+int32_t number(int n) { return static_cast<int32_t>(n); }
+
+void check_stored_word(const ToolEvent& event) {
+  int32_t line = event.line;
+  std::string_view word = event.text;
+  int mask = event.number;
+  if ((mask & k_mask_category_bits) == 0) {
+    word_finding(line, true, "mask ", number(mask),
+                 " names no category: ", Quoted{word},
+                 " is loaded but never drawn");
+    return;
+  }
+  if ((mask & ~k_mask_category_bits) != 0)
+    word_finding(line, false, "mask ", number(mask),
+                 " has bit 14 set, which names no category");
+  check_literal_codes(line, word);
+  for (char c : word) {
+    int p = slot_code_index(c);
+    if (p >= 0) need(p, true, line);
+  }
+  if ((mask & (1 << static_cast<int>(WordCategory::Exclams))) &&
+      word.size() > k_exclam_length)
+    word_finding(line, false, "exclamation ", Quoted{word},
+                 " is cut to 15 characters: ",
+                 Quoted{part_of(word, 0, k_exclam_length)});
+  if ((mask & (1 << static_cast<int>(WordCategory::Transitions))) &&
+      word.size() > k_trans_length)
+    word_finding(line, false, "transition ", Quoted{word},
+                 " is cut to 79 characters");
+  if (needs_expansion(word)) return;
+  state.word_line = line;
+  check_word_forms(word, mask, form_finding);
+}
+
+void word_event(const ToolEvent& event) {
+  int32_t line = event.line;
+  if (line == state.bad_mask_line) return;
+  Quoted word{event.text};
+  switch (static_cast<WordRecordFate>(event.detail)) {
+    case WordRecordFate::Stored:
+      check_stored_word(event);
+      break;
+    case WordRecordFate::Empty:
+      word_finding(line, true, "mask ", event.number,
+                   " with no word after it; the word must stand on the same "
+                   "line");
+      break;
+    case WordRecordFate::NotPositive:
+      word_finding(line, true, "mask ", event.number, " is not above 0: ", word,
+                   " is not loaded");
+      break;
+    case WordRecordFate::CategoryFull:
+      word_finding(line, true, word,
+                   " is not loaded: a category it names already holds 16,375 "
+                   "words");
+      break;
+    case WordRecordFate::TotalFull:
+      word_finding(line, true, word,
+                   " is not loaded: the file has given 32,767 words already");
+      break;
+    case WordRecordFate::NoMemory:
+      word_finding(line, true, word, " is not loaded: no memory");
+      break;
+  }
+}
+
+bool is_do_line(std::string_view text) {
+  return text.size() >= 4 && text[0] == ':' && upper_char(text[1]) == 'D' &&
+         upper_char(text[2]) == 'O' && text[3] == '-';
+}
+
+void listen(const ToolEvent& event) {
+  switch (event.kind) {
+    case ToolEventKind::WordRecord:
+      word_event(event);
+      break;
+    case ToolEventKind::WordMaskInvalid:
+      state.bad_mask_line = event.line;
+      word_finding(event.line, true, "mask ", Quoted{event.text},
+                   " is not a number (the run would stop with error 106)");
+      break;
+    case ToolEventKind::WordTextCut:
+      word_finding(event.line, false,
+                   "line longer than 255 characters: the word keeps its first "
+                   "254");
+      break;
+    case ToolEventKind::StructureLineCut:
+      structure_finding(event.line, false,
+                        "line longer than 255 characters is cut");
+      break;
+    case ToolEventKind::StructureLine:
+      if (event.detail == static_cast<int32_t>(StructureLineFate::Stored) &&
+          is_do_line(event.text))
+        state.do_line = event.line;
+      break;
+    case ToolEventKind::StructureStop:
+      structure_finding(
+          event.line, true,
+          event.detail == static_cast<int32_t>(StructureLineFate::StoreFull)
+              ? "the structure store of 32,768 bytes is full: this line and "
+                "the rest of the file are not loaded"
+              : "the 1,023rd template header: reading stops here, this "
+                "template is empty and the rest of the file is not loaded");
+      break;
+    default:
+      break;
+  }
+}
+
+// The keyword an author most likely meant, or empty: the keyword with
+// blanks around it, one or two letters more ("NAMES"), or one fewer.
+std::string_view likely_keyword(std::string_view written) {
+  ShortString upper = upper_case(trim(ShortString(written)));
+  std::string_view u = upper.view();
+  int exact = keyword_index(u);
+  if (exact >= 0) return k_producers[exact].keyword;
+  for (const ProducerEntry& p : k_producers) {
+    std::string_view k = p.keyword;
+    if (u.size() > k.size() && u.size() <= k.size() + 2 && u.starts_with(k))
+      return k;
+    if (u.size() + 1 == k.size() && k.starts_with(u)) return k;
+  }
+  return std::string_view();
+}
+
+void check_colon_line(int32_t line, std::string_view text,
+                      const StoredLine& stored) {
+  if (stored.kind == LineKind::End || is_do_line(text)) return;
+  if (stored.variable < 0) {
+    structure_finding(line, false, Quoted{text},
+                      " assigns no variable (the form is :V=KEYWORD, V one of "
+                      "@ # $ % & *); it only makes a draw");
+    return;
+  }
+  if (stored.keyword >= 0) return;
+  std::string_view meant = likely_keyword(part_of(text, 3));
+  begin(structure_file_name(), line, true);
+  put_all(&findings, "unknown keyword ", Quoted{part_of(text, 3)},
+          " draws a word of a random category");
+  if (!meant.empty()) put_all(&findings, "; did you mean ", meant, "?");
+  end_line(&findings);
+}
+
+// Walks every template as expansion would, in store order.
+void check_templates() {
+  const StructureTable& table = structure_table();
+  const LoadIndex& index = load_index();
+  int template_number = 0;
+  bool assigned[k_variable_count] = {};
+  for (int i = 0; i < index.structure_count; ++i) {
+    const StoredLine& stored = table.stored_lines[i];
+    const unsigned char* record = table.structure_store + stored.position;
+    std::string_view text(reinterpret_cast<const char*>(record + 1), record[0]);
+    int32_t line = index.structure_line[i];
+    if (stored.kind == LineKind::Header) {
+      ++template_number;
+      for (bool& a : assigned) a = false;
+      continue;
+    }
+    if (template_number == 0) {
+      if (!is_do_line(text) && stored.kind != LineKind::End)
+        structure_finding(line, true, Quoted{text},
+                          " stands before the first template header (a line "
+                          "starting with \"-\") and is never used");
+      continue;
+    }
+    if (stored.kind == LineKind::Sentence) {
+      for (char c : text) {
+        if (!is_variable_char(c)) continue;
+        int v =
+            static_cast<int>(std::find(k_variable_chars,
+                                       k_variable_chars + k_variable_count, c) -
+                             k_variable_chars);
+        if (assigned[v]) continue;
+        structure_finding(line, true, "variable ", c,
+                          " is used before this template assigns it; it stays "
+                          "empty");
+        assigned[v] = true;  // once per template
+      }
+      continue;
+    }
+    check_colon_line(line, text, stored);
+    if (stored.variable >= 0) assigned[stored.variable] = true;
+    if (stored.keyword >= 0) need(stored.keyword, false, line);
+    if (stored.kind == LineKind::End) break;
+  }
+}
+
+void check_forced_choice() {
+  const StructureTable& table = structure_table();
+  const Settings& s = settings();
+  int forced = table.forced_choice;
+  if (forced <= 0) return;
+  int last = table.choice_count;
+  if (forced <= last) return;
+  begin(structure_file_name(), s.do_given ? 0 : state.do_line, true);
+  if (s.do_given) put_all(&findings, "DO=", number(s.do_choice), ": ");
+  put_all(&findings, "forced choice ", number(forced),
+          " is past the last choice, ", number(last),
+          s.no_builtin ? " (templates only)"
+                       : " (templates, then 3 outbursts, then 10 built-in "
+                         "patterns)");
+  end_line(&findings);
+}
+
+// Every producer a needed one calls is needed for the same reason.
+void close_needs() {
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (int p = 0; p < k_producer_count; ++p) {
+      if (!state.needs[p].needed) continue;
+      for (int q = 0; q < k_producer_count; ++q) {
+        if (!(k_producers[p].calls & (1u << q)) || state.needs[q].needed)
+          continue;
+        state.needs[q] = state.needs[p];
+        changed = true;
+      }
+    }
+  }
+}
+
+void put_need(const Need& need) {
+  if (need.line == 0) {
+    put(&findings,
+        "the built-in patterns and outbursts (NOBUILTIN leaves them "
+        "out)");
+    return;
+  }
+  put_all(&findings, need.in_words ? word_file_name() : structure_file_name(),
+          ':', need.line);
+}
+
+void check_needed_categories() {
+  const Settings& s = settings();
+  if (structure_table().template_count > 0 && !s.no_builtin) {
+    uint16_t calls = k_outburst_calls | k_builtin_calls;
+    for (int p = 0; p < k_producer_count; ++p)
+      if (calls & (1u << p)) need(p, false, 0);
+  }
+  close_needs();
+  const WordStore& store = word_store();
+  bool reported[k_category_count] = {};
+  for (int p = 0; p < k_producer_count; ++p) {
+    if (!state.needs[p].needed) continue;
+    for (int k = 0; k < k_category_count; ++k) {
+      if (!(k_producers[p].draws & (1u << k)) || store.filled_count[k] > 0 ||
+          reported[k])
+        continue;
+      reported[k] = true;
+      begin(word_file_name(), 0, true);
+      put_all(&findings, category_name(k), " holds no words, but ",
+              k_producers[p].keyword, " draws from it (needed by ");
+      put_need(state.needs[p]);
+      put(&findings, "); it prints <BLEEP>, <WHEEZE> and the like instead");
+      end_line(&findings);
+    }
+  }
+  int adverbs = store.word_count[static_cast<int>(WordCategory::Adverbs)];
+  if (state.needs[static_cast<int>(ProducerId::Adverb)].needed && adverbs > 0 &&
+      adverbs < k_min_stored_adverbs)
+    word_finding(0, false, "Adverbs holds ", number(adverbs),
+                 " words: ADVERB draws a stored adverb only from 3 words on, "
+                 "so these are never used");
+}
+
+std::string_view text_of(const unsigned char* word) {
+  return std::string_view(reinterpret_cast<const char*>(word + 1), word[0]);
+}
+
+// A category nests without end when every word of it holds a slot code
+// whose producer always draws from a category that nests without end.
+void check_endless_nesting() {
+  const WordStore& store = word_store();
+  bool endless[k_category_count];
+  for (int k = 0; k < k_category_count; ++k)
+    endless[k] = store.filled_count[k] > 0;
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (int k = 0; k < k_category_count; ++k) {
+      if (!endless[k]) continue;
+      for (int i = 0; i < store.filled_count[k] && endless[k]; ++i) {
+        bool nests = false;
+        for (char c : text_of(store.word_lists[k][i])) {
+          int p = slot_code_index(c);
+          if (p >= 0 && k_producers[p].always_draws >= 0 &&
+              endless[k_producers[p].always_draws])
+            nests = true;
+        }
+        if (!nests) {
+          endless[k] = false;
+          changed = true;
+        }
+      }
+    }
+  }
+  for (int k = 0; k < k_category_count; ++k) {
+    if (!endless[k]) continue;
+    const unsigned char* first = store.word_lists[k][0];
+    word_finding(word_line_of(first), false, "every word of ", category_name(k),
+                 " holds a slot code that leads back into it (as ",
+                 Quoted{text_of(first)},
+                 "): it nests to the bound and repeats itself");
+  }
+}
+
+bool text_less(const unsigned char* a, const unsigned char* b) {
+  return text_of(a) < text_of(b);
+}
+
+// A noun that also stands as a plural on a line of its own; a record that
+// names both is a form finding of its own.
+void check_noun_and_plural() {
+  const WordStore& store = word_store();
+  static const unsigned char*
+      plurals[k_max_category_words + k_spare_list_entries];
+  int n = store.filled_count[static_cast<int>(WordCategory::Plurals)];
+  const unsigned char** list =
+      store.word_lists[static_cast<int>(WordCategory::Plurals)];
+  if (n == 0) return;
+  std::copy(list, list + n, plurals);
+  std::sort(plurals, plurals + n, text_less);
+  int nouns = store.filled_count[static_cast<int>(WordCategory::Nouns)];
+  for (int i = 0; i < nouns; ++i) {
+    const unsigned char* noun = store.word_lists[0][i];
+    if (needs_expansion(text_of(noun))) continue;
+    auto [from, to] = std::equal_range(plurals, plurals + n, noun, text_less);
+    bool elsewhere = false;
+    for (auto p = from; p != to; ++p) elsewhere |= *p != noun;
+    if (!elsewhere) continue;
+    ShortString made = plural_of(ShortString(text_of(noun)));
+    word_finding(
+        word_line_of(noun), false, Quoted{text_of(noun)},
+        " is listed both as noun and as plural: PLURAL can still make ",
+        Quoted{made.view()});
+  }
+}
+
+void write_head() {
+  const LoadIndex& index = load_index();
+  const WordStore& store = word_store();
+  const StructureTable& table = structure_table();
+  static char head_bytes[4096];
+  TextBuffer head = {head_bytes, sizeof(head_bytes)};
+  put_all(&head, "Word file:      ", index.word_path.view());
+  end_line(&head);
+  put_all(&head, "  ", index.word_lines, " lines, ", store.total_words,
+          " words stored");
+  end_line(&head);
+  int column = 1;
+  put(&head, ' ');
+  for (int k = 0; k < k_category_count; ++k) {
+    ShortString count = number_to_text(store.filled_count[k]);
+    int width =
+        1 + static_cast<int>(category_name(k).size()) + 1 + count.length();
+    if (column + width > 78) {
+      end_line(&head);
+      put(&head, ' ');
+      column = 1;
+    }
+    put_all(&head, ' ', category_name(k), ' ', count.view());
+    column += width;
+  }
+  end_line(&head);
+  put_all(&head, "Structure file: ", index.structure_path.view());
+  end_line(&head);
+  put_all(&head, "  ", index.structure_lines, " lines, ",
+          number(table.template_count), " templates, ",
+          number(table.store_used), " of 32768 store bytes used");
+  end_line(&head);
+  write_lines(&head);
+}
+
+}  // namespace
+
+int verify_data_files() {
+  state = VerifyState();
+  findings.used = findings.line_start = 0;
+  findings.dropped_lines = 0;
+  tool_hook.read_bad_masks_as_zero = true;
+  bool loaded = load_data_files_for_tool(listen);
+  tool_hook = ToolHook();
+  if (!loaded) return 1;
+  check_templates();
+  check_forced_choice();
+  check_needed_categories();
+  check_endless_nesting();
+  check_noun_and_plural();
+  write_head();
+  write_lines(&findings);
+  static char last_bytes[128];
+  TextBuffer last = {last_bytes, sizeof(last_bytes)};
+  put_all(&last, state.errors, state.errors == 1 ? " error, " : " errors, ",
+          state.warnings, state.warnings == 1 ? " warning" : " warnings");
+  end_line(&last);
+  write_lines(&last);
+  return state.errors > 0 ? 1 : 0;
+}

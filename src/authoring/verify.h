@@ -1,0 +1,11 @@
+// VERIFY: both data files loaded through the real loaders, which tell
+// what they decide through the tool hook, then the loaded stores checked
+// for what the loaders accept but the generator would get wrong. Writes a
+// head (each file as resolved, lines read, words per category, templates,
+// store bytes), one line per finding as FILE:LINE: error|warning: MESSAGE
+// (FILE: when no one line is to blame), and "N errors, M warnings".
+#pragma once
+
+// Returns the exit code: 0 without errors, 1 with errors or when a file
+// is missing (after the loader's own message).
+int verify_data_files();

@@ -1,0 +1,120 @@
+#include "authoring/word_checks.h"
+
+#include <initializer_list>
+
+#include "authoring/text_buffer.h"
+#include "forms/inflection.h"
+#include "vocabulary/word_store.h"
+
+namespace {
+
+bool is_vowel(char c) {
+  return std::string_view("aeiouAEIOU").find(c) != std::string_view::npos;
+}
+bool is_letter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool ends_with(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() &&
+         part_of(text, text.size() - end.size()) == end;
+}
+std::string_view last_word(std::string_view text) {
+  size_t space = text.rfind(' ');
+  return space == std::string_view::npos ? text : part_of(text, space + 1);
+}
+int vowel_groups(std::string_view word) {
+  int groups = 0;
+  for (size_t i = 0; i < word.size(); ++i)
+    if (is_vowel(word[i]) && (i == 0 || !is_vowel(word[i - 1]))) ++groups;
+  return groups;
+}
+bool has(int mask, WordCategory c) {
+  return (mask & (1 << static_cast<int>(c))) != 0;
+}
+
+ShortString form(ShortString (*rule)(const ShortString&), std::string_view w) {
+  return rule(ShortString(w));
+}
+
+using Out = FormFinding;
+
+void check_adjective(std::string_view word, Out out) {
+  std::string_view w = last_word(word);
+  size_t n = w.size();
+  bool consonant_le = n > 2 && ends_with(w, "le") && !is_vowel(w[n - 3]);
+  if (ends_with(w, "ic") || consonant_le || ends_with(w, "ly") ||
+      ends_with(w, "ll"))
+    out("the -ly form (ADVERB)", word, form(ly_form_of, word));
+  // "shy", "dry": the y is the word's only vowel and stays in "shyness".
+  if (n >= 2 && w[n - 1] == 'y' && !is_vowel(w[n - 2]) && vowel_groups(w) == 0)
+    out("the -ness form (NESS)", word, form(ness_form_of, word));
+}
+
+// A one-syllable verb ending consonant, vowel, consonant doubles its last
+// letter before -ing ("run", "knit"), which the rule does not do.
+bool needs_doubling(std::string_view verb) {
+  size_t n = verb.size();
+  if (n < 3 || verb.find(' ') != std::string_view::npos) return false;
+  char last = verb[n - 1];
+  if (!is_letter(last) || is_vowel(last) || last == 'w' || last == 'x' ||
+      last == 'y')
+    return false;
+  return is_vowel(verb[n - 2]) && !is_vowel(verb[n - 3]) &&
+         vowel_groups(verb) == 1;
+}
+
+void check_verb(std::string_view word, Out out) {
+  std::string_view w = last_word(word);
+  size_t n = w.size();
+  if (ends_with(w, "ee") || ends_with(w, "ie") || ends_with(w, "ye") ||
+      ends_with(w, "oe") || w == "be" || needs_doubling(w))
+    out("the -ing form (PVERB)", word, form(ing_form_of, word));
+  bool consonant_o = n >= 2 && w[n - 1] == 'o' && !is_vowel(w[n - 2]);
+  if (ends_with(w, "ch") || ends_with(w, "sh") || ends_with(w, "x") ||
+      ends_with(w, "z") || consonant_o || w == "do" || w == "go")
+    out("the -s form (PLVERB)", word, form(s_form_of, word));
+}
+
+bool is_one_of(std::string_view w,
+               std::initializer_list<std::string_view> list) {
+  for (std::string_view item : list)
+    if (w == item) return true;
+  return false;
+}
+
+// A hyphenated compound whose plural belongs to its first part:
+// "mother-in-law", "passer-by", "jack-in-the-box".
+bool plural_inside(std::string_view w) {
+  if (w.find('-') == std::string_view::npos) return false;
+  for (std::string_view part : {"-in-", "-of-", "-by", "-the-"})
+    if (w.find(part) != std::string_view::npos) return true;
+  return false;
+}
+
+void check_noun(std::string_view word, Out out) {
+  std::string_view w = last_word(word);
+  bool f_ending = ends_with(w, "lf") || ends_with(w, "ife") ||
+                  ends_with(w, "eaf") || ends_with(w, "oaf");
+  // The few common nouns in -o that take -es.
+  bool o_es = is_one_of(w, {"hero", "potato", "tomato", "echo", "veto",
+                            "torpedo", "embargo", "domino", "mosquito"});
+  bool man =
+      ends_with(w, "man") &&
+      !is_one_of(w, {"human", "talisman", "shaman", "caiman", "ottoman"});
+  bool irregular = is_one_of(w, {"child", "foot", "tooth", "goose", "mouse",
+                                 "person", "ox", "louse", "die"});
+  if (f_ending || o_es || ends_with(w, "quy") || man || irregular ||
+      ends_with(w, "z") || plural_inside(w))
+    out("the plural (PLURAL)", word, form(plural_of, word));
+}
+
+}  // namespace
+
+void check_word_forms(std::string_view word, int mask, FormFinding out) {
+  if (has(mask, WordCategory::Adjectives)) check_adjective(word, out);
+  if (has(mask, WordCategory::Infinitives)) check_verb(word, out);
+  if (has(mask, WordCategory::Nouns)) check_noun(word, out);
+  if (has(mask, WordCategory::Nouns) && has(mask, WordCategory::Plurals))
+    out("listed as noun and plural; the plural (PLURAL)", word,
+        form(plural_of, word));
+}

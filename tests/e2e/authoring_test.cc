@@ -1,0 +1,106 @@
+// The authoring tools on the real binary: TRACE repeats the normal run.
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+
+namespace {
+
+std::vector<std::string> words_of(const std::string& text) {
+  std::vector<std::string> words;
+  std::istringstream in(text);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+// The sentence lines of a trace: those not indented.
+std::string sentences_of(const std::string& trace) {
+  std::string sentences;
+  std::istringstream in(trace);
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty() && line[0] != ' ') sentences += line + "\n";
+  return sentences;
+}
+
+TEST(Trace, SameSentencesAsTheNormalRun) {
+  const std::vector<std::vector<std::string>> option_sets = {
+      {"L=30"},         {"L=20", "W=30", "P=2", "I=0"}, {"L=20", "NOBUILTIN"},
+      {"L=15", "DO=3"}, {"L=15", "PR=4", "C=12"},
+  };
+  for (const char* seed : {"SEED=1", "SEED=77", "SEED=$DEADBEEF"}) {
+    for (std::vector<std::string> options : option_sets) {
+      options.push_back(seed);
+      options.push_back("Q");
+      RunResult normal = run_babblewright(options);
+      options.push_back("TRACE");
+      RunResult traced = run_babblewright(options);
+      std::string label;
+      for (const std::string& o : options) label += o + " ";
+      ASSERT_EQ(0, traced.exit_code) << label;
+      std::vector<std::string> expected = words_of(normal.out);
+      // The colour sequences are the normal run's own.
+      for (std::string& w : expected)
+        for (size_t at; (at = w.find('\x1b')) != std::string::npos;)
+          w.erase(at, w.find('m', at) - at + 1);
+      std::erase(expected, "");
+      std::erase(expected, "[PAUSE]");
+      EXPECT_EQ(expected, words_of(sentences_of(traced.out))) << label;
+      EXPECT_EQ(std::string::npos, traced.out.find('\x1b')) << label;
+      EXPECT_EQ(std::string::npos, traced.out.find("[PAUSE]")) << label;
+    }
+  }
+}
+
+TEST(Trace, SaysWhereEachWordCameFrom) {
+  RunResult run = run_babblewright(
+      {"TRACE", "SEED=9", "L=2", "FW=" + source_path("data/babblewright.dct"),
+       "FS=" + source_path("data/babblewright.sen")});
+  EXPECT_EQ(0, run.exit_code);
+  EXPECT_NE(
+      std::string::npos,
+      run.out.find("Across the smugglers' cave, the aunts trail.\r\n"
+                   "  template 273 \"- behind the place\" "
+                   "(babblewright.sen:1725)\r\n"
+                   "  :@=PREP -> \"across\"\r\n"
+                   "    Prepositions \"across\" (babblewright.dct:4368)\r\n"))
+      << run.out;
+}
+
+}  // namespace
+
+namespace {
+
+// What FORMS lists for a word is what generation makes of it.
+TEST(Forms, AgreeWithTheTrace) {
+  std::string dir = testing::TempDir();
+  std::string dct = dir + "/forms_agree.dct";
+  std::string sen = dir + "/forms_agree.sen";
+  {
+    FILE* f = fopen(dct.c_str(), "w");
+    fputs("1 elf\n4 see\n", f);
+    fclose(f);
+    f = fopen(sen.c_str(), "w");
+    fputs("-t\n:@=PLURAL\n:#=PVERB\n@ #.\n", f);
+    fclose(f);
+  }
+  RunResult forms = run_babblewright({"FORMS", "FW=" + dct});
+  EXPECT_NE(std::string::npos,
+            forms.out.find(": Nouns: elf | article an elf | plural elfs\r\n"));
+  EXPECT_NE(std::string::npos,
+            forms.out.find(": Infinitives: see | -s sees | -ing seing\r\n"));
+  bool plural = false, ing = false;
+  for (const char* seed : {"SEED=1", "SEED=2", "SEED=3", "SEED=4", "SEED=5",
+                           "SEED=6", "SEED=7", "SEED=8"}) {
+    RunResult trace = run_babblewright(
+        {"TRACE", "NOBUILTIN", "L=3", seed, "FW=" + dct, "FS=" + sen});
+    plural |=
+        trace.out.find("plural of \"elf\": \"elfs\"") != std::string::npos;
+    ing |=
+        trace.out.find("-ing form of \"see\": \"seing\"") != std::string::npos;
+  }
+  EXPECT_TRUE(plural);
+  EXPECT_TRUE(ing);
+}
+
+}  // namespace

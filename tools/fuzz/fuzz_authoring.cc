@@ -1,0 +1,67 @@
+// Splits the input at its first NUL byte into a word file and a structure
+// file, and runs VERIFY, FORMS and a few traced sentences over them,
+// output discarded.
+#include <string.h>
+
+#include "authoring/forms.h"
+#include "authoring/trace.h"
+#include "authoring/verify.h"
+#include "fuzz_support.h"
+#include "output/paragraph.h"
+#include "structures/sentence.h"
+#include "structures/structure_file.h"
+#include "util/settings.h"
+#include "util/tool_hook.h"
+#include "vocabulary/word_file.h"
+
+namespace {
+// A traced sentence may spend the whole producer budget: keep it short.
+constexpr int k_traced_sentences = 3;
+
+void trace_a_few_sentences() {
+  set_sentence_sink(write_sentence);
+  start_trace();
+  if (!load_word_file(settings().word_file, false) ||
+      load_structure_file() != StructureLoad::Loaded)
+    return;
+  begin_traced_output();
+  start_paragraph();
+  set_line_number(1);
+  for (int i = 0; i < k_traced_sentences; ++i) {
+    clear_paragraph_pending();
+    produce_sentence(0);
+    if (paragraph_pending()) end_paragraph();
+  }
+  finish_trace();
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  reset_program_state();
+  const uint8_t* split = static_cast<const uint8_t*>(memchr(data, 0, size));
+  size_t word_size =
+      split != nullptr ? static_cast<size_t>(split - data) : size;
+  std::string words = write_fuzz_file(".dct", data, word_size);
+  const uint8_t* rest = split != nullptr ? split + 1 : data + size;
+  std::string structures =
+      write_fuzz_file(".sen", rest, static_cast<size_t>(data + size - rest));
+  Settings s = settings();
+  s.word_file = ShortString(words.c_str());
+  s.structure_file = ShortString(structures.c_str());
+  s.no_builtin = size % 2 == 1;
+  s.width = 40;
+  s.line_target = 1000;
+  mutable_settings() = s;
+  if (setjmp(fuzz_exit_point) == 0) verify_data_files();
+  // A bad mask would end FORMS and TRACE at once, as in the program; read
+  // as VERIFY reads it, the input reaches them whole.
+  reset_program_state();
+  mutable_settings() = s;
+  tool_hook.read_bad_masks_as_zero = true;
+  if (setjmp(fuzz_exit_point) == 0) list_word_forms();
+  reset_program_state();
+  mutable_settings() = s;
+  tool_hook.read_bad_masks_as_zero = true;
+  if (setjmp(fuzz_exit_point) == 0) trace_a_few_sentences();
+  return 0;
+}
