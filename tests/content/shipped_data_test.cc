@@ -164,15 +164,3 @@ TEST_F(ShippedDataTest, StructuresUseEveryKeywordAndVariable) {
     EXPECT_NE(std::string::npos, file.find(std::string(":") + variable + "="))
         << variable;
 }
-
-// The shipped data as an author's check sees it: nothing to find.
-TEST(ShippedDataVerify, FindsNothing) {
-  std::string dct = source_path("data/babblewright.dct");
-  RunResult run = run_babblewright(
-      {"VERIFY", "FW=" + dct, "FS=" + source_path("data/babblewright.sen")});
-  std::string out = run.out;
-  std::string known = "\r\n0 errors, 0 warnings\r\n";
-  ASSERT_GE(out.size(), known.size());
-  EXPECT_EQ(known, out.substr(out.size() - known.size())) << out;
-  EXPECT_EQ(0, run.exit_code);
-}

@@ -76,6 +76,15 @@ TEST_P(ShippedThemeTest, LongRunReachesNoPlaceholder) {
   }
 }
 
+// The author's check finds nothing in any shipped set.
+TEST_P(ShippedThemeTest, VerifyFindsNothing) {
+  RunResult run = run_babblewright({"VERIFY", "THEME=" + GetParam()});
+  EXPECT_EQ(0, run.exit_code);
+  const std::string clean = "\r\n0 errors, 0 warnings\r\n";
+  ASSERT_GE(run.out.size(), clean.size());
+  EXPECT_EQ(clean, run.out.substr(run.out.size() - clean.size())) << run.out;
+}
+
 TEST_P(ShippedThemeTest, ThemeNameStandsForBothFiles) {
   RunResult by_name =
       run_babblewright({"THEME=" + GetParam(), "L=30", "SEED=5"});
