@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include "platform/arena.h"
 #include "platform/console.h"
 #include "platform/terminal.h"
+#include "support/temp_files.h"
 #include "util/random.h"
 
 extern char** environ;
@@ -30,26 +30,19 @@ void ModuleTest::SetUp() {
 void ModuleTest::TearDown() {
   capture_console_for_testing(nullptr);
   script_random_for_testing(nullptr);
-  if (!temp_directory_.empty()) {
-    std::string command = "rm -rf '" + temp_directory_ + "'";
-    int ignored = system(command.c_str());
-    (void)ignored;
-  }
+  remove_temp_directory(temp_directory_);
+  temp_directory_.clear();
 }
 
 std::string ModuleTest::temp_directory() {
-  if (temp_directory_.empty()) {
-    char pattern[] = "/tmp/babblewright_test_XXXXXX";
-    temp_directory_ = mkdtemp(pattern);
-  }
+  if (temp_directory_.empty()) temp_directory_ = make_temp_directory();
   return temp_directory_;
 }
 
 std::string ModuleTest::write_temp_file(const std::string& name,
                                         const std::string& contents) {
   std::string path = temp_directory() + "/" + name;
-  std::ofstream file(path, std::ios::binary);
-  file << contents;
+  EXPECT_TRUE(write_file(path, contents)) << path;
   return path;
 }
 
