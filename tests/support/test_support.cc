@@ -14,7 +14,6 @@
 #include "platform/console.h"
 #include "platform/terminal.h"
 #include "support/temp_files.h"
-#include "util/random.h"
 
 extern char** environ;
 
@@ -32,6 +31,18 @@ void ModuleTest::TearDown() {
   script_random_for_testing(nullptr);
   remove_temp_directory(temp_directory_);
   temp_directory_.clear();
+}
+
+void ModuleTest::script(std::vector<int> values) {
+  values_ = std::move(values);
+  script_ =
+      RandomScript{values_.data(), static_cast<int>(values_.size()), 0, {}, 0};
+  script_random_for_testing(&script_);
+}
+
+Asked ModuleTest::asked() const {
+  int n = script_.asked_count < 256 ? script_.asked_count : 256;
+  return Asked(script_.asked, script_.asked + n);
 }
 
 std::string ModuleTest::temp_directory() {
