@@ -1,12 +1,12 @@
 // Line output and the pause.
 //
-// write_text and write_line are the only writers of text to standard output
-// (the colour sequences being the one other). write_line ends the line with
-// CR LF (LF alone with the setting lf_line_ends) and counts it; every
-// `pause_rate` lines (from settings) the run pauses: the prompt "[PAUSE]" in
-// its own colour, a wait for one key on the terminal (swallowed, like keys
-// typed before the prompt), then the erase text CR, seven blanks, CR. Without a
-// terminal the pause writes the same bytes but does not wait.
+// write_text, write_text_piece and write_line are the only writers of text
+// to standard output (write_raw, for the colour sequences, the one other).
+// write_line ends the line with CR LF (LF alone with the setting
+// lf_line_ends) and counts it; every `pause_rate` lines (from settings) the
+// run pauses: the prompt "[PAUSE]" in its own colour, a wait for one key on
+// the terminal (swallowed, like keys typed before the prompt), then the
+// erase text CR, seven blanks, CR. Without a terminal the pause writes the same bytes but does not wait.
 #pragma once
 
 #include "util/short_string.h"

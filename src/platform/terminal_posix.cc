@@ -12,7 +12,8 @@
 
 namespace {
 
-// How long one key_waiting call may wait, so a polling loop sleeps.
+// How long one terminal_key_waiting call may wait, so a polling loop
+// sleeps.
 constexpr int k_key_poll_milliseconds = 50;
 
 struct TerminalState {

@@ -1,8 +1,9 @@
 #include "util/text.h"
 
 ShortString number_to_text(int32_t n) {
-  // Filled from the end; wider than the 11 characters of INT32_MIN so that
-  // a copy of the digits in blocks of 16 stays inside it.
+  // Filled from the end. Wider than the 11 characters of INT32_MIN: the
+  // copy into the text has branches for up to 32 bytes, and g++ under the
+  // sanitizers warns of a read past a shorter buffer that no number makes.
   char digits[32];
   int at = sizeof(digits);
   // Work on the unsigned magnitude so that INT32_MIN does not overflow.

@@ -66,5 +66,10 @@ void restart_producer_budget();
 // Deep enough for any word file written by hand; 64 levels of the longest
 // producer chain stay far inside a default stack.
 constexpr int k_max_draw_depth = 64;
-// A sentence of a sound word file makes a few hundred calls.
-constexpr int k_producer_budget = 100000;
+// A sentence of a sound word file makes a few hundred calls. Fuzzing
+// builds set a far smaller budget, so that an input which spends it all
+// costs little more than one that does not.
+#ifndef BABBLEWRIGHT_PRODUCER_BUDGET
+#define BABBLEWRIGHT_PRODUCER_BUDGET 100000
+#endif
+constexpr int k_producer_budget = BABBLEWRIGHT_PRODUCER_BUDGET;

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,7 +13,7 @@
 #include "platform/arena.h"
 #include "platform/console.h"
 #include "platform/terminal.h"
-#include "util/random.h"
+#include "support/temp_files.h"
 
 extern char** environ;
 
@@ -32,26 +31,31 @@ void ModuleTest::TearDown() {
   capture_console_for_testing(nullptr);
   capture_diagnostics_for_testing(nullptr);
   script_random_for_testing(nullptr);
-  if (!temp_directory_.empty()) {
-    std::string command = "rm -rf '" + temp_directory_ + "'";
-    int ignored = system(command.c_str());
-    (void)ignored;
-  }
+  remove_temp_directory(temp_directory_);
+  temp_directory_.clear();
+}
+
+void ModuleTest::script(std::vector<int> values) {
+  values_ = std::move(values);
+  script_ =
+      RandomScript{values_.data(), static_cast<int>(values_.size()), 0, {}, 0};
+  script_random_for_testing(&script_);
+}
+
+Asked ModuleTest::asked() const {
+  int n = script_.asked_count < 256 ? script_.asked_count : 256;
+  return Asked(script_.asked, script_.asked + n);
 }
 
 std::string ModuleTest::temp_directory() {
-  if (temp_directory_.empty()) {
-    char pattern[] = "/tmp/babblewright_test_XXXXXX";
-    temp_directory_ = mkdtemp(pattern);
-  }
+  if (temp_directory_.empty()) temp_directory_ = make_temp_directory();
   return temp_directory_;
 }
 
 std::string ModuleTest::write_temp_file(const std::string& name,
                                         const std::string& contents) {
   std::string path = temp_directory() + "/" + name;
-  std::ofstream file(path, std::ios::binary);
-  file << contents;
+  EXPECT_TRUE(write_file(path, contents)) << path;
   return path;
 }
 

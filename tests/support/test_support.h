@@ -8,6 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "util/random.h"
+
+// The n of each random_below, in the order asked.
+using Asked = std::vector<int>;
+
 // Every module at its start values, a 1 MiB arena, standard output
 // captured into output() and the diagnostic lines of standard error into
 // diagnostics(), no terminal, the random seed at 0.
@@ -20,6 +25,15 @@ class ModuleTest : public ::testing::Test {
   void clear_output() { output_.clear(); }
   const std::string& diagnostics() const { return diagnostics_; }
 
+  // From here on random_below returns `values` in turn (0 once they run
+  // out) and records what it was asked, until end_script() or the end of
+  // the test.
+  void script(std::vector<int> values);
+  void end_script() { script_random_for_testing(nullptr); }
+  Asked asked() const;  // the first 256
+  int asked_count() const { return script_.asked_count; }
+  int values_used() const { return script_.next; }
+
   // A file in a fresh temporary directory holding exactly `contents`.
   std::string write_temp_file(const std::string& name,
                               const std::string& contents);
@@ -29,6 +43,8 @@ class ModuleTest : public ::testing::Test {
   std::string output_;
   std::string diagnostics_;
   std::string temp_directory_;
+  std::vector<int> values_;
+  RandomScript script_ = {};
 };
 
 struct RunResult {

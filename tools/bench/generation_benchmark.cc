@@ -16,6 +16,7 @@
 #include "platform/terminal.h"
 #include "structures/sentence.h"
 #include "structures/structure_file.h"
+#include "support/temp_files.h"
 #include "util/random.h"
 #include "util/settings.h"
 #include "vocabulary/word_file.h"
@@ -25,17 +26,6 @@ namespace {
 
 constexpr int32_t k_lines = 1000000;
 constexpr uint32_t k_seed = 12345;
-
-std::string write_file(const std::string& name, const std::string& text) {
-  std::string path = "/tmp/babblewright_bench_" + std::to_string(getpid()) +
-                     "_" + name;
-  FILE* file = fopen(path.c_str(), "wb");
-  if (file != nullptr) {
-    fwrite(text.data(), 1, text.size(), file);
-    fclose(file);
-  }
-  return path;
-}
 
 // A few words of every category and a handful of templates.
 void write_generated_data(std::string* words, std::string* structures) {
@@ -59,8 +49,8 @@ void write_generated_data(std::string* words, std::string* structures) {
     sen += "@ took [# $ and % & every morning.\n";
     sen += "Nobody ever saw the $ again.\n";
   }
-  *words = write_file("words.dct", dct);
-  *structures = write_file("structures.sen", sen);
+  *words = write_process_file("words.dct", dct);
+  *structures = write_process_file("structures.sen", sen);
 }
 
 bool loaded = false;
@@ -140,7 +130,7 @@ void run_generation(int fd) {
 int64_t bytes_of_one_run() {
   static int64_t bytes = -1;
   if (bytes < 0) {
-    std::string path = write_file("size.txt", "");
+    std::string path = write_process_file("size.txt", "");
     int fd = open(path.c_str(), O_WRONLY | O_TRUNC);
     run_generation(fd);
     bytes = lseek(fd, 0, SEEK_END);
@@ -175,7 +165,7 @@ void BM_GenerationIntoDevNull(benchmark::State& state) {
 BENCHMARK(BM_GenerationIntoDevNull)->Unit(benchmark::kMillisecond);
 
 void BM_GenerationIntoFile(benchmark::State& state) {
-  std::string path = write_file("out.txt", "");
+  std::string path = write_process_file("out.txt", "");
   int fd = open(path.c_str(), O_WRONLY | O_TRUNC);
   generate_into(state, fd, true);
   close(fd);

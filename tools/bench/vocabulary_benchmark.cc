@@ -13,6 +13,7 @@
 #include "platform/arena.h"
 #include "platform/console.h"
 #include "platform/terminal.h"
+#include "support/temp_files.h"
 #include "util/random.h"
 #include "vocabulary/word_draw.h"
 #include "vocabulary/word_file.h"
@@ -22,17 +23,6 @@ namespace {
 
 constexpr uint32_t k_seed = 12345;
 constexpr int k_calls_per_round = 1000000;
-
-std::string write_file(const std::string& name, const std::string& text) {
-  std::string path = "/tmp/babblewright_vocabulary_bench_" +
-                     std::to_string(getpid()) + "_" + name;
-  FILE* file = fopen(path.c_str(), "wb");
-  if (file != nullptr) {
-    fwrite(text.data(), 1, text.size(), file);
-    fclose(file);
-  }
-  return path;
-}
 
 // 32,767 lines of 3 to 14 letters: one category each in turn, every
 // seventh word in two, every 97th holding a slot code, so that no category
@@ -57,7 +47,7 @@ std::string largest_word_file() {
     if (i % 97 == 0) text += " ^";
     text += "\r\n";
   }
-  path = write_file("largest.dct", text);
+  path = write_process_file("largest.dct", text);
   return path;
 }
 
@@ -98,7 +88,7 @@ std::string generated_word_file() {
   };
   std::string text;
   for (const char* w : words) text += std::string(w) + "\r\n";
-  return write_file("generated.dct", text);
+  return write_process_file("generated.dct", text);
 }
 
 void load_realistic_store() {

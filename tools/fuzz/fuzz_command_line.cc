@@ -1,15 +1,43 @@
 // Reads arbitrary parameters (one per line of the input) and writes the
 // usage screen with the settings they leave.
+#include <sys/stat.h>
+
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "driver/command_line.h"
 #include "driver/driver.h"
 #include "fuzz_support.h"
+#include "support/temp_files.h"
+
+namespace {
+
+// A small installed layout of the program's own, made once: the data
+// directory holds two names for its word file that differ in letter case
+// only, and a list beside it, so that the lookups of the file options
+// find names in any case while reading directories of a few entries.
+const std::string& installed_program() {
+  static const std::string program = [] {
+    const std::string& root = process_temp_directory();
+    for (const char* directory : {"/bin", "/share", "/share/babblewright",
+                                  "/share/lists"})
+      mkdir((root + directory).c_str(), 0755);
+    for (const char* file :
+         {"share/babblewright/babblewright.dct",
+          "share/babblewright/Babblewright.DCT",
+          "share/babblewright/babblewright.sen", "share/lists/a.txt"})
+      write_process_file(file, "1 word\r\n");
+    return root + "/bin/babblewright";
+  }();
+  return program;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   reset_program_state();
-  set_default_settings("/usr/bin/babblewright");
+  set_default_settings(ShortString(std::string_view(installed_program())));
   std::vector<std::string> words = {"babblewright"};
   std::string current;
   for (size_t i = 0; i < size; ++i) {

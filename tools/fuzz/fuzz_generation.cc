@@ -13,18 +13,18 @@
 namespace {
 // Each sentence may spend the whole producer budget; a run of them is what
 // a pathological word file costs, so keep it short.
-constexpr int k_sentences = 30;
+constexpr int k_sentences = 8;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   reset_program_state();
-  const uint8_t* split =
-      static_cast<const uint8_t*>(memchr(data, 0, size));
-  size_t word_size = split != nullptr ? static_cast<size_t>(split - data) : size;
-  std::string words = write_fuzz_file(".dct", data, word_size);
+  const uint8_t* split = static_cast<const uint8_t*>(memchr(data, 0, size));
+  size_t word_size =
+      split != nullptr ? static_cast<size_t>(split - data) : size;
+  std::string words = write_fuzz_file("words.dct", data, word_size);
   const uint8_t* rest = split != nullptr ? split + 1 : data + size;
-  std::string structures =
-      write_fuzz_file(".sen", rest, static_cast<size_t>(data + size - rest));
+  std::string structures = write_fuzz_file(
+      "structures.sen", rest, static_cast<size_t>(data + size - rest));
   Settings& s = mutable_settings();
   s.structure_file = ShortString(structures.c_str());
   s.line_target = 1000;

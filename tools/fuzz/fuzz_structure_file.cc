@@ -11,7 +11,7 @@ void discard(const ShortString&) {}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   reset_program_state();
-  std::string path = write_fuzz_file(".sen", data, size);
+  std::string path = write_fuzz_file("structures.sen", data, size);
   mutable_settings().structure_file = ShortString(path.c_str());
   if (setjmp(fuzz_exit_point) == 0) {
     set_sentence_sink(discard);

@@ -1,6 +1,6 @@
-// Shared by the fuzz targets: a fresh program state for every input, and a
-// way back from a run-time error or an early end of the program, which in
-// the real program exit the process.
+// Shared by the fuzz targets: a fresh program state for every input, files
+// for the loaders, and a way back from a run-time error or an early end of
+// the program, which in the real program exit the process.
 #pragma once
 
 #include <setjmp.h>
@@ -13,10 +13,9 @@
 // captured into a buffer that is thrown away, and exits caught.
 void reset_program_state();
 
-// Writes bytes to a file of its own (a fresh name per target process) and
-// returns its path.
-std::string write_fuzz_file(const char* suffix, const uint8_t* data,
-                            size_t size);
+// Makes the file `name` in the process's own temporary directory hold the
+// bytes; returns its path.
+std::string write_fuzz_file(const char* name, const uint8_t* data, size_t size);
 
 // Where a caught exit jumps to; set with setjmp before calling the code.
 extern jmp_buf fuzz_exit_point;

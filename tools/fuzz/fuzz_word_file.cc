@@ -8,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   reset_program_state();
-  std::string path = write_fuzz_file(".dct", data, size);
+  std::string path = write_fuzz_file("words.dct", data, size);
   if (setjmp(fuzz_exit_point) == 0) {
     load_word_file(ShortString(path.c_str()), true);
     for (int k = 0; k < k_category_count; ++k) {

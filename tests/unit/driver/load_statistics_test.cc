@@ -3,12 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/driver.h"
-#include "platform/arena.h"
-#include "structures/structure_file.h"
 #include "support/test_support.h"
 #include "util/settings.h"
-#include "util/text.h"
 
 namespace {
 
@@ -31,33 +27,24 @@ class LoadStatisticsTest : public ModuleTest {
     return lines;
   }
 
-  static std::string right_aligned(int64_t n, int width) {
-    std::string digits = std::to_string(n);
-    return std::string(width > static_cast<int>(digits.size())
-                           ? width - digits.size()
-                           : 0,
-                       ' ') +
-           digits;
-  }
 };
 
 TEST_F(LoadStatisticsTest, EmptyStructureFile) {
   use_structure_file("");
   report_load_statistics();
-  int64_t free_bytes = static_cast<int64_t>(arena_free_bytes());
+  // The fixture's 1 MiB arena less the 32 KiB structure store; the fixture's
+  // driver measured nothing at start, so the figure used is negative and
+  // shows its sign inside the field.
   std::vector<std::string> expected = {
       "",
       "Structures:        0",
       "",
-      "MemFree: " + right_aligned(free_bytes, 11),
-      // The fixture's driver measured nothing at start, so the figure is
-      // negative and shows the sign inside the field.
-      "MemUsed: " + right_aligned(mem_at_start() - free_bytes, 11),
+      "MemFree:     1015808",
+      "MemUsed:    -1015808",
       "",
       "",
   };
   EXPECT_EQ(expected, output_lines());
-  EXPECT_EQ(20u, output_lines()[3].size());
 }
 
 TEST_F(LoadStatisticsTest, CountsTheLoadedTemplates) {
@@ -67,8 +54,7 @@ TEST_F(LoadStatisticsTest, CountsTheLoadedTemplates) {
       "----\r\nTwo.\r\n"
       "----\r\nThree.\r\n");
   report_load_statistics();
-  if (!structure_table().structures_loaded)
-    GTEST_SKIP() << "the structure loader is not built yet";
+  ASSERT_EQ(7u, output_lines().size());
   EXPECT_EQ("Structures:        3", output_lines()[1]);
 }
 

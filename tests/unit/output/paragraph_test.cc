@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "support/test_support.h"
-#include "util/random.h"
 #include "util/settings.h"
 
 namespace {
@@ -114,26 +113,23 @@ TEST_F(ParagraphTest, LinesLongerThanAShortString) {
 TEST_F(ParagraphTest, EveryWrapDrawsTheParagraphEnd) {
   use_layout(4, "", "");
   mutable_settings().paragraph_chance = 7;
-  int values[] = {1, 0, 1};
-  RandomScript script = {values, 3, 0, {}, 0};
-  script_random_for_testing(&script);
+  script({1, 0, 1});
   start_paragraph();
   write_sentence("aa ");  // fits: no draw
-  EXPECT_EQ(0, script.asked_count);
+  EXPECT_EQ(0, asked_count());
   write_sentence("bb cc dd ");
-  EXPECT_EQ(3, script.asked_count);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(7, script.asked[i]);
+  EXPECT_EQ(Asked({7, 7, 7}), asked());
   EXPECT_TRUE(paragraph_pending());
   EXPECT_EQ(4, line_number());
 
   // A sentence that fits leaves the count and the flag alone.
   init_paragraph();
-  script_random_for_testing(&script);
+  script({});
   start_paragraph();
   write_sentence("ab ");
   EXPECT_FALSE(paragraph_pending());
   EXPECT_EQ(1, line_number());
-  EXPECT_EQ(0, script.asked_count);
+  EXPECT_EQ(0, asked_count());
 }
 
 TEST_F(ParagraphTest, EndParagraphStopsAtTheLineTarget) {

@@ -7,7 +7,6 @@
 #include "platform/arena.h"
 #include "structures/sentence.h"
 #include "support/test_support.h"
-#include "util/random.h"
 #include "vocabulary/word_file.h"
 
 namespace {
@@ -45,24 +44,16 @@ class BuiltinTest : public ModuleTest {
   }
 
   // The one sentence of a call with the scripted draws (0 once it runs out).
-  std::string sentence(const std::vector<int>& values) {
+  std::string sentence(std::vector<int> values) {
     pieces_.clear();
-    values_ = values;
-    script_ = RandomScript{values_.data(), static_cast<int>(values_.size()),
-                           0, {}, 0};
-    script_random_for_testing(&script_);
+    script(std::move(values));
     produce_builtin_sentence();
-    script_random_for_testing(nullptr);
+    end_script();
     EXPECT_EQ(1u, pieces_.size());
     return pieces_.empty() ? std::string() : pieces_[0];
   }
-  std::vector<int> asked() const {
-    return std::vector<int>(script_.asked, script_.asked + script_.asked_count);
-  }
 
   std::vector<std::string> pieces_;
-  std::vector<int> values_;
-  RandomScript script_ = {};
 };
 
 // The first produce_noun of a run finds the topic empty: random_below(8),
@@ -110,7 +101,7 @@ TEST_F(BuiltinTest, Patterns) {
 
 TEST_F(BuiltinTest, DrawOrderOfAPlainStatement) {
   sentence({0, 1, 1, 0, 0, 1, 0, 1});
-  EXPECT_EQ(std::vector<int>({6, 2, 3, 4, 1, 2, 1, 2}), asked());
+  EXPECT_EQ(Asked({6, 2, 3, 4, 1, 2, 1, 2}), asked());
 }
 
 TEST_F(BuiltinTest, LongPhrases) {

@@ -7,7 +7,6 @@
 #include "forms/inflection.h"
 #include "structures/structure_file.h"
 #include "support/test_support.h"
-#include "util/random.h"
 #include "util/settings.h"
 #include "vocabulary/word_draw.h"
 #include "vocabulary/word_file.h"
@@ -15,7 +14,6 @@
 namespace {
 
 using Pieces = std::vector<std::string>;
-using Asked = std::vector<int>;
 
 Pieces* captured_pieces = nullptr;
 void capture_piece(const ShortString& piece) {
@@ -47,24 +45,16 @@ class SentenceTest : public ModuleTest {
   }
 
   // One produce_sentence call with a scripted random sequence; returns the
-  // pieces passed and leaves the n of every draw in asked_.
+  // pieces passed and leaves the n of every draw in asked().
   Pieces produce(int16_t choice, std::vector<int> values = {}) {
     pieces_.clear();
-    values_ = values;
-    script_ = RandomScript{values_.data(), static_cast<int>(values_.size()),
-                           0, {}, 0};
-    script_random_for_testing(&script_);
+    script(std::move(values));
     produce_sentence(choice);
-    script_random_for_testing(nullptr);
+    end_script();
     return pieces_;
-  }
-  Asked asked() const {
-    return Asked(script_.asked, script_.asked + script_.asked_count);
   }
 
   Pieces pieces_;
-  std::vector<int> values_;
-  RandomScript script_ = {};
 };
 
 TEST_F(SentenceTest, ChoiceNumbers) {

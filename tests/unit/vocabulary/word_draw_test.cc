@@ -13,6 +13,22 @@ namespace {
 
 using WordDrawTest = WordTest;
 
+// Whether text is interjections ("<", capitals, ">"), each followed by a
+// blank, the last of them perhaps shortened by the cut at 255 characters.
+bool interjections_only(std::string_view text) {
+  const bool cut = text.size() == ShortString::k_max_length;
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] != '<') return false;
+    size_t end = i + 1;
+    while (end < text.size() && text[end] >= 'A' && text[end] <= 'Z') ++end;
+    if (end + 2 > text.size()) return cut;
+    if (text.substr(end, 2) != "> ") return false;
+    i = end + 2;
+  }
+  return true;
+}
+
 struct DrawCase {
   const char* what;
   std::vector<int> script;
@@ -184,11 +200,14 @@ TEST_F(WordDrawTest, EveryNounHoldingNounEndsAtOnce) {
   EXPECT_EQ(5 * k_producer_budget, asked_count());
 
   // The same with the real generator, whose topic may pick up an
-  // interjection for an adjective.
-  script_random_for_testing(nullptr);
+  // interjection for an adjective: whatever it draws, the noun is made of
+  // interjections, each followed by a space, and nothing else, up to the
+  // cut at 255 characters.
+  end_script();
   for (int sentence = 0; sentence < 20; ++sentence) {
     restart_producer_budget();
-    produce_noun();
+    std::string noun(produce_noun().view());
+    EXPECT_TRUE(interjections_only(noun)) << noun;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "vocabulary/word_file.h"
 
+#include <fcntl.h>
 #include <setjmp.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include "platform/arena.h"
 #include "platform/console.h"
 #include "platform/fatal.h"
+#include "platform/terminal.h"
 #include "unit/vocabulary/word_fixture.h"
 
 namespace {
@@ -246,6 +248,31 @@ TEST_F(WordFileTest, RecordsBeyondTheLimitsAreNotAccepted) {
   EXPECT_EQ("p", stored_word(WordCategory::Plurals, 0));
   EXPECT_EQ(0, store.word_count[2]);
   EXPECT_EQ(nullptr, store.word_lists[2]);
+}
+
+TEST_F(WordFileTest, FileChangedBetweenThePassesCannotOutgrowTheLists) {
+  // The status line is drawn into the word file itself, over its leading
+  // blanks, once the first pass has read them: the second pass finds a
+  // record there, mask 7 (the "7" after the opening escape) with the rest
+  // of the drawing for its word. It takes the one place each list was
+  // counted for, and the words the first pass counted find none.
+  std::string path = write_temp_file(
+      "words.dct",
+      std::string(60, ' ') + "\r\n1 cat\r\n2 cats\r\n4 run\r\n");
+  int drawing = open(path.c_str(), O_WRONLY);
+  ASSERT_GE(drawing, 0);
+  use_terminal_for_testing(drawing);
+  bool loaded = load_words_from(path);
+  use_terminal_for_testing(-1);
+  close(drawing);
+  ASSERT_TRUE(loaded);
+  ASSERT_EQ('7', read_file(path)[1]) << "the drawing did not reach the file";
+  const std::string drawn =
+      "\x1b[1;1H\x1b[0;93;44m- = Words = -\x1b[0m\x1b"
+      "8";
+  EXPECT_EQ("Nouns=" + drawn + " Plurals=" + drawn + " Infinitives=" + drawn +
+                " total=1",
+            dump_store());
 }
 
 TEST_F(WordFileTest, SpinnerTurnsEvery256Records) {

@@ -1,25 +1,16 @@
 // What the vocabulary and word-form tests share: a fixture that loads a
-// word file from a string, a readable dump of the store, and scripted
-// draws that record the n of every random_below.
+// word file from a string, and a readable dump of the store.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "support/test_support.h"
-#include "util/random.h"
 #include "vocabulary/word_file.h"
 #include "vocabulary/word_store.h"
 
-using Asked = std::vector<int>;
-
 class WordTest : public ModuleTest {
  protected:
-  void TearDown() override {
-    script_random_for_testing(nullptr);
-    ModuleTest::TearDown();
-  }
-
   bool load_words(const std::string& contents, bool show_report = false) {
     return load_word_file(
         ShortString(std::string_view(write_temp_file("words.dct", contents))),
@@ -46,23 +37,4 @@ class WordTest : public ModuleTest {
     }
     return dump + "total=" + std::to_string(store.total_words);
   }
-
-  // From here on random_below returns `values` in turn (0 once they run
-  // out) and records what it was asked.
-  void script(std::vector<int> values) {
-    values_ = std::move(values);
-    script_ = RandomScript{values_.data(), static_cast<int>(values_.size()),
-                           0, {}, 0};
-    script_random_for_testing(&script_);
-  }
-  Asked asked() const {
-    int n = script_.asked_count < 256 ? script_.asked_count : 256;
-    return Asked(script_.asked, script_.asked + n);
-  }
-  int asked_count() const { return script_.asked_count; }
-  int values_used() const { return script_.next; }
-
- private:
-  std::vector<int> values_;
-  RandomScript script_ = {};
 };
