@@ -29,6 +29,10 @@
 
 namespace {
 
+// How many sentence calls in a row may deliver nothing before the run ends
+// as if its length had been reached (no templates, or only empty ones).
+constexpr int k_max_empty_sentences = 1000;
+
 struct DriverState {
   ShortString program_name;
   ShortString data_directory;

@@ -31,7 +31,3 @@ void load_structures();
 const ShortString& program_name();
 const ShortString& data_directory();
 int32_t mem_at_start();
-
-// How many sentence calls in a row may deliver nothing before the run ends
-// as if its length had been reached (no templates, or only empty ones).
-constexpr int k_max_empty_sentences = 1000;

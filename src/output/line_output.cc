@@ -22,10 +22,10 @@ void pause() {
   console_write(k_prompt, sizeof(k_prompt) - 1);
   // The prompt must be visible while the program waits.
   console_flush();
-  flush_keyboard();
-  while (!key_waiting()) {
+  terminal_flush_input();
+  while (!terminal_key_waiting()) {
   }
-  flush_keyboard();
+  terminal_flush_input();
   restore_terminal_mode();
   console_write(k_erase, sizeof(k_erase) - 1);
   set_color(s.main_color);
@@ -64,8 +64,5 @@ void write_line(const ShortString& text) {
 }
 
 void write_raw(const char* bytes, int n) { console_write(bytes, n); }
-
-void flush_keyboard() { terminal_flush_input(); }
-bool key_waiting() { return terminal_key_waiting(); }
 
 int lines_since_pause_for_testing() { return state.lines_since_pause; }

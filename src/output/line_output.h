@@ -22,9 +22,4 @@ void write_line(const ShortString& text);
 // Bytes that are not text (colour sequences); never counted, never paused.
 void write_raw(const char* bytes, int n);
 
-// Discards every key typed so far.
-void flush_keyboard();
-// True when a key waits on the terminal (or when there is no terminal).
-bool key_waiting();
-
 int lines_since_pause_for_testing();

@@ -168,7 +168,7 @@ void end_paragraph() {
   start_paragraph();
 }
 
-int16_t column() { return state.column; }
+int16_t column_for_testing() { return state.column; }
 int32_t line_number() { return state.line_number; }
 void set_line_number(int32_t n) { state.line_number = n; }
 bool paragraph_pending() { return state.paragraph_pending; }

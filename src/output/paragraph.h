@@ -37,7 +37,7 @@ void write_sentence(const ShortString& sentence);
 // paragraph.
 void end_paragraph();
 
-int16_t column();
+int16_t column_for_testing();
 int32_t line_number();
 void set_line_number(int32_t n);
 bool paragraph_pending();

@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <initializer_list>
-#include <string>
 #include <string_view>
 
 // Decides buffering from what standard output is. Makes sure descriptors 0
@@ -42,35 +41,7 @@ struct ConsoleDiversion {
 };
 ConsoleDiversion divert_console(ConsoleCapture capture, void* context);
 
-// Test hook: while set, console writes go to capture(context, bytes, n)
-// instead of standard output. nullptr ends the capture.
+// Test hooks: while set, console writes (or each diagnostic line, instead
+// of standard error) go to capture(context, bytes, n). nullptr ends it.
 void capture_console_to_for_testing(ConsoleCapture capture, void* context);
-
-// The same into a string. Kept here, so that the program itself, which
-// never captures, needs no string code from the C++ library.
-inline void capture_console_for_testing(std::string* capture) {
-  if (capture == nullptr) {
-    capture_console_to_for_testing(nullptr, nullptr);
-    return;
-  }
-  capture_console_to_for_testing(
-      [](void* context, const char* bytes, size_t n) {
-        static_cast<std::string*>(context)->append(bytes, n);
-      },
-      capture);
-}
-
-// Test hook: while set, each diagnostic line goes to capture(context, ...)
-// instead of standard error; and the same into a string. nullptr ends it.
 void capture_diagnostics_to_for_testing(ConsoleCapture capture, void* context);
-inline void capture_diagnostics_for_testing(std::string* capture) {
-  if (capture == nullptr) {
-    capture_diagnostics_to_for_testing(nullptr, nullptr);
-    return;
-  }
-  capture_diagnostics_to_for_testing(
-      [](void* context, const char* bytes, size_t n) {
-        static_cast<std::string*>(context)->append(bytes, n);
-      },
-      capture);
-}

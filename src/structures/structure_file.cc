@@ -191,7 +191,6 @@ StructureLoad load_structure_file() {
   StructureTable& table = state.table;
   table.forced_choice = 0;
   table.template_count = 0;
-  for (uint16_t& start : table.template_start) start = 0;
   for (uint64_t& bits : table.variable_bits) bits = 0;
   state.line_count = 0;
   table.stored_lines = state.lines;
@@ -234,7 +233,6 @@ StructureLoad load_structure_file() {
       }
       if (line[0] == '-') {
         ++count;
-        table.template_start[count] = static_cast<uint16_t>(position);
         table.template_line[count] = static_cast<uint16_t>(state.line_count);
       }
       if (starts_with_upper(line, ":DO-")) {
@@ -266,16 +264,4 @@ StructureLoad load_structure_file() {
   table.store_used = static_cast<uint16_t>(position);
   table.structures_loaded = true;
   return StructureLoad::Loaded;
-}
-
-std::string_view next_stored_view(uint16_t* cursor) {
-  return stored_record(state.table, cursor);
-}
-
-ShortString next_stored_line(uint16_t* cursor) {
-  return ShortString(next_stored_view(cursor));
-}
-
-bool store_exhausted(uint16_t cursor) {
-  return cursor >= state.table.store_used;
 }

@@ -1,6 +1,6 @@
 // The structure file and its table: every stored line as a length byte and
-// its characters in one 32,768-byte store from the heap arena, with the
-// store position of each template's header line.
+// its characters in one 32,768-byte store from the heap arena, with an
+// index of the stored lines in which each template's header is found.
 //
 // The file is read line by line: CR, CR LF and a lone LF each end a line, a
 // Ctrl-Z ends the file, and a line is cut to 255 characters (the rest of it
@@ -17,7 +17,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "util/short_string.h"
 
@@ -62,7 +61,6 @@ constexpr int k_max_stored_lines = k_structure_store_bytes / 2;
 struct StructureTable {
   unsigned char* structure_store = nullptr;
   uint16_t store_used = 0;
-  uint16_t template_start[k_max_templates + 2] = {};  // 1 to 1024 are used
   int16_t template_count = 0;
   int16_t forced_choice = 0;  // 0 or less forces nothing
   // The choices a sentence is drawn among: the templates, then (unless
@@ -93,24 +91,3 @@ enum class StructureLoad {
 // read is a run-time error. Shows "- Sentences -" on the status line, its
 // spinner turned every 256 lines.
 StructureLoad load_structure_file();
-
-// The record at *cursor; the cursor moves past it. At or past store_used
-// it returns the empty text and leaves the cursor where it is.
-ShortString next_stored_line(uint16_t* cursor);
-// The same record read in place: the store is never changed or freed.
-std::string_view next_stored_view(uint16_t* cursor);
-bool store_exhausted(uint16_t cursor);
-
-// next_stored_view on a table at hand, for the expansion's loop. A record
-// cut short by the end of the store gives only what was stored.
-inline std::string_view stored_record(const StructureTable& table,
-                                      uint16_t* cursor) {
-  if (*cursor >= table.store_used) return std::string_view();
-  const unsigned char* at = table.structure_store + *cursor;
-  int length = at[0];
-  int available = table.store_used - *cursor - 1;
-  if (length > available) length = available;
-  *cursor = static_cast<uint16_t>(*cursor + 1 + length);
-  return std::string_view(reinterpret_cast<const char*>(at + 1),
-                          static_cast<size_t>(length));
-}

@@ -13,7 +13,6 @@ RandomState random_state;
 }
 
 void set_random_seed(uint32_t seed) { random_state.seed = seed; }
-uint32_t random_seed() { return random_state.seed; }
 
 uint32_t seed_from_clock(int hour, int minute, int second, int hundredths) {
   uint32_t low = static_cast<uint32_t>(hour * 256 + minute) & 0xFFFFu;

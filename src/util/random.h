@@ -33,7 +33,6 @@ inline int random_below(int n) {
 
 // Sets the 32-bit seed; the next random_below uses seed * 134775813 + 1.
 void set_random_seed(uint32_t seed);
-uint32_t random_seed();
 
 // The seed the program starts from: the low 16 bits are hour * 256 + minute,
 // the high 16 bits second * 256 + hundredths of a second.

@@ -103,18 +103,6 @@ ShortString spaces(int count) {
   return result;
 }
 
-ShortString trim_left(const ShortString& text) {
-  int start = 0;
-  while (start < text.length() && is_blank(text[start])) ++start;
-  return ShortString(text.data() + start, text.length() - start);
-}
-
-ShortString trim_right(const ShortString& text) {
-  int end = text.length();
-  while (end > 0 && is_blank(text[end - 1])) --end;
-  return ShortString(text.data(), end);
-}
-
 ShortString trim(const ShortString& text) {
   int end = text.length();
   while (end > 0 && is_blank(text[end - 1])) --end;

@@ -36,8 +36,6 @@ bool is_blank(char c);
 
 ShortString spaces(int count);  // count is 0 to 255
 
-ShortString trim_left(const ShortString& text);
-ShortString trim_right(const ShortString& text);
 ShortString trim(const ShortString& text);
 // trim without the copy, for lines read into a text of their own.
 void trim_in_place(ShortString* text);

@@ -13,6 +13,7 @@
 #include "platform/arena.h"
 #include "platform/console.h"
 #include "platform/terminal.h"
+#include "support/console_capture.h"
 #include "support/temp_files.h"
 
 extern char** environ;

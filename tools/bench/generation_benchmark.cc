@@ -16,6 +16,7 @@
 #include "platform/terminal.h"
 #include "structures/sentence.h"
 #include "structures/structure_file.h"
+#include "support/console_capture.h"
 #include "support/temp_files.h"
 #include "util/random.h"
 #include "util/settings.h"

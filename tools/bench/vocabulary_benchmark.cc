@@ -13,6 +13,7 @@
 #include "platform/arena.h"
 #include "platform/console.h"
 #include "platform/terminal.h"
+#include "support/console_capture.h"
 #include "support/temp_files.h"
 #include "util/random.h"
 #include "vocabulary/word_draw.h"

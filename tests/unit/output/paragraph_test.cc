@@ -92,7 +92,7 @@ TEST_F(ParagraphTest, Utf8IsCountedInCharacters) {
   write_sentence("ab ");
   write_sentence("c ");
   EXPECT_EQ(std::string("\xc3\xbc\xc3\xbc ab \r\nc "), output());
-  EXPECT_EQ(2, column());
+  EXPECT_EQ(2, column_for_testing());
 }
 
 TEST_F(ParagraphTest, LinesLongerThanAShortString) {
@@ -107,7 +107,7 @@ TEST_F(ParagraphTest, LinesLongerThanAShortString) {
   ASSERT_EQ(129u * 255 + 2, output().size());
   EXPECT_EQ(128u * 255, output().find("\r\n"));
   EXPECT_EQ(2, line_number());
-  EXPECT_EQ(255, column());
+  EXPECT_EQ(255, column_for_testing());
 }
 
 TEST_F(ParagraphTest, EveryWrapDrawsTheParagraphEnd) {
@@ -152,7 +152,7 @@ TEST_F(ParagraphTest, EndParagraphStopsAtTheLineTarget) {
     EXPECT_EQ(c.expected, output()) << "line target " << c.line_target;
     EXPECT_EQ(c.lines, line_number()) << "line target " << c.line_target;
   }
-  EXPECT_EQ(2, column());
+  EXPECT_EQ(2, column_for_testing());
 }
 
 TEST_F(ParagraphTest, WideMarginAndIndentAreWrittenWhole) {
@@ -161,7 +161,7 @@ TEST_F(ParagraphTest, WideMarginAndIndentAreWrittenWhole) {
   mutable_settings().indent = ShortString(std::string(128, ' '));
   start_paragraph();
   EXPECT_EQ(256u, output().size());
-  EXPECT_EQ(128, column());
+  EXPECT_EQ(128, column_for_testing());
 }
 
 }  // namespace

@@ -22,13 +22,33 @@ class StructureFileTest : public ModuleTest {
     load_structure_file();
   }
 
-  // Every record of the store, front to back.
+  // Every record of the store, front to back, as the index of stored lines
+  // finds them; a header as "k:" and its text, k the template it starts.
   static std::vector<std::string> stored_lines() {
+    const StructureTable& table = structure_table();
     std::vector<std::string> lines;
-    uint16_t cursor = 0;
-    while (!store_exhausted(cursor))
-      lines.push_back(std::string(next_stored_line(&cursor).view()));
-    return lines;
+    int header = 0;
+    for (const StoredLine* line = table.stored_lines;; ++line) {
+      const unsigned char* at = table.structure_store + line->position;
+      std::string text(reinterpret_cast<const char*>(at + 1), at[0]);
+      if (line->kind == LineKind::Header) {
+        ++header;
+        EXPECT_EQ(line - table.stored_lines, table.template_line[header]);
+        text = std::to_string(header) + ":" + text;
+      }
+      lines.push_back(text);
+      if (line->position + 1 + at[0] >= table.store_used) return lines;
+    }
+  }
+
+  // What the loader found besides the records.
+  static std::string summary() {
+    const StructureTable& table = structure_table();
+    if (!table.structures_loaded) return "not loaded";
+    return "templates=" + std::to_string(table.template_count) +
+           " forced=" + std::to_string(table.forced_choice) +
+           " choices=" + std::to_string(table.choice_count) +
+           " used=" + std::to_string(table.store_used);
   }
 
   static std::string status_text(int length) {
@@ -43,10 +63,7 @@ using Lines = std::vector<std::string>;
 
 TEST_F(StructureFileTest, EmptyFileHoldsOnlyTheEndRecord) {
   load("");
-  const StructureTable& table = structure_table();
-  EXPECT_TRUE(table.structures_loaded);
-  EXPECT_EQ(0, table.template_count);
-  EXPECT_EQ(5, table.store_used);
+  EXPECT_EQ("templates=0 forced=0 choices=13 used=5", summary());
   EXPECT_EQ(Lines({":END"}), stored_lines());
   EXPECT_EQ("- Sentences -", status_text(13));
 }
@@ -64,39 +81,34 @@ TEST_F(StructureFileTest, KindsOfLine) {
       ":anything\r\n"
       "-second\r\n"
       "Two.\r\n");
-  EXPECT_EQ(Lines({":@=NOUN", "- first", ":#=  adj", "The @ sat.",
+  EXPECT_EQ(Lines({":@=NOUN", "1:- first", ":#=  adj", "The @ sat.",
                    "\t; a tab is not trimmed, so this is a sentence line",
-                   ":anything", "-second", "Two.", ":END"}),
+                   ":anything", "2:-second", "Two.", ":END"}),
             stored_lines());
-  const StructureTable& table = structure_table();
-  EXPECT_EQ(2, table.template_count);
-  EXPECT_EQ(8, table.template_start[1]);  // after ":@=NOUN" and its length
-  uint16_t cursor = table.template_start[2];
-  EXPECT_EQ("-second", next_stored_line(&cursor));
-  EXPECT_EQ(0, table.template_start[3]);
-  EXPECT_EQ(0, table.forced_choice);
+  EXPECT_EQ("templates=2 forced=0 choices=15 used=116", summary());
 }
 
 TEST_F(StructureFileTest, ForcedChoice) {
   struct {
     const char* file;
-    int16_t expected;
+    const char* expected;
   } cases[] = {
-      {":DO-5\r\n", 5},
-      {":do-7\r\n", 7},
-      {"  :Do- 12  \r\n", 12},
-      {":DO-$10\r\n", 16},
-      {":DO-3x\r\n", 0},
-      {":DO-\r\n", 0},
-      {":DO-70000\r\n", 4464},
-      {":DO-65535\r\n", -1},
-      {":DO--4\r\n", -4},
-      {":DO-2\r\n-a\r\n:DO-9\r\n", 9},  // the last one wins, also in a template
+      {":DO-5\r\n", "templates=0 forced=5 choices=13 used=11"},
+      {":do-7\r\n", "templates=0 forced=7 choices=13 used=11"},
+      {"  :Do- 12  \r\n", "templates=0 forced=12 choices=13 used=13"},
+      {":DO-$10\r\n", "templates=0 forced=16 choices=13 used=13"},
+      {":DO-3x\r\n", "templates=0 forced=0 choices=13 used=12"},
+      {":DO-\r\n", "templates=0 forced=0 choices=13 used=10"},
+      {":DO-70000\r\n", "templates=0 forced=4464 choices=13 used=15"},
+      {":DO-65535\r\n", "templates=0 forced=-1 choices=13 used=15"},
+      {":DO--4\r\n", "templates=0 forced=-4 choices=13 used=12"},
+      // The last one wins, also in a template.
+      {":DO-2\r\n-a\r\n:DO-9\r\n", "templates=1 forced=9 choices=14 used=20"},
   };
   for (const auto& c : cases) {
     init_structure_file();
     load(c.file);
-    EXPECT_EQ(c.expected, structure_table().forced_choice) << c.file;
+    EXPECT_EQ(c.expected, summary()) << c.file;
   }
 }
 
@@ -104,43 +116,47 @@ TEST_F(StructureFileTest, EndLineStopsReading) {
   struct {
     const char* file;
     Lines expected;
+    const char* summary;
   } cases[] = {
-      {"-a\r\nA.\r\n:end\r\n-b\r\nB.\r\n", {"-a", "A.", ":end", ":END"}},
-      {"-a\r\n  :END  \r\n:DO-4\r\n", {"-a", ":END", ":END"}},
-      {"-a\r\n:END more\r\n-b\r\n", {"-a", ":END more", "-b", ":END"}},
+      {"-a\r\nA.\r\n:end\r\n-b\r\nB.\r\n",
+       {"1:-a", "A.", ":end", ":END"},
+       "templates=1 forced=0 choices=14 used=16"},
+      {"-a\r\n  :END  \r\n:DO-4\r\n",
+       {"1:-a", ":END", ":END"},
+       "templates=1 forced=0 choices=14 used=13"},
+      {"-a\r\n:END more\r\n-b\r\n",
+       {"1:-a", ":END more", "2:-b", ":END"},
+       "templates=2 forced=0 choices=15 used=21"},
   };
   for (const auto& c : cases) {
     init_structure_file();
     load(c.file);
     EXPECT_EQ(c.expected, stored_lines()) << c.file;
-    EXPECT_EQ(0, structure_table().forced_choice) << c.file;
+    EXPECT_EQ(c.summary, summary()) << c.file;
   }
-  EXPECT_EQ(2, structure_table().template_count);
 }
 
 TEST_F(StructureFileTest, LineEndsAndCtrlZ) {
   // CR alone, CR LF and LF alone each end a line; CR CR is an empty line
   // between; Ctrl-Z ends the file in the middle of a line.
   load_file(source_path("tests/data/structures_line_ends.sen"));
-  EXPECT_EQ(Lines({"-cr only", "A.", "B.", "C.", "D.", ":END"}),
+  EXPECT_EQ(Lines({"1:-cr only", "A.", "B.", "C.", "D.", ":END"}),
             stored_lines());
-  EXPECT_EQ(1, structure_table().template_count);
 }
 
 TEST_F(StructureFileTest, ByteOrderMarkIsSkipped) {
   load("\xEF\xBB\xBF- first\r\nOne.\r\n-\xEF\xBB\xBF\r\n");
-  EXPECT_EQ(Lines({"- first", "One.", "-\xEF\xBB\xBF", ":END"}),
+  EXPECT_EQ(Lines({"1:- first", "One.", "2:-\xEF\xBB\xBF", ":END"}),
             stored_lines());
-  EXPECT_EQ(2, structure_table().template_count);
 }
 
 TEST_F(StructureFileTest, LongLinesAreCut) {
   load("-\n" + std::string(300, 'x') + "\nnext\n");
-  EXPECT_EQ(Lines({"-", std::string(255, 'x'), "next", ":END"}),
+  EXPECT_EQ(Lines({"1:-", std::string(255, 'x'), "next", ":END"}),
             stored_lines());
   init_structure_file();
   load("-\n" + std::string(253, 'x') + "\xe2\x82\xac.\nnext\n");
-  EXPECT_EQ(Lines({"-", std::string(253, 'x'), "next", ":END"}),
+  EXPECT_EQ(Lines({"1:-", std::string(253, 'x'), "next", ":END"}),
             stored_lines());
 }
 
@@ -149,15 +165,12 @@ TEST_F(StructureFileTest, ReadingStopsAtThe1023rdHeader) {
   for (int k = 1; k <= 1030; ++k)
     file += "-t" + std::to_string(k) + "\r\nLine.\r\n";
   load(file);
-  const StructureTable& table = structure_table();
-  EXPECT_EQ(1023, table.template_count);
+  EXPECT_EQ("templates=1023 forced=0 choices=1036 used=12191", summary());
   Lines lines = stored_lines();
   ASSERT_EQ(2 * 1022 + 2u, lines.size());
-  EXPECT_EQ("-t1023", lines[lines.size() - 2]);
-  uint16_t cursor = table.template_start[1023];
-  EXPECT_EQ("-t1023", next_stored_line(&cursor));
-  EXPECT_EQ(":END", next_stored_line(&cursor));
-  EXPECT_TRUE(store_exhausted(cursor));
+  EXPECT_EQ("1022:-t1022", lines[lines.size() - 4]);
+  EXPECT_EQ("1023:-t1023", lines[lines.size() - 2]);
+  EXPECT_EQ(":END", lines.back());
 }
 
 TEST_F(StructureFileTest, FullStore) {
@@ -178,17 +191,15 @@ TEST_F(StructureFileTest, FullStore) {
   for (const auto& c : cases) {
     init_structure_file();
     load(filled + c.last_line + "\r\n-after\r\nMore.\r\n");
-    const StructureTable& table = structure_table();
     Lines lines = stored_lines();
-    EXPECT_EQ(1, table.template_count) << c.last_line.size();
-    EXPECT_EQ(0, table.forced_choice) << c.last_line.size();
     EXPECT_EQ(":END", lines.back()) << c.last_line.size();
     if (c.stored) {
-      EXPECT_EQ(k_structure_store_bytes, table.store_used);
+      EXPECT_EQ("templates=1 forced=0 choices=14 used=32768", summary());
       ASSERT_EQ(130u, lines.size());
       EXPECT_EQ(c.last_line, lines[128]);
     } else {
-      EXPECT_EQ(k_structure_store_bytes - 249, table.store_used);
+      EXPECT_EQ("templates=1 forced=0 choices=14 used=32519", summary())
+          << c.last_line.size();
       EXPECT_EQ(129u, lines.size());
     }
   }
@@ -209,7 +220,7 @@ TEST_F(StructureFileTest, MissingFileIsReported) {
   for (char& c : name) c = static_cast<char>(toupper(c));
   EXPECT_EQ(StructureLoad::NotFound, load_structure_file());
   EXPECT_EQ("\r\n\"" + name + "\" structure file missing!\r\n\r\n", output());
-  EXPECT_FALSE(structure_table().structures_loaded);
+  EXPECT_EQ("not loaded", summary());
 }
 
 TEST_F(StructureFileTest, InsufficientMemoryIsReported) {
@@ -221,7 +232,7 @@ TEST_F(StructureFileTest, InsufficientMemoryIsReported) {
 
   init_arena(32768);
   EXPECT_EQ(StructureLoad::Loaded, load_structure_file());
-  EXPECT_EQ(1, structure_table().template_count);
+  EXPECT_EQ("templates=1 forced=0 choices=14 used=10", summary());
 }
 
 }  // namespace

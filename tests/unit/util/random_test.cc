@@ -7,7 +7,6 @@
 TEST(Random, FollowsTheSequenceFromAKnownSeed) {
   set_random_seed(0);
   EXPECT_EQ(0, random_below(0));  // seed 1; n = 0 still advances it
-  EXPECT_EQ(1u, random_seed());
   EXPECT_EQ(6, random_below(10));      // seed 134775814
   EXPECT_EQ(29, random_below(100));    // seed 3698175007
   EXPECT_EQ(276, random_below(1000));  // seed 870078620

@@ -54,8 +54,8 @@ TEST(Text, TrimmingTouchesOnlySpacesAndBackspaces) {
   EXPECT_EQ("", trim(" \b \b"));
   EXPECT_EQ("\tword", trim("\tword \b"));
   EXPECT_EQ("two   words", trim("  two   words  "));
-  EXPECT_EQ("x  ", trim_left(" \bx  "));
-  EXPECT_EQ("  x", trim_right("  x\b "));
+  EXPECT_EQ("x", trim(" \bx  "));
+  EXPECT_EQ("x", trim("  x\b "));
 }
 
 TEST(Text, Parts) {

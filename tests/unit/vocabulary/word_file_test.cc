@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/fatal.h"
 #include "platform/terminal.h"
+#include "support/console_capture.h"
 #include "unit/vocabulary/word_fixture.h"
 
 namespace {
