@@ -62,9 +62,3 @@ ShortString outburst_word();
 
 // Passes a piece to the sink and counts it.
 void pass_to_sink(const ShortString& piece);
-
-// The substitution passes of a sentence line alone, over six values in the
-// order "@", "#", "$", "%", "&", "*" (a vocabulary cannot give values that
-// hold variable characters, since those are slot codes in words).
-ShortString put_in_variables_for_testing(const ShortString& line,
-                                         const ShortString* variables);
