@@ -18,10 +18,6 @@ FormsState state;
 char line_bytes[4096];
 TextBuffer line = {line_bytes, sizeof(line_bytes)};
 
-bool has(int mask, WordCategory c) {
-  return (mask & (1 << static_cast<int>(c))) != 0;
-}
-
 void add(std::string_view name, const ShortString& form) {
   put_all(&line, " | ", name, ' ', form.view());
 }
@@ -31,26 +27,26 @@ void listen(const ToolEvent& event) {
       event.detail != static_cast<int32_t>(WordRecordFate::Stored))
     return;
   int mask = event.number & settings().forms_mask;
-  if ((mask & ((1 << k_category_count) - 1)) == 0) return;
+  if ((mask & k_category_mask_bits) == 0) return;
   ShortString word(event.text);
   put_all(&line, state.path.view(), ':', event.line, ": ");
   bool first = true;
-  for (int k = 0; k < k_category_count; ++k) {
-    if (!(mask & (1 << k))) continue;
+  for_each_category(mask, [&](int k) {
     if (!first) put(&line, ',');
     put(&line, category_report_name(static_cast<WordCategory>(k)));
     first = false;
-  }
+  });
   put_all(&line, ": ", event.text);
-  if (has(mask, WordCategory::Nouns) || has(mask, WordCategory::Adjectives) ||
-      has(mask, WordCategory::Places))
+  if (names_category(mask, WordCategory::Nouns) ||
+      names_category(mask, WordCategory::Adjectives) ||
+      names_category(mask, WordCategory::Places))
     add("article", with_article(word));
-  if (has(mask, WordCategory::Nouns)) add("plural", plural_of(word));
-  if (has(mask, WordCategory::Infinitives)) {
+  if (names_category(mask, WordCategory::Nouns)) add("plural", plural_of(word));
+  if (names_category(mask, WordCategory::Infinitives)) {
     add("-s", s_form_of(word));
     add("-ing", ing_form_of(word));
   }
-  if (has(mask, WordCategory::Adjectives)) {
+  if (names_category(mask, WordCategory::Adjectives)) {
     add("-ly", ly_form_of(word));
     add("-ness", ness_form_of(word));
   }

@@ -21,7 +21,6 @@ namespace {
 
 constexpr int k_exclam_length = 15;
 constexpr int k_trans_length = 79;
-constexpr int k_mask_category_bits = (1 << k_category_count) - 1;
 
 // Who first needs a producer, for the message about an empty category:
 // a file line, or none for the built-in patterns.
@@ -117,13 +116,13 @@ void check_stored_word(const ToolEvent& event) {
   int32_t line = event.line;
   std::string_view word = event.text;
   int mask = event.number;
-  if ((mask & k_mask_category_bits) == 0) {
+  if ((mask & k_category_mask_bits) == 0) {
     word_finding(line, true, "mask ", number(mask),
                  " names no category: ", Quoted{word},
                  " is loaded but never drawn");
     return;
   }
-  if ((mask & ~k_mask_category_bits) != 0)
+  if ((mask & ~k_category_mask_bits) != 0)
     word_finding(line, false, "mask ", number(mask),
                  " has bit 14 set, which names no category");
   check_literal_codes(line, word);
@@ -131,12 +130,12 @@ void check_stored_word(const ToolEvent& event) {
     int p = slot_code_index(c);
     if (p >= 0) need(p, true, line);
   }
-  if ((mask & (1 << static_cast<int>(WordCategory::Exclams))) &&
+  if (names_category(mask, WordCategory::Exclams) &&
       word.size() > k_exclam_length)
     word_finding(line, false, "exclamation ", Quoted{word},
                  " is cut to 15 characters: ",
                  Quoted{part_of(word, 0, k_exclam_length)});
-  if ((mask & (1 << static_cast<int>(WordCategory::Transitions))) &&
+  if (names_category(mask, WordCategory::Transitions) &&
       word.size() > k_trans_length)
     word_finding(line, false, "transition ", Quoted{word},
                  " is cut to 79 characters");
@@ -178,8 +177,7 @@ void word_event(const ToolEvent& event) {
 }
 
 bool is_do_line(std::string_view text) {
-  return text.size() >= 4 && text[0] == ':' && upper_char(text[1]) == 'D' &&
-         upper_char(text[2]) == 'O' && text[3] == '-';
+  return starts_with_upper(text, ":DO-");
 }
 
 void listen(const ToolEvent& event) {

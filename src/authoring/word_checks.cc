@@ -4,13 +4,11 @@
 
 #include "authoring/text_buffer.h"
 #include "forms/inflection.h"
+#include "util/text.h"
 #include "vocabulary/word_store.h"
 
 namespace {
 
-bool is_vowel(char c) {
-  return std::string_view("aeiouAEIOU").find(c) != std::string_view::npos;
-}
 bool is_letter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -25,11 +23,9 @@ std::string_view last_word(std::string_view text) {
 int vowel_groups(std::string_view word) {
   int groups = 0;
   for (size_t i = 0; i < word.size(); ++i)
-    if (is_vowel(word[i]) && (i == 0 || !is_vowel(word[i - 1]))) ++groups;
+    if (is_vowel_letter(word[i]) && (i == 0 || !is_vowel_letter(word[i - 1])))
+      ++groups;
   return groups;
-}
-bool has(int mask, WordCategory c) {
-  return (mask & (1 << static_cast<int>(c))) != 0;
 }
 
 ShortString form(ShortString (*rule)(const ShortString&), std::string_view w) {
@@ -41,12 +37,13 @@ using Out = FormFinding;
 void check_adjective(std::string_view word, Out out) {
   std::string_view w = last_word(word);
   size_t n = w.size();
-  bool consonant_le = n > 2 && ends_with(w, "le") && !is_vowel(w[n - 3]);
+  bool consonant_le = n > 2 && ends_with(w, "le") && !is_vowel_letter(w[n - 3]);
   if (ends_with(w, "ic") || consonant_le || ends_with(w, "ly") ||
       ends_with(w, "ll"))
     out("the -ly form (ADVERB)", word, form(ly_form_of, word));
   // "shy", "dry": the y is the word's only vowel and stays in "shyness".
-  if (n >= 2 && w[n - 1] == 'y' && !is_vowel(w[n - 2]) && vowel_groups(w) == 0)
+  if (n >= 2 && w[n - 1] == 'y' && !is_vowel_letter(w[n - 2]) &&
+      vowel_groups(w) == 0)
     out("the -ness form (NESS)", word, form(ness_form_of, word));
 }
 
@@ -56,10 +53,10 @@ bool needs_doubling(std::string_view verb) {
   size_t n = verb.size();
   if (n < 3 || verb.find(' ') != std::string_view::npos) return false;
   char last = verb[n - 1];
-  if (!is_letter(last) || is_vowel(last) || last == 'w' || last == 'x' ||
+  if (!is_letter(last) || is_vowel_letter(last) || last == 'w' || last == 'x' ||
       last == 'y')
     return false;
-  return is_vowel(verb[n - 2]) && !is_vowel(verb[n - 3]) &&
+  return is_vowel_letter(verb[n - 2]) && !is_vowel_letter(verb[n - 3]) &&
          vowel_groups(verb) == 1;
 }
 
@@ -69,7 +66,7 @@ void check_verb(std::string_view word, Out out) {
   if (ends_with(w, "ee") || ends_with(w, "ie") || ends_with(w, "ye") ||
       ends_with(w, "oe") || w == "be" || needs_doubling(w))
     out("the -ing form (PVERB)", word, form(ing_form_of, word));
-  bool consonant_o = n >= 2 && w[n - 1] == 'o' && !is_vowel(w[n - 2]);
+  bool consonant_o = n >= 2 && w[n - 1] == 'o' && !is_vowel_letter(w[n - 2]);
   if (ends_with(w, "ch") || ends_with(w, "sh") || ends_with(w, "x") ||
       ends_with(w, "z") || consonant_o || w == "do" || w == "go")
     out("the -s form (PLVERB)", word, form(s_form_of, word));
@@ -111,10 +108,12 @@ void check_noun(std::string_view word, Out out) {
 }  // namespace
 
 void check_word_forms(std::string_view word, int mask, FormFinding out) {
-  if (has(mask, WordCategory::Adjectives)) check_adjective(word, out);
-  if (has(mask, WordCategory::Infinitives)) check_verb(word, out);
-  if (has(mask, WordCategory::Nouns)) check_noun(word, out);
-  if (has(mask, WordCategory::Nouns) && has(mask, WordCategory::Plurals))
+  if (names_category(mask, WordCategory::Adjectives))
+    check_adjective(word, out);
+  if (names_category(mask, WordCategory::Infinitives)) check_verb(word, out);
+  if (names_category(mask, WordCategory::Nouns)) check_noun(word, out);
+  if (names_category(mask, WordCategory::Nouns) &&
+      names_category(mask, WordCategory::Plurals))
     out("listed as noun and plural; the plural (PLURAL)", word,
         form(plural_of, word));
 }

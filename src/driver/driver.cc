@@ -40,7 +40,6 @@ struct DriverState {
 };
 DriverState state;
 
-constexpr uint8_t k_status_attribute = 0x1E;  // yellow on blue
 const char k_header[] = "Babblewright:";
 const char k_version[] = "1.0";
 

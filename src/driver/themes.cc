@@ -37,7 +37,7 @@ void keep_first_piece(const ShortString& piece) {
 
 bool ends_with_ignoring_case(const ShortString& text, std::string_view end) {
   int n = static_cast<int>(end.size());
-  return text.length() > n && upper_case(right_part(text, n)).view() == end;
+  return text.length() > n && ends_with_upper(text.view(), end);
 }
 
 // The name of the set whose word file is `file`, or empty when `file` is no

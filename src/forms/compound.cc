@@ -34,9 +34,7 @@ void append_with_article(ShortString* phrase, const ShortString& text) {
 }
 
 bool ends_in_ed(const ShortString& word) {
-  int n = word.length();
-  return n >= 2 && upper_char(word[n - 2]) == 'E' &&
-         upper_char(word[n - 1]) == 'D';
+  return ends_with_upper(word.view(), "ED");
 }
 
 [[gnu::noinline]] ShortString ly_adverb() {

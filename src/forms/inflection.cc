@@ -7,11 +7,6 @@
 
 namespace {
 
-bool is_vowel(char upper) {
-  return upper == 'A' || upper == 'E' || upper == 'I' || upper == 'O' ||
-         upper == 'U';
-}
-
 // The character n places from the end, upper-cased; 0 before the start.
 char upper_from_end(const ShortString& text, int n) {
   return n <= text.length() ? upper_char(text[text.length() - n]) : '\0';
@@ -19,7 +14,8 @@ char upper_from_end(const ShortString& text, int n) {
 
 // A final Y after anything but a vowel, also a lone Y.
 bool ends_in_consonant_y(const ShortString& word) {
-  return upper_from_end(word, 1) == 'Y' && !is_vowel(upper_from_end(word, 2));
+  return upper_from_end(word, 1) == 'Y' &&
+         !is_vowel_letter(upper_from_end(word, 2));
 }
 
 }  // namespace
@@ -27,7 +23,7 @@ bool ends_in_consonant_y(const ShortString& word) {
 const char* indefinite_article(const ShortString& text) {
   int first = 0;
   while (first < text.length() && is_blank(text[first])) ++first;
-  bool vowel = first < text.length() && is_vowel(upper_char(text[first]));
+  bool vowel = first < text.length() && is_vowel_letter(text[first]);
   return vowel ? "an " : "a ";
 }
 

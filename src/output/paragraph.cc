@@ -2,9 +2,9 @@
 
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "output/line_output.h"
+#include "util/byte_blocks.h"
 #include "util/random.h"
 #include "util/settings.h"
 #include "util/utf8.h"
@@ -32,25 +32,13 @@ void wrap_line(const Settings& s) {
   if (random_below(s.paragraph_chance) == 0) state.paragraph_pending = true;
 }
 
-// The high bit of every byte of block that is a blank, exactly (no borrow
-// runs from one byte into the next), so that the highest mark is the last
-// blank and the lowest the first.
-uint64_t blank_bytes(uint64_t block) {
-  constexpr uint64_t k_blanks = 0x2020202020202020u;
-  constexpr uint64_t k_low7 = 0x7F7F7F7F7F7F7F7Fu;
-  uint64_t zero_where_blank = block ^ k_blanks;
-  return ~(((zero_where_blank & k_low7) + k_low7) | zero_where_blank | k_low7);
-}
-
 // The position after the last blank in text[from, to), or from: eight
 // characters at a time, as words end at no predictable place. Byte i of a
 // block must be text[i].
 int after_last_blank(const char* text, int from, int to) {
   if constexpr (std::endian::native == std::endian::little) {
     for (; to - from >= 8; to -= 8) {
-      uint64_t block;
-      std::memcpy(&block, text + to - 8, 8);
-      uint64_t blanks = blank_bytes(block);
+      uint64_t blanks = bytes_equal(load_block(text + to - 8), ' ');
       if (blanks != 0) return to - std::countl_zero(blanks) / 8;
     }
   }
@@ -62,9 +50,7 @@ int after_last_blank(const char* text, int from, int to) {
 int first_blank(const char* text, int from, int to) {
   if constexpr (std::endian::native == std::endian::little) {
     for (; to - from >= 8; from += 8) {
-      uint64_t block;
-      std::memcpy(&block, text + from, 8);
-      uint64_t blanks = blank_bytes(block);
+      uint64_t blanks = bytes_equal(load_block(text + from), ' ');
       if (blanks != 0) return from + std::countr_zero(blanks) / 8;
     }
   }

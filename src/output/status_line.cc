@@ -99,9 +99,14 @@ void put_status_text(uint8_t column, uint8_t row, const ShortString& text,
   if (first_changed < last_changed) draw_top_row(first_changed, last_changed);
 }
 
-char spinner_char(int step) {
+void show_spinner(int step, std::string_view label) {
   static const char k_spinner[4] = {'-', '/', '|', '\\'};
-  return k_spinner[step & 3];
+  char spinner = k_spinner[step & 3];
+  ShortString text;
+  text += spinner;
+  text.append(label.data(), label.size());
+  text += spinner;
+  put_status_text(0, 0, text, k_status_attribute);
 }
 
 StatusCell status_cell_for_testing(int column, int row) {

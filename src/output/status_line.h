@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "util/short_string.h"
 
@@ -19,8 +20,12 @@ void init_status_line();
 void put_status_text(uint8_t column, uint8_t row, const ShortString& text,
                      uint8_t attribute);
 
-// "-", "/", "|", "\" for step modulo 4.
-char spinner_char(int step);
+// The attribute of the program's own status texts: yellow on blue.
+constexpr uint8_t k_status_attribute = 0x1E;
+
+// A loader's progress in the top left corner: the label between two
+// spinner characters, "-", "/", "|", "\" for step modulo 4.
+void show_spinner(int step, std::string_view label);
 
 // The banner shown on the status line and by the information and help runs.
 extern const char k_banner[];

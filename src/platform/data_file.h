@@ -31,6 +31,14 @@ inline int next_byte(DataFile* file);
 // The next byte without consuming it, or -1.
 inline int peek_byte(DataFile* file);
 
+// A Ctrl-Z ends the text of a data file wherever it stands.
+constexpr int k_ctrl_z = 26;
+// Whether a byte from peek_byte ends the text: the end of the file or a
+// Ctrl-Z.
+constexpr bool ends_text(int byte) { return byte < 0 || byte == k_ctrl_z; }
+// Whether the text has ended; a Ctrl-Z is left unread, so it keeps ending it.
+inline bool at_text_end(DataFile* file);
+
 // Refills the buffer; returns false at the end of the file.
 bool refill_data_file(DataFile* file);
 
@@ -48,3 +56,5 @@ inline int next_byte(DataFile* file) {
   if (file->position == file->end && !refill_data_file(file)) return -1;
   return file->buffer[file->position++];
 }
+
+inline bool at_text_end(DataFile* file) { return ends_text(peek_byte(file)); }

@@ -10,22 +10,12 @@
 #include "platform/data_file.h"
 #include "platform/fatal.h"
 #include "platform/system.h"
+#include "util/byte_blocks.h"
 
 namespace {
 
-// The name as a C string, for the system and the messages.
-struct CName {
-  char text[ShortString::k_max_length + 1];
-};
-CName c_name(const ShortString& name) {
-  CName c;
-  std::memcpy(c.text, name.data(), static_cast<size_t>(name.length()));
-  c.text[name.length()] = '\0';
-  return c;
-}
-
 [[noreturn]] void fail(DataFile* file, RuntimeError error) {
-  fatal_runtime_error(error, c_name(file->name).text, 0);
+  fatal_runtime_error(error, c_string(file->name).text, 0);
 }
 
 }  // namespace
@@ -36,7 +26,7 @@ void open_data_file(DataFile* file, const ShortString& name) {
   file->position = 0;
   file->end = 0;
   file->at_end = false;
-  file->fd = open(c_name(file->name).text, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  file->fd = open(c_string(file->name).text, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (file->fd < 0) fail(file, open_error_from_errno(errno));
   struct stat info;
   if (fstat(file->fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -91,20 +81,8 @@ bool refill_data_file(DataFile* file) {
 
 namespace {
 
-constexpr unsigned char k_ctrl_z = 26;
-
 bool ends_line_text(unsigned char c) {
   return c == '\r' || c == '\n' || c == k_ctrl_z;
-}
-
-// The high bit of every byte of block that equals c, or of none: the test
-// for a zero byte on block ^ c. A borrow marks a byte only above a true
-// match, so the lowest mark is exact.
-constexpr uint64_t bytes_equal(uint64_t block, unsigned char c) {
-  constexpr uint64_t k_ones = 0x0101010101010101u;
-  constexpr uint64_t k_highs = 0x8080808080808080u;
-  uint64_t v = block ^ (k_ones * c);
-  return (v - k_ones) & ~v & k_highs;
 }
 
 }  // namespace
@@ -116,8 +94,7 @@ size_t line_text_span(const DataFile* file) {
   // Eight bytes at a time; byte i of a block must be p[i].
   if constexpr (std::endian::native == std::endian::little) {
     for (; end - p >= 8; p += 8) {
-      uint64_t block;
-      std::memcpy(&block, p, 8);
+      uint64_t block = load_block(p);
       uint64_t ends = bytes_equal(block, '\r') | bytes_equal(block, '\n') |
                       bytes_equal(block, k_ctrl_z);
       if (ends != 0)

@@ -14,11 +14,8 @@ bool is_regular_file(const ShortString& directory, const char* name) {
   size_t n = std::strlen(name);
   if (path.length() + n > ShortString::k_max_length) return false;
   path += name;
-  char text[ShortString::k_max_length + 1];
-  std::memcpy(text, path.data(), static_cast<size_t>(path.length()));
-  text[path.length()] = '\0';
   struct stat info;
-  return stat(text, &info) == 0 && S_ISREG(info.st_mode);
+  return stat(c_string(path).text, &info) == 0 && S_ISREG(info.st_mode);
 }
 
 }  // namespace
@@ -27,10 +24,8 @@ int list_regular_files(const ShortString& directory, ShortString* names,
                        int capacity) {
   if (capacity <= 0) return 0;
   ShortString resolved = resolve_file_name(directory);
-  char text[ShortString::k_max_length + 1];
-  std::memcpy(text, resolved.data(), static_cast<size_t>(resolved.length()));
-  text[resolved.length()] = '\0';
-  DIR* listing = opendir(text[0] == '\0' ? "." : text);
+  CString name = c_string(resolved);
+  DIR* listing = opendir(name.text[0] == '\0' ? "." : name.text);
   if (listing == nullptr) return 0;
   int count = 0;
   while (struct dirent* entry = readdir(listing)) {

@@ -38,18 +38,16 @@ struct Path {
   size_t length;
 };
 
-Path path_of(const ShortString& name) {
-  Path path;
-  path.length = static_cast<size_t>(name.length());
-  std::memcpy(path.text, name.data(), path.length);
-  path.text[path.length] = '\0';
-  return path;
-}
-
 void append(Path* path, const char* text, size_t n) {
   std::memcpy(path->text + path->length, text, n);
   path->length += n;
   path->text[path->length] = '\0';
+}
+
+Path path_of(const ShortString& name) {
+  Path path = {{'\0'}, 0};
+  append(&path, name.data(), static_cast<size_t>(name.length()));
+  return path;
 }
 
 bool path_exists(const char* path) {

@@ -29,17 +29,6 @@ struct SentenceState {
 };
 SentenceState state;
 
-// Upper-cased as upper_case does (a to z only), text equals keyword.
-bool equals_upper(std::string_view text, std::string_view keyword) {
-  if (text.size() != keyword.size()) return false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != keyword[i]) return false;
-  }
-  return true;
-}
-
 // assign_from_line as a listening tool hears it: the same draws in the
 // same order, with the line, the end of the fallback draw and the value.
 [[gnu::cold, gnu::noinline]] void traced_assignment(const StoredLine& line,

@@ -17,12 +17,10 @@
 
 namespace {
 
-constexpr int k_ctrl_z = 26;
 constexpr int k_end_record_bytes = 5;  // length byte and ":END"
 // Every stored record must leave room for the end record behind it.
 constexpr int k_last_record_end = k_structure_store_bytes - k_end_record_bytes;
 constexpr int k_lines_per_spinner_step = 256;
-constexpr uint8_t k_status_attribute = 0x1E;  // yellow on blue
 
 struct StructureFileState {
   StructureTable table;
@@ -34,11 +32,6 @@ struct StructureFileState {
 };
 StructureFileState state;
 
-bool at_file_end(DataFile* file) {
-  int c = peek_byte(file);
-  return c < 0 || c == k_ctrl_z;
-}
-
 // One line without its line end, cut to 255 characters (*cut tells
 // whether more stood there). A Ctrl-Z is left unread so that it keeps
 // ending the file. The text is taken from the buffer a run at a time.
@@ -47,7 +40,7 @@ void read_line(DataFile* file, ShortString* line, bool* cut) {
   *cut = false;
   for (;;) {
     int c = peek_byte(file);
-    if (c < 0 || c == k_ctrl_z) return;
+    if (ends_text(c)) return;
     if (c == '\r') {
       next_byte(file);
       if (peek_byte(file) == '\n') next_byte(file);
@@ -66,16 +59,6 @@ void read_line(DataFile* file, ShortString* line, bool* cut) {
   }
 }
 
-void show_spinner(int64_t lines_read) {
-  char spinner = spinner_char(static_cast<int>(
-      (lines_read / k_lines_per_spinner_step) & 3));
-  ShortString text;
-  text += spinner;
-  text += " Sentences ";
-  text += spinner;
-  put_status_text(0, 0, text, k_status_attribute);
-}
-
 struct VariableChars {
   bool is_variable[256] = {};
 };
@@ -86,18 +69,6 @@ constexpr VariableChars make_variable_chars() {
   return chars;
 }
 constexpr VariableChars k_variable_char_table = make_variable_chars();
-
-char upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-// Upper-cased as upper_case does (a to z only), text equals word.
-bool equals_upper(std::string_view text, std::string_view word) {
-  if (text.size() != word.size()) return false;
-  for (size_t i = 0; i < text.size(); ++i)
-    if (upper(text[i]) != word[i]) return false;
-  return true;
-}
 
 // A colon line names a variable when its second and third characters are
 // a variable character and "=", and a keyword with all after the third.
@@ -133,15 +104,6 @@ void store_record(int* position, const ShortString& line) {
   *position += 1 + line.length();
   if (has_high_byte(line.data(), line.length())) note_multibyte_text();
 }
-
-// Whether text starts with prefix, text upper-cased as upper_case does.
-bool starts_with_upper(const ShortString& text, std::string_view prefix) {
-  if (static_cast<size_t>(text.length()) < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i)
-    if (upper(text[static_cast<int>(i)]) != prefix[i]) return false;
-  return true;
-}
-
 
 StructureLoad report_missing_file(const ShortString& name) {
   write_line("");
@@ -216,7 +178,10 @@ StructureLoad load_structure_file() {
   bool cut;
   bool reporting = tool_listening();
   for (;;) {
-    if (lines_read % k_lines_per_spinner_step == 0) show_spinner(lines_read);
+    if (lines_read % k_lines_per_spinner_step == 0)
+      show_spinner(
+          static_cast<int>((lines_read / k_lines_per_spinner_step) & 3),
+          " Sentences ");
     read_line(file, &line, &cut);
     ++lines_read;
     trim_in_place(&line);
@@ -235,7 +200,7 @@ StructureLoad load_structure_file() {
         ++count;
         table.template_line[count] = static_cast<uint16_t>(state.line_count);
       }
-      if (starts_with_upper(line, ":DO-")) {
+      if (starts_with_upper(line.view(), ":DO-")) {
         int32_t n = text_to_number(right_part(line, line.length() - 4));
         table.forced_choice = static_cast<int16_t>(static_cast<uint16_t>(n));
       }
@@ -247,7 +212,7 @@ StructureLoad load_structure_file() {
                   line.empty() ? StructureLineFate::Blank
                                : StructureLineFate::Comment);
     }
-    if (at_file_end(file) || end_line) break;
+    if (at_text_end(file) || end_line) break;
     if (count >= k_max_templates) {
       if (reporting) [[unlikely]]
         report_stop(lines_read, StructureLineFate::TemplateLimit);

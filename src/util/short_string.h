@@ -28,30 +28,31 @@
   std::memmove(to, from, n);
 }
 
+// The first and the last sizeof(Block) bytes of n, with n from one to two
+// blocks: two moves that overlap in the middle, both loaded before either
+// is stored.
+template <typename Block>
+inline void copy_both_ends(char* to, const char* from, size_t n) {
+  Block head;
+  Block tail;
+  std::memcpy(&head, from, sizeof(Block));
+  std::memcpy(&tail, from + n - sizeof(Block), sizeof(Block));
+  std::memcpy(to, &head, sizeof(Block));
+  std::memcpy(to + n - sizeof(Block), &tail, sizeof(Block));
+}
+struct SixteenBytes {
+  uint64_t half[2];
+};
+
 inline void copy_text_bytes(char* to, const char* from, size_t n) {
   if (n > 32) {
     copy_long_text_bytes(to, from, n);
   } else if (n >= 16) {
-    uint64_t head[2];
-    uint64_t tail[2];
-    std::memcpy(head, from, 16);
-    std::memcpy(tail, from + n - 16, 16);
-    std::memcpy(to, head, 16);
-    std::memcpy(to + n - 16, tail, 16);
+    copy_both_ends<SixteenBytes>(to, from, n);
   } else if (n >= 8) {
-    uint64_t head;
-    uint64_t tail;
-    std::memcpy(&head, from, 8);
-    std::memcpy(&tail, from + n - 8, 8);
-    std::memcpy(to, &head, 8);
-    std::memcpy(to + n - 8, &tail, 8);
+    copy_both_ends<uint64_t>(to, from, n);
   } else if (n >= 4) {
-    uint32_t head;
-    uint32_t tail;
-    std::memcpy(&head, from, 4);
-    std::memcpy(&tail, from + n - 4, 4);
-    std::memcpy(to, &head, 4);
-    std::memcpy(to + n - 4, &tail, 4);
+    copy_both_ends<uint32_t>(to, from, n);
   } else if (n > 0) {
     char first = from[0];
     char middle = from[n / 2];
@@ -208,6 +209,17 @@ inline ShortString operator+(ShortString a, const char* b) {
 inline ShortString operator+(ShortString a, char c) {
   a.append(c);
   return a;
+}
+
+// The text and a NUL after it, for the system and for messages.
+struct CString {
+  char text[ShortString::k_max_length + 1];
+};
+inline CString c_string(const ShortString& text) {
+  CString c;
+  std::memcpy(c.text, text.data(), static_cast<size_t>(text.length()));
+  c.text[text.length()] = '\0';
+  return c;
 }
 
 // A store narrower than 255 characters (a template variable, an object

@@ -83,12 +83,6 @@ ShortString pad_right(const ShortString& text, int width) {
   return result;
 }
 
-char upper_char(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool is_blank(char c) { return c == ' ' || c == '\b'; }
-
 ShortString upper_case(ShortString text) {
   for (int i = 0; i < text.length(); ++i) text[i] = upper_char(text[i]);
   return text;

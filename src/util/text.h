@@ -1,11 +1,13 @@
-// Stateless helpers on ShortString values: numbers and decimal text,
-// alignment, upper-casing, trimming and parts of a text.
+// Stateless helpers on ShortString values and characters: numbers and
+// decimal text, alignment, upper-casing and comparing without regard to
+// case, blanks and vowels, trimming and parts of a text.
 //
 // "Blank" for the trimming helpers means the space (32) and the backspace
 // (8) only. Upper-casing changes a to z only. None of these fail.
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "util/short_string.h"
 
@@ -27,12 +29,36 @@ ShortString pad_left(const ShortString& text, int width);
 ShortString pad_right(const ShortString& text, int width);
 
 ShortString upper_case(ShortString text);
-char upper_char(char c);
+inline char upper_char(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+// Whether text, upper-cased, equals (starts with) `upper`, which is written
+// in capitals: how keywords and directives are recognised in any case.
+inline bool equals_upper(std::string_view text, std::string_view upper) {
+  if (text.size() != upper.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (upper_char(text[i]) != upper[i]) return false;
+  return true;
+}
+inline bool starts_with_upper(std::string_view text, std::string_view upper) {
+  return text.size() >= upper.size() &&
+         equals_upper(text.substr(0, upper.size()), upper);
+}
+inline bool ends_with_upper(std::string_view text, std::string_view upper) {
+  return text.size() >= upper.size() &&
+         equals_upper(text.substr(text.size() - upper.size()), upper);
+}
 // The first letter in capitals: a to z, and the two-byte UTF-8 letters
 // from U+00E0 to U+00FE but U+00F7 (the division sign), which become
 // U+00C0 to U+00DE. Anything else stays as it is.
 void capitalize_in_place(ShortString* text);
-bool is_blank(char c);
+inline bool is_blank(char c) { return c == ' ' || c == '\b'; }
+// a, e, i, o and u, in either case.
+inline bool is_vowel_letter(char c) {
+  char lower = static_cast<char>(c | 0x20);  // 'A' to 'a', and no other
+  return lower == 'a' || lower == 'e' || lower == 'i' || lower == 'o' ||
+         lower == 'u';
+}
 
 ShortString spaces(int count);  // count is 0 to 255
 

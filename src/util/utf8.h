@@ -8,7 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+
+#include "util/byte_blocks.h"
 
 inline bool is_continuation_byte(unsigned char c) { return (c & 0xC0) == 0x80; }
 
@@ -27,13 +28,9 @@ inline int utf8_sequence_length(unsigned char c) {
 inline bool has_high_byte(const char* text, size_t n) {
   uint64_t any = 0;
   size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t block;
-    std::memcpy(&block, text + i, 8);
-    any |= block;
-  }
+  for (; i + 8 <= n; i += 8) any |= load_block(text + i);
   for (; i < n; ++i) any |= static_cast<unsigned char>(text[i]);
-  return (any & 0x8080808080808080u) != 0;
+  return (any & k_high_bits) != 0;
 }
 
 // True when text[0, n) is valid UTF-8 (no overlong forms, no surrogates,

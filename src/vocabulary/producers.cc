@@ -4,11 +4,7 @@
 
 int keyword_index(std::string_view text) {
   for (int k = 0; k < k_producer_count; ++k) {
-    std::string_view keyword = k_producers[k].keyword;
-    if (text.size() != keyword.size()) continue;
-    size_t i = 0;
-    while (i < text.size() && upper_char(text[i]) == keyword[i]) ++i;
-    if (i == text.size()) return k;
+    if (equals_upper(text, k_producers[k].keyword)) return k;
   }
   return -1;
 }

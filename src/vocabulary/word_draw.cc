@@ -7,6 +7,7 @@
 #include "forms/inflection.h"
 #include "platform/arena.h"
 #include "util/random.h"
+#include "util/text.h"
 #include "util/tool_hook.h"
 #include "vocabulary/producers.h"
 
@@ -52,10 +53,6 @@ struct WordDrawState {
   int producer_calls = 0;  // since the budget's restart, saturating
 };
 WordDrawState state;
-
-bool is_vowel_letter(char c) {
-  return std::string_view("aeiouAEIOU").find(c) != std::string_view::npos;
-}
 
 // The position of the first slot code or article mark, or length.
 int first_special(const unsigned char* chars, int length) {

@@ -19,10 +19,8 @@
 
 namespace {
 
-constexpr int k_ctrl_z = 26;
 constexpr int k_comment_mark = ';';
 constexpr int k_records_per_spinner_step = 256;
-constexpr uint8_t k_status_attribute = 0x1E;  // yellow on blue
 // Sign, "$", one kept leading zero and ten decimal digits fit with room to
 // spare; a token with more significant characters is no 32-bit number.
 constexpr int k_max_token_chars = 24;
@@ -48,11 +46,6 @@ struct WordFileState {
 };
 WordFileState state;
 
-bool at_file_end() {
-  int c = peek_byte(&state.file);
-  return c < 0 || c == k_ctrl_z;
-}
-
 // Counts c if it ends a line (CR, or a lone LF); a CR takes an LF right
 // after it along.
 void count_line_end(int c) {
@@ -66,11 +59,8 @@ void count_line_end(int c) {
 
 // Names the file as it stands on the disk, not as typed.
 [[noreturn]] void invalid_mask(const ShortString& file_name, int line) {
-  ShortString path = resolve_file_name(file_name);
-  char name[ShortString::k_max_length + 1];
-  std::memcpy(name, path.data(), path.length());
-  name[path.length()] = '\0';
-  fatal_runtime_error(RuntimeError::InvalidNumericFormat, name, line);
+  fatal_runtime_error(RuntimeError::InvalidNumericFormat,
+                      c_string(resolve_file_name(file_name)).text, line);
 }
 
 void put_token_char(char* token, int* length, bool* too_long, char c) {
@@ -192,7 +182,7 @@ Record read_record(const ShortString& file_name) {
   bool cut;
   for (;;) {
     int c = peek_byte(&state.file);
-    if (c < 0 || c == k_ctrl_z) return record;
+    if (ends_text(c)) return record;
     if (c == k_comment_mark) {
       read_word_text(&cut);
       finish_line();
@@ -217,32 +207,22 @@ Record read_record(const ShortString& file_name) {
   return record;
 }
 
-// The categories a mask names, to be walked bit by bit: most name one.
-constexpr unsigned k_category_bits = (1u << k_category_count) - 1;
-unsigned category_bits(int16_t mask) {
-  return static_cast<unsigned>(mask) & k_category_bits;
-}
-
 bool fits_limits(int16_t mask, const int32_t* counts, int32_t total) {
   if (total >= k_max_total_words) return false;
-  for (unsigned bits = category_bits(mask); bits != 0; bits &= bits - 1)
-    if (counts[std::countr_zero(bits)] >= k_max_category_words) return false;
-  return true;
+  bool fits = true;
+  for_each_category(mask, [&](int k) {
+    if (counts[k] >= k_max_category_words) fits = false;
+  });
+  return fits;
 }
 
 void count_record(int16_t mask, int32_t* counts, int32_t* total) {
-  for (unsigned bits = category_bits(mask); bits != 0; bits &= bits - 1)
-    ++counts[std::countr_zero(bits)];
+  for_each_category(mask, [&](int k) { ++counts[k]; });
   ++*total;
 }
 
 void show_progress(uint16_t n) {
-  char spinner = spinner_char(n / k_records_per_spinner_step);
-  ShortString text;
-  text += spinner;
-  text += " = Words = ";
-  text += spinner;
-  put_status_text(0, 0, text, k_status_attribute);
+  show_spinner(n / k_records_per_spinner_step, " = Words = ");
 }
 
 void count_pass(const ShortString& file_name, int32_t* counts) {
@@ -250,7 +230,7 @@ void count_pass(const ShortString& file_name, int32_t* counts) {
   state.line = 1;
   int32_t total = 0;
   uint16_t n = 0;
-  while (!at_file_end()) {
+  while (!at_text_end(&state.file)) {
     if (n % k_records_per_spinner_step == 0) show_progress(n);
     Record record = read_record(file_name);
     ++n;
@@ -318,7 +298,7 @@ void store_pass(const ShortString& file_name, const int32_t* first_counts) {
   int32_t total = 0;
   uint16_t n = 0;
   state.reporting = tool_listening();
-  while (!at_file_end()) {
+  while (!at_text_end(&state.file)) {
     Record record = read_record(file_name);
     int length = record.end - record.start;
     if (state.reporting) [[unlikely]] {
@@ -329,11 +309,9 @@ void store_pass(const ShortString& file_name, const int32_t* first_counts) {
     if (!fits_limits(record.mask, counts, total)) continue;
     // Only a file changed between the passes could outgrow its lists.
     bool has_room = true;
-    for (unsigned bits = category_bits(record.mask); bits != 0;
-         bits &= bits - 1) {
-      int k = std::countr_zero(bits);
+    for_each_category(record.mask, [&](int k) {
       if (counts[k] >= first_counts[k]) has_room = false;
-    }
+    });
     if (!has_room) continue;
     count_record(record.mask, counts, &total);
     if (arena_largest_block() < static_cast<size_t>(length) + 1) {
@@ -350,13 +328,11 @@ void store_pass(const ShortString& file_name, const int32_t* first_counts) {
     // While a tool listens every draw must reach the reporting path.
     bool plain = !state.reporting &&
                  !needs_expansion(std::string_view(state.text + record.start, length));
-    for (unsigned bits = category_bits(record.mask); bits != 0;
-         bits &= bits - 1) {
-      int k = std::countr_zero(bits);
+    for_each_category(record.mask, [&](int k) {
       int i = store.filled_count[k]++;
       store.word_lists[k][i] = word;
       if (plain) store.plain_bits[k][i >> 6] |= uint64_t{1} << (i & 63);
-    }
+    });
     if (state.reporting) [[unlikely]]
       report_fate(record, WordRecordFate::Stored, word);
   }

@@ -6,6 +6,7 @@
 // load_word_file and read-only after; others get copies, never references.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "util/short_string.h"
@@ -28,6 +29,22 @@ enum class WordCategory : int {
   Transitions,
 };
 constexpr int k_category_count = 14;
+
+// The bits of a word file mask that name categories; bit 14 names none.
+constexpr int k_category_mask_bits = (1 << k_category_count) - 1;
+
+constexpr bool names_category(int mask, WordCategory category) {
+  return ((mask >> static_cast<int>(category)) & 1) != 0;
+}
+
+// Calls visit(k) for the number k of every category the mask names, lowest
+// first; most masks name one.
+template <typename Visit>
+void for_each_category(int mask, Visit visit) {
+  for (auto bits = static_cast<unsigned>(mask & k_category_mask_bits);
+       bits != 0; bits &= bits - 1)
+    visit(std::countr_zero(bits));
+}
 
 // The counts are 16-bit: a list of 16,375 references and its 8 spare ones
 // still fit a signed 16-bit size.

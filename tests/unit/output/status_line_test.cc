@@ -6,10 +6,17 @@
 
 class StatusLineTest : public ModuleTest {};
 
-TEST_F(StatusLineTest, SpinnerCharacters) {
-  const char expected[] = "-/|\\-/";
-  for (int step = 0; step < 6; ++step)
-    EXPECT_EQ(expected[step], spinner_char(step)) << "step " << step;
+TEST_F(StatusLineTest, SpinnerTurnsWithTheStep) {
+  const char* expected[] = {"-ab-", "/ab/", "|ab|", "\\ab\\", "-ab-", "/ab/"};
+  for (int step = 0; step < 6; ++step) {
+    show_spinner(step, "ab");
+    std::string text;
+    for (int i = 0; i < 4; ++i) {
+      text += status_cell_for_testing(i, 0).character;
+      EXPECT_EQ(k_status_attribute, status_cell_for_testing(i, 0).attribute);
+    }
+    EXPECT_EQ(expected[step], text) << "step " << step;
+  }
 }
 
 TEST_F(StatusLineTest, TextFillsConsecutiveCellsAndRunsIntoTheNextRow) {
