@@ -277,12 +277,8 @@ void check_templates() {
     }
     if (stored.kind == LineKind::Sentence) {
       for (char c : text) {
-        if (!is_variable_char(c)) continue;
-        int v =
-            static_cast<int>(std::find(k_variable_chars,
-                                       k_variable_chars + k_variable_count, c) -
-                             k_variable_chars);
-        if (assigned[v]) continue;
+        int v = variable_index(c);
+        if (v < 0 || assigned[v]) continue;
         structure_finding(line, true, "variable ", c,
                           " is used before this template assigns it; it stays "
                           "empty");

@@ -59,17 +59,6 @@ void read_line(DataFile* file, ShortString* line, bool* cut) {
   }
 }
 
-struct VariableChars {
-  bool is_variable[256] = {};
-};
-constexpr VariableChars make_variable_chars() {
-  VariableChars chars;
-  for (char c : k_variable_chars)
-    chars.is_variable[static_cast<unsigned char>(c)] = true;
-  return chars;
-}
-constexpr VariableChars k_variable_char_table = make_variable_chars();
-
 // A colon line names a variable when its second and third characters are
 // a variable character and "=", and a keyword with all after the third.
 StoredLine classify(int position, std::string_view line) {
@@ -78,11 +67,8 @@ StoredLine classify(int position, std::string_view line) {
   if (!line.empty() && line[0] == '-') stored.kind = LineKind::Header;
   if (line.empty() || line[0] != ':') return stored;
   stored.kind = equals_upper(line, ":END") ? LineKind::End : LineKind::Colon;
-  if (line.size() >= 3 && line[2] == '=') {
-    for (int v = 0; v < k_variable_count; ++v)
-      if (line[1] == k_variable_chars[v])
-        stored.variable = static_cast<int8_t>(v);
-  }
+  if (line.size() >= 3 && line[2] == '=')
+    stored.variable = static_cast<int8_t>(variable_index(line[1]));
   std::string_view keyword =
       line.size() > 3 ? line.substr(3) : std::string_view();
   stored.keyword = static_cast<int8_t>(keyword_index(keyword));
@@ -95,12 +81,8 @@ void store_record(int* position, const ShortString& line) {
   unsigned char* at = table.structure_store + *position;
   at[0] = static_cast<unsigned char>(line.length());
   std::memcpy(at + 1, line.data(), line.length());
-  for (int i = 0; i < line.length(); ++i) {
-    if (!k_variable_char_table.is_variable[static_cast<unsigned char>(line[i])])
-      continue;
-    int p = *position + 1 + i;
-    table.variable_bits[p / 64] |= uint64_t{1} << (p % 64);
-  }
+  mark_variable_chars(line.view(), static_cast<size_t>(*position + 1),
+                      table.variable_bits);
   *position += 1 + line.length();
   if (has_high_byte(line.data(), line.length())) note_multibyte_text();
 }

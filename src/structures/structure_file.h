@@ -16,7 +16,9 @@
 // 1,023 headers are stored.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "util/short_string.h"
 
@@ -27,10 +29,34 @@ constexpr int k_structure_store_bytes = 32768;
 constexpr int k_variable_count = 6;
 constexpr char k_variable_chars[k_variable_count] = {'@', '#', '$',
                                                      '%', '&', '*'};
-constexpr bool is_variable_char(char c) {
-  for (char v : k_variable_chars)
-    if (c == v) return true;
-  return false;
+// The variable a character names, 0 to 5, or -1 for none; by table, as
+// every character of every line is looked up.
+struct VariableTable {
+  int8_t index[256];
+};
+constexpr VariableTable make_variable_table() {
+  VariableTable table = {};
+  for (int8_t& entry : table.index) entry = -1;
+  for (int v = 0; v < k_variable_count; ++v)
+    table.index[static_cast<unsigned char>(k_variable_chars[v])] =
+        static_cast<int8_t>(v);
+  return table;
+}
+inline constexpr VariableTable k_variable_table = make_variable_table();
+constexpr int variable_index(char c) {
+  return k_variable_table.index[static_cast<unsigned char>(c)];
+}
+constexpr bool is_variable_char(char c) { return variable_index(c) >= 0; }
+
+// Sets bit p % 64 of bits[p / 64] for every variable character of text,
+// p its position plus `first`.
+inline void mark_variable_chars(std::string_view text, size_t first,
+                                uint64_t* bits) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!is_variable_char(text[i])) continue;
+    size_t p = first + i;
+    bits[p / 64] |= uint64_t{1} << (p % 64);
+  }
 }
 // After the templates, a sentence may be one of 3 outbursts or one of 10
 // built-in patterns.

@@ -16,25 +16,6 @@ namespace {
 // without end; real templates settle in two or three.
 constexpr int k_max_substitution_passes = 64;
 
-// The variable a character names, -1 for none, by table: every character
-// of every sentence line is looked up.
-struct VariableTable {
-  int8_t index[256];
-};
-constexpr VariableTable make_variable_table() {
-  VariableTable table = {};
-  for (int8_t& entry : table.index) entry = -1;
-  for (int v = 0; v < k_variable_count; ++v)
-    table.index[static_cast<unsigned char>(k_variable_chars[v])] =
-        static_cast<int8_t>(v);
-  return table;
-}
-constexpr VariableTable k_variable_table = make_variable_table();
-
-int variable_index(char c) {
-  return k_variable_table.index[static_cast<unsigned char>(c)];
-}
-
 bool holds_variable_char(const ShortString& text) {
   for (int i = 0; i < text.length(); ++i)
     if (variable_index(text[i]) >= 0) return true;
@@ -193,9 +174,7 @@ struct LineBits {
 };
 LineBits variable_bits_of(const ShortString& line) {
   LineBits marks;
-  for (int i = 0; i < line.length(); ++i)
-    if (is_variable_char(line[i]))
-      marks.bits[i / 64] |= uint64_t{1} << (i % 64);
+  mark_variable_chars(line.view(), 0, marks.bits);
   return marks;
 }
 

@@ -76,10 +76,10 @@ TEST_F(SubstitutionTest, OneWalkAndPassesAgree) {
         producible = false;
     if (!producible) continue;
     bool all_held = true;
-    for (int i = 0; i < line.length(); ++i)
-      for (int v = 0; v < k_variable_count; ++v)
-        if (line[i] == k_variable_chars[v] && values[v].empty())
-          all_held = false;
+    for (int i = 0; i < line.length(); ++i) {
+      int v = variable_index(line[i]);
+      if (v >= 0 && values[v].empty()) all_held = false;
+    }
     ShortString walk;
     bool took = put_in_one_walk_for_testing(line, values, &walk);
     EXPECT_TRUE(took || !all_held) << "one walk: " << c.line;
