@@ -48,7 +48,7 @@ void write_text_piece(const ShortString& text, int from, int to) {
 }
 
 void write_line(const ShortString& text) {
-  if (!text.empty()) console_write_padded(text.data(), text.length());
+  write_text(text);
   const Settings& s = settings();
   // Each write of a fixed size, as copies of a known size cost least.
   if (s.lf_line_ends) {

@@ -198,7 +198,7 @@ Record read_record(const ShortString& file_name) {
   int length = read_word_text(&record.cut);
   finish_line();
   // A tab too: as the separator after the mask it is no part of the word.
-  auto blank = [](char c) { return c == ' ' || c == '\b' || c == '\t'; };
+  auto blank = [](char c) { return is_blank(c) || c == '\t'; };
   int start = 0;
   while (length > start && blank(state.text[length - 1])) --length;
   while (start < length && blank(state.text[start])) ++start;
