@@ -57,6 +57,8 @@ void reset_program_state() {
   if (captured.capacity() > k_max_captured) std::string().swap(captured);
   captured.clear();
   capture_console_for_testing(&captured);
+  // The parameter warnings too: on standard error they would fill the log.
+  capture_diagnostics_for_testing(&captured);
   use_terminal_for_testing(-1);
   set_exit_handler_for_testing(catch_exit);
   set_random_seed(12345);
