@@ -128,7 +128,7 @@ ShortString with_articles(const ShortString& text, int mark) {
     *word = produce_adverb();
   else
     *word = catchphrase;
-  word->cut(k_trans_length);
+  word->cut_whole(k_trans_length);
 }
 
 [[gnu::cold, gnu::noinline]] void report_draw(WordCategory category,

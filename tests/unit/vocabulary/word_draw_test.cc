@@ -130,6 +130,12 @@ TEST_F(WordDrawTest, TransIsCutTo79AndSometimesReplaced) {
       {"the catchphrase", {0, 0, 1}, long_catchphrase, std::string(79, 'c'),
        {1, 10, 2}},
       {"no catchphrase yet", {0, 0, 1}, "", "", {1, 10, 2}},
+      // The 79th byte would begin a two-byte character: it goes whole.
+      {"a cut between the bytes of a character",
+       {0, 0, 1},
+       std::string(78, 'c') + "\xc3\xa9",
+       std::string(78, 'c'),
+       {1, 10, 2}},
   };
   for (const auto& c : cases) {
     catchphrase = ShortString(std::string_view(c.catchphrase));
