@@ -236,10 +236,13 @@ void second_pass(const ShortString& text, const ShortString& as_written,
     choose_word_file(after(text, 3), after(as_written, 3), s);
   if (starts_with(text, "FS:") || starts_with(text, "FS="))
     choose_structure_file(after(text, 3), after(as_written, 3), s);
-  // A theme is a word file and a structure file of one name.
+  // A theme is a name: its files are NAME.DCT and NAME.SEN whatever the name
+  // holds, so that a "." in it never makes one file stand for both.
   if (starts_with(text, "THEME=")) {
-    choose_word_file(after(text, 6), after(as_written, 6), s);
-    choose_structure_file(after(text, 6), after(as_written, 6), s);
+    ShortString name = after(text, 6);
+    ShortString name_as_written = after(as_written, 6);
+    choose_word_file(name + ".DCT", name_as_written + ".DCT", s);
+    choose_structure_file(name + ".SEN", name_as_written + ".SEN", s);
   }
   if (text == "THEMES") s->list_themes = true;
   if (option_value(text, "SEED", &value)) {

@@ -337,6 +337,9 @@ TEST_F(CommandLineTest, ThemeOptionsSetBothFilesOrTheListing) {
       {{"THEME=space", "FW=other"}, "FW=OTHER.DCT FS=SPACE.SEN"},
       {{"FS=other", "THEME=space"}, "FW=SPACE.DCT FS=SPACE.SEN"},
       {{"THEME="}, "FW=.DCT FS=.SEN"},
+      // A name, never a file: the extensions are added whatever it holds.
+      {{"THEME=space.dct"}, "FW=SPACE.DCT.DCT FS=SPACE.DCT.SEN"},
+      {{"THEME=sets/Space.v2"}, "FW=sets/Space.v2.DCT FS=sets/Space.v2.SEN"},
       {{"THEME"}, ""},
       {{"THEME:space"}, ""},
       {{"THEMES"}, "themes"},
