@@ -13,6 +13,7 @@
 #include "util/random.h"
 #include "util/settings.h"
 #include "util/text.h"
+#include "util/tool_hook.h"
 #include "vocabulary/word_draw.h"
 #include "vocabulary/word_file.h"
 #include "vocabulary/word_store.h"
@@ -22,6 +23,7 @@ namespace {
 struct ThemeState {
   ShortString files[k_max_listed_files];  // the data directory's listing
   ShortString sample;                     // the first piece the sink was given
+  bool bad_mask = false;  // the word file being listed would stop a run
 };
 ThemeState state;
 
@@ -30,6 +32,10 @@ constexpr int k_count_width = 6;
 constexpr int k_sample_indent = 6;
 // A template may be all assignments; a few more draws find one that writes.
 constexpr int k_sample_tries = 8;
+
+void note_bad_mask(const ToolEvent& event) {
+  if (event.kind == ToolEventKind::WordMaskInvalid) state.bad_mask = true;
+}
 
 void keep_first_piece(const ShortString& piece) {
   if (state.sample.empty()) state.sample = trim(piece);
@@ -94,12 +100,28 @@ void write_wrapped(const ShortString& text, int indent, int width) {
   if (line.length() > indent) write_line(line);
 }
 
+// A set that would stop a run is named with the way to find out why, and
+// the listing goes on.
+bool loads_cleanly(const ShortString& path) {
+  state.bad_mask = false;
+  tool_hook.listener = note_bad_mask;
+  tool_hook.read_bad_masks_as_zero = true;
+  bool found = load_word_file(path, false);
+  tool_hook = ToolHook();
+  return found && !state.bad_mask;
+}
+
 void write_theme(const ShortString& directory, const ShortString& file,
                  const ShortString& name, const ShortString& structure_file) {
   reset_loaded_data();
-  if (!load_word_file(directory + file, false)) return;
   mutable_settings().structure_file = structure_file;
-  load_structure_file();
+  if (!loads_cleanly(directory + file) ||
+      load_structure_file() != StructureLoad::Loaded) {
+    write_line(pad_right("  " + name, k_name_width + 2) +
+               " does not load: try VERIFY THEME=" + name);
+    write_line("");
+    return;
+  }
   write_line(pad_right("  " + name, k_name_width + 2) + " " +
              pad_left(number_to_text(word_store().total_words), k_count_width) +
              " words " +

@@ -31,6 +31,9 @@ TEST_F(ThemesTest, ListsEverySetWithItsCountsAndASample) {
   write_temp_file("Cellar.DCT", "1 barrel\r\n");
   write_temp_file("cellar.Sen",
                   "- quiet\r\n:@=NOUN\r\n- loud\r\n:@=NOUN\r\nA @ rolls.\r\n");
+  // A set that would stop a run does not stop the listing.
+  write_temp_file("broken.dct", "1 word\r\nfoo bar\r\n");
+  write_temp_file("broken.sen", "- t\r\nText.\r\n");
   write_temp_file("lonely.dct", "1 word\r\n");
   write_temp_file("two.parts.dct", "1 word\r\n");
   write_temp_file("two.parts.sen", "- t\r\nText.\r\n");
@@ -42,6 +45,8 @@ TEST_F(ThemesTest, ListsEverySetWithItsCountsAndASample) {
       "\r\n"
       "  Cellar              1 words      2 templates\r\n"
       "      A barrel rolls.\r\n"
+      "\r\n"
+      "  broken         does not load: try VERIFY THEME=broken\r\n"
       "\r\n"
       "  space               4 words      1 templates\r\n"
       "      The comet orbits.\r\n"
