@@ -296,14 +296,18 @@ void check_templates() {
 void check_forced_choice() {
   const StructureTable& table = structure_table();
   const Settings& s = settings();
-  int forced = table.forced_choice;
-  if (forced <= 0) return;
-  int last = table.choice_count;
-  if (forced <= last) return;
+  // A :DO- line of 0 or less is the file's way to force nothing; DO= is
+  // there to force a choice, so it must name one.
+  int32_t forced = s.do_given ? s.do_choice : table.forced_choice;
+  if (!s.do_given && forced <= 0) return;
+  int32_t last = table.choice_count;
+  if (forced >= 1 && forced <= last) return;
   begin(structure_file_name(), s.do_given ? 0 : state.do_line, true);
-  if (s.do_given) put_all(&findings, "DO=", number(s.do_choice), ": ");
-  put_all(&findings, "forced choice ", number(forced),
-          " is past the last choice, ", number(last),
+  if (s.do_given) put_all(&findings, "DO=", forced, ": ");
+  put_all(&findings, "forced choice ", forced,
+          forced < 1 ? " is not a choice: the choices run from 1 to "
+                     : " is past the last choice, ",
+          last,
           s.no_builtin ? " (templates only)"
                        : " (templates, then 3 outbursts, then 10 built-in "
                          "patterns)");

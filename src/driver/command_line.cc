@@ -169,16 +169,6 @@ void authoring_option(const ShortString& text, Settings* s) {
   if (text == "TRACE") s->trace = true;
   if (text == "NOBUILTIN") s->no_builtin = true;
   if (text == "FORMS") s->forms = true;
-  if (starts_with(text, "FORMS=")) {
-    s->forms = true;
-    s->forms_mask = static_cast<int16_t>(
-        static_cast<uint16_t>(text_to_number(after(text, 6))));
-  }
-  if (starts_with(text, "DO=")) {
-    s->do_given = true;
-    s->do_choice = static_cast<int16_t>(
-        static_cast<uint16_t>(text_to_number(after(text, 3))));
-  }
 }
 
 void first_pass(const ShortString& text, Settings* s) {
@@ -205,6 +195,14 @@ void read_number(const ShortString& value, const char* letters,
                  const char* setting, int32_t* target, Misread* bad) {
   if (!parse_number(value.view(), target) && !value.empty())
     *bad = Misread{letters, value, "is not a number", setting, target};
+}
+
+// For an option with no short form, where an empty value is misread too;
+// a misread value is 0, which `setting` says.
+void read_whole_number(const ShortString& value, const char* letters,
+                       const char* setting, int32_t* target, Misread* bad) {
+  if (!parse_number(value.view(), target))
+    *bad = Misread{letters, value, "is not a number", setting, nullptr};
 }
 
 void second_pass(const ShortString& text, const ShortString& as_written,
@@ -245,6 +243,18 @@ void second_pass(const ShortString& text, const ShortString& as_written,
     choose_structure_file(name + ".SEN", name_as_written + ".SEN", s);
   }
   if (text == "THEMES") s->list_themes = true;
+  if (starts_with(text, "FORMS=")) {
+    int32_t mask = 0;
+    read_whole_number(after(text, 6), "FORMS", "category mask 0", &mask, bad);
+    s->forms = true;
+    s->forms_mask = static_cast<int16_t>(static_cast<uint16_t>(mask));
+  }
+  // Kept whole, so that VERIFY judges the choice as given, not its low bits.
+  if (starts_with(text, "DO=")) {
+    s->do_given = true;
+    read_whole_number(after(text, 3), "DO", "forced choice 0", &s->do_choice,
+                      bad);
+  }
   if (option_value(text, "SEED", &value)) {
     s->seed_given = true;
     int32_t seed = 0;

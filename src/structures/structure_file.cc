@@ -202,7 +202,9 @@ StructureLoad load_structure_file() {
     }
   }
   table.template_count = static_cast<int16_t>(count);
-  if (settings().do_given) table.forced_choice = settings().do_choice;
+  if (settings().do_given)
+    table.forced_choice =
+        static_cast<int16_t>(static_cast<uint16_t>(settings().do_choice));
   table.choice_count = static_cast<int16_t>(
       settings().no_builtin ? count
                             : count + k_outburst_choices + k_builtin_choices);

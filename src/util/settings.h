@@ -37,7 +37,7 @@ struct Settings {
   int16_t forms_mask = -1;    // the categories FORMS lists
   bool trace = false;         // each sentence on a line, with its origins
   bool do_given = false;      // DO=n replaces the file's forced choice
-  int16_t do_choice = 0;
+  int32_t do_choice = 0;      // as given; the choice made is its low 16 bits
   bool no_builtin = false;    // templates only: no built-ins, no outbursts
 };
 

@@ -183,6 +183,36 @@ TEST_F(VerifyTest, LimitsOfTheLoaders) {
       << out;
 }
 
+// DO= is judged as given: a value past 16 bits would wrap into another
+// choice or into none.
+TEST_F(VerifyTest, ForcedChoiceOfDoIsJudgedAsGiven) {
+  const struct {
+    int32_t choice;
+    const char* expected;
+  } cases[] = {
+      {14, "0 errors, 0 warnings\n"},
+      {15,
+       "sen: error: DO=15: forced choice 15 is past the last choice, 14 "
+       "(templates, then 3 outbursts, then 10 built-in patterns)\n"},
+      {65550,
+       "sen: error: DO=65550: forced choice 65550 is past the last choice, 14 "
+       "(templates, then 3 outbursts, then 10 built-in patterns)\n"},
+      {99999,
+       "sen: error: DO=99999: forced choice 99999 is past the last choice, 14 "
+       "(templates, then 3 outbursts, then 10 built-in patterns)\n"},
+      {0,
+       "sen: error: DO=0: forced choice 0 is not a choice: the choices run "
+       "from 1 to 14 (templates, then 3 outbursts, then 10 built-in "
+       "patterns)\n"},
+  };
+  mutable_settings().do_given = true;
+  for (const auto& c : cases) {
+    mutable_settings().do_choice = c.choice;
+    std::string out = verify(k_sound_words, k_sound_structures);
+    EXPECT_EQ(c.expected, out.substr(0, out.find("\n") + 1)) << c.choice;
+  }
+}
+
 TEST_F(VerifyTest, NobuiltinLeavesTheBuiltInNeedsOut) {
   const char words[] = "1 cat\n16 green\n";
   EXPECT_NE(std::string::npos,

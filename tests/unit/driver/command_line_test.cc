@@ -182,8 +182,7 @@ TEST_F(CommandLineTest, AuthoringOptions) {
       {{"FORMS"}, "forms=-1"},
       {{"forms=$10"}, "forms=16"},
       {{"DO=3"}, "do=3"},
-      {{"do=70000"}, "do=4464"},
-      {{"DO=x"}, "do=0"},
+      {{"do=70000"}, "do=70000"},  // kept whole, for VERIFY to judge
       {{"--nobuiltin"}, "nobuiltin"},
       {{"VERIFYX", "TRACES", "DO", "FORMSX"}, ""},
       {{"VERIFY", "?"}, "help verify"},
@@ -291,13 +290,23 @@ TEST_F(CommandLineTest, WarningsSayWhatAParameterWasReadAs) {
       {{"EOL=CR"},
        "EOL=CR: read as EOL with value \"CR\", which is neither LF nor CRLF: "
        "CR LF\n"},
+      // No short form: an empty value is misread too.
+      {{"DO=x", "DO=", "FORMS=x", "FORMS="},
+       "DO=x: read as DO with value \"X\", which is not a number: forced "
+       "choice 0\n"
+       "DO=: read as DO with value \"\", which is not a number: forced choice "
+       "0\n"
+       "FORMS=x: read as FORMS with value \"X\", which is not a number: "
+       "category mask 0\n"
+       "FORMS=: read as FORMS with value \"\", which is not a number: "
+       "category mask 0\n"},
       {{"--quiet", "X=5", "EOL"},
        "--quiet: matches no option and is ignored\n"
        "X=5: matches no option and is ignored\n"
        "EOL: matches no option and is ignored\n"},
       // Options as they are meant, short forms and empty parameters: no word.
       {{"L=20", "W60", "H", "C", "L=", "INFO", "!", "Q", "VERSION", "EOL=LF",
-        "SEED=$FF", "FW=x", "FS:y", "-/-/", ""},
+        "SEED=$FF", "FW=x", "FS:y", "-/-/", "", "DO=3", "FORMS=$10", "FORMS"},
        ""},
   };
   for (const auto& c : cases) {
