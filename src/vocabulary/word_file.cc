@@ -10,6 +10,7 @@
 #include "platform/data_file.h"
 #include "platform/fatal.h"
 #include "platform/system.h"
+#include "util/settings.h"
 #include "util/text.h"
 #include "util/utf8.h"
 #include "util/tool_hook.h"
@@ -350,6 +351,10 @@ bool load_word_file(const ShortString& file_name, bool show_report) {
     write_text("Word file \"");
     write_text(upper_case(file_name));
     write_line("\" not found!");
+    // Named as the user gave it when it is the file they chose.
+    const Settings& s = settings();
+    report_unreadable_file(
+        file_name == s.word_file ? s.word_file_as_given : file_name, file_name);
     return false;
   }
   init_word_store();

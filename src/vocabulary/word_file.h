@@ -25,7 +25,9 @@
 #include "util/short_string.h"
 
 // False only when the file does not exist (after writing "Word file
-// \"NAME\" not found!", NAME upper-cased, and leaving the store as it was);
+// \"NAME\" not found!", NAME upper-cased, and report_unreadable_file's line,
+// under the name as given when it is the settings' word file; the store is
+// left as it was);
 // true when it was read, whatever it held. With show_report the words
 // report follows the load.
 bool load_word_file(const ShortString& file_name, bool show_report);

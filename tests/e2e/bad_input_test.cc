@@ -160,16 +160,21 @@ TEST_F(BadInputTest, MissingDataFileIsNamedOnStandardError) {
       {"FW=" + directory + "/Denied.dct", "DENIED.DCT\" not found!\r\n",
        "/Denied.dct: Permission denied"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.option);
-    if (!denied && c.option.find("Denied") != std::string::npos) continue;
-    RunResult run =
-        run_babblewright({"FW=" + words, "FS=" + structures, c.option});
-    EXPECT_EQ(1, run.exit_code);
-    std::string end = c.stdout_end;
-    ASSERT_GE(run.out.size(), end.size());
-    EXPECT_EQ(end, run.out.substr(run.out.size() - end.size()));
-    EXPECT_EQ("babblewright: " + directory + c.reason + "\n", run.err);
+  // The tools load the files through the same loaders and say it alike;
+  // FORMS reads no structure file.
+  for (const char* tool : {"", "VERIFY", "FORMS"}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(tool) + " " + c.option);
+      if (!denied && c.option.find("Denied") != std::string::npos) continue;
+      if (tool == std::string("FORMS") && c.option.starts_with("FS=")) continue;
+      RunResult run = run_babblewright(
+          {"FW=" + words, "FS=" + structures, c.option, tool});
+      EXPECT_EQ(1, run.exit_code);
+      std::string end = c.stdout_end;
+      ASSERT_GE(run.out.size(), end.size());
+      EXPECT_EQ(end, run.out.substr(run.out.size() - end.size()));
+      EXPECT_EQ("babblewright: " + directory + c.reason + "\n", run.err);
+    }
   }
 }
 
