@@ -46,7 +46,8 @@ void write_lines(TextBuffer* buffer) {
     text.remove_prefix(end + 1);
   }
   if (buffer->dropped_lines > 0)
-    write_line("(" + number_to_text(buffer->dropped_lines) +
+    write_line(ShortString(buffer->note_indent) + "(" +
+               number_to_text(buffer->dropped_lines) +
                " more lines did not fit and are not shown)");
   buffer->used = buffer->line_start = 0;
   buffer->dropped_lines = 0;

@@ -23,7 +23,18 @@ struct TextBuffer {
   size_t line_start = 0;  // where the line being put stands
   int32_t dropped_lines = 0;
   bool dropping = false;  // the line being put does not fit
+  // Put before the line that counts the dropped lines.
+  std::string_view note_indent = std::string_view();
 };
+
+// True, and the line counted as dropped, once a line has been dropped
+// since the buffer was last written: the lines after it are only counted,
+// never formatted, so a runaway trace costs no more than a counter.
+inline bool skip_line(TextBuffer* buffer) {
+  if (buffer->dropped_lines == 0) return false;
+  ++buffer->dropped_lines;
+  return true;
+}
 
 void put(TextBuffer* buffer, std::string_view text);
 void put(TextBuffer* buffer, char c);

@@ -51,6 +51,7 @@ std::string_view file_name_of(const ShortString& path) {
 
 template <typename... Parts>
 void add(const Parts&... parts) {
+  if (skip_line(&trace)) return;
   for (int i = 0; i < state.depth; ++i) put(&trace, "  ");
   put_all(&trace, parts...);
   end_line(&trace);
@@ -107,6 +108,7 @@ void template_line(int k) {
 void draw_line(const ToolEvent& event) {
   std::string_view name =
       category_report_name(static_cast<WordCategory>(event.number));
+  if (skip_line(&trace)) return;
   if (event.word == nullptr) {
     add(name, " holds no words: ", Quoted{event.text});
     return;
@@ -197,6 +199,8 @@ void start_trace() {
   state = TraceState();
   sentence.used = sentence.line_start = 0;
   trace.used = trace.line_start = 0;
+  // Column 0 is for sentences only.
+  sentence.note_indent = trace.note_indent = "  ";
   start_load_index(listen);
   state.inner_sink = sentence_sink;
   set_sentence_sink(trace_sink);

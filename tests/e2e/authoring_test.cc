@@ -52,6 +52,25 @@ TEST(Trace, SameSentencesAsTheNormalRun) {
   }
 }
 
+class TraceOverflow : public ModuleTest {};
+
+// A noun of eight nouns nests to the bound: its trace overflows the
+// buffer, and the line that says so stands indented with the trace.
+TEST_F(TraceOverflow, IsNotedBeneathTheSentence) {
+  std::string dct = write_temp_file("runaway.dct", "1 % % % % % % % %\r\n");
+  std::string sen = write_temp_file("runaway.sen", "- t\r\n:@=NOUN\r\n@.\r\n");
+  std::vector<std::string> options = {"FW=" + dct, "FS=" + sen, "L=2",
+                                      "SEED=1", "Q", "NOBUILTIN"};
+  RunResult normal = run_babblewright(options);
+  options.push_back("TRACE");
+  RunResult traced = run_babblewright(options);
+  EXPECT_EQ(0, traced.exit_code);
+  size_t note = traced.out.find(" more lines did not fit and are not shown)");
+  ASSERT_NE(std::string::npos, note);
+  EXPECT_EQ("\n  (", traced.out.substr(traced.out.rfind('\n', note), 4));
+  EXPECT_EQ(words_of(normal.out), words_of(sentences_of(traced.out)));
+}
+
 TEST(Trace, SaysWhereEachWordCameFrom) {
   RunResult run = run_babblewright(
       {"TRACE", "SEED=9", "L=2", "FW=" + source_path("data/babblewright.dct"),
