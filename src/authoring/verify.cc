@@ -19,9 +19,6 @@
 
 namespace {
 
-constexpr int k_exclam_length = 15;
-constexpr int k_trans_length = 79;
-
 // Who first needs a producer, for the message about an empty category:
 // a file line, or none for the built-in patterns.
 struct Need {
@@ -54,6 +51,33 @@ struct Quoted {
   std::string_view text;
 };
 void put(TextBuffer* buffer, Quoted q) { put_all(buffer, '"', q.text, '"'); }
+
+// A limit as the messages write it, with a comma every three digits.
+struct Grouped {
+  int32_t n;
+};
+void put(TextBuffer* buffer, Grouped g) {
+  if (g.n >= 1000) {
+    put(buffer, Grouped{g.n / 1000});
+    ShortString digits = number_to_text(1000 + g.n % 1000);
+    put_all(buffer, ',', part_of(digits.view(), 1));
+  } else {
+    ::put(buffer, g.n);
+  }
+}
+
+// "1,023rd" and the like.
+struct Ordinal {
+  int32_t n;
+};
+void put(TextBuffer* buffer, Ordinal o) {
+  int tens = o.n % 100;
+  int ones = o.n % 10;
+  std::string_view suffix = "th";
+  if (tens < 11 || tens > 13)
+    suffix = ones == 1 ? "st" : ones == 2 ? "nd" : ones == 3 ? "rd" : "th";
+  put_all(buffer, Grouped{o.n}, suffix);
+}
 using ::put;
 
 // Starts a finding: FILE:LINE: error: (no line when line is 0).
@@ -131,14 +155,17 @@ void check_stored_word(const ToolEvent& event) {
     if (p >= 0) need(p, true, line);
   }
   if (names_category(mask, WordCategory::Exclams) &&
-      word.size() > k_exclam_length)
-    word_finding(line, false, "exclamation ", Quoted{word},
-                 " is cut to 15 characters: ",
-                 Quoted{part_of(word, 0, k_exclam_length)});
+      word.size() > k_exclam_length) {
+    ShortString cut(word);
+    cut.cut_whole(k_exclam_length);
+    word_finding(line, false, "exclamation ", Quoted{word}, " is cut to ",
+                 number(k_exclam_length),
+                 " characters: ", Quoted{cut.view()});
+  }
   if (names_category(mask, WordCategory::Transitions) &&
       word.size() > k_trans_length)
-    word_finding(line, false, "transition ", Quoted{word},
-                 " is cut to 79 characters");
+    word_finding(line, false, "transition ", Quoted{word}, " is cut to ",
+                 number(k_trans_length), " characters");
   if (needs_expansion(word)) return;
   state.word_line = line;
   check_word_forms(word, mask, form_finding);
@@ -163,12 +190,12 @@ void word_event(const ToolEvent& event) {
       break;
     case WordRecordFate::CategoryFull:
       word_finding(line, true, word,
-                   " is not loaded: a category it names already holds 16,375 "
-                   "words");
+                   " is not loaded: a category it names already holds ",
+                   Grouped{k_max_category_words}, " words");
       break;
     case WordRecordFate::TotalFull:
-      word_finding(line, true, word,
-                   " is not loaded: the file has given 32,767 words already");
+      word_finding(line, true, word, " is not loaded: the file has given ",
+                   Grouped{k_max_total_words}, " words already");
       break;
     case WordRecordFate::NoMemory:
       word_finding(line, true, word, " is not loaded: no memory");
@@ -205,13 +232,16 @@ void listen(const ToolEvent& event) {
         state.do_line = event.line;
       break;
     case ToolEventKind::StructureStop:
-      structure_finding(
-          event.line, true,
-          event.detail == static_cast<int32_t>(StructureLineFate::StoreFull)
-              ? "the structure store of 32,768 bytes is full: this line and "
-                "the rest of the file are not loaded"
-              : "the 1,023rd template header: reading stops here, this "
-                "template is empty and the rest of the file is not loaded");
+      if (event.detail == static_cast<int32_t>(StructureLineFate::StoreFull))
+        structure_finding(event.line, true, "the structure store of ",
+                          Grouped{k_structure_store_bytes},
+                          " bytes is full: this line and the rest of the file "
+                          "are not loaded");
+      else
+        structure_finding(event.line, true, "the ", Ordinal{k_max_templates},
+                          " template header: reading stops here, this "
+                          "template is empty and the rest of the file is not "
+                          "loaded");
       break;
     default:
       break;
@@ -476,7 +506,8 @@ void write_head() {
   end_line(&head);
   put_all(&head, "  ", index.structure_lines, " lines, ",
           number(table.template_count), " templates, ",
-          number(table.store_used), " of 32768 store bytes used");
+          number(table.store_used), " of ", number(k_structure_store_bytes),
+          " store bytes used");
   end_line(&head);
   write_lines(&head);
 }

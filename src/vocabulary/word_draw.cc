@@ -15,9 +15,6 @@ ShortString catchphrase;
 
 namespace {
 
-constexpr int k_exclam_length = 15;
-constexpr int k_trans_length = 79;
-
 constexpr int k_interjection_count = 16;
 // Indexed by random_below(16); four of them stand twice.
 constexpr const char* k_interjections[k_interjection_count] = {

@@ -42,6 +42,11 @@ bool needs_expansion(std::string_view word);
 // The character that asks for "a " or "an " before what follows it.
 constexpr char k_article_mark = '[';
 
+// The bytes an exclamation and a transition keep, cut by cut_whole: an
+// outburst is a shout, a transition a clause before the sentence.
+constexpr int k_exclam_length = 15;
+constexpr int k_trans_length = 79;
+
 // Each first draws its word (with all the draws of its expansion), then
 // makes its own draws in the order given.
 ShortString produce_exclam();  // Exclams cut to 15; random_below(5) = 0:

@@ -104,6 +104,11 @@ TEST_F(VerifyTest, EveryCaseIsReportedAtItsFileAndLine) {
       {"a long exclamation", w + "4096 Let's unpack that\n", s,
        "dct:18: warning: exclamation \"Let's unpack that\" is cut to 15 "
        "characters: \"Let's unpack th\"\n0 errors, 1 warning\n"},
+      // The cut keeps whole characters, as the exclamation producer's does.
+      {"a long exclamation cut before a character",
+       w + "4096 Wooooooooooooo\xc3\xa9h\n", s,
+       "dct:18: warning: exclamation \"Wooooooooooooo\xc3\xa9h\" is cut to 15 "
+       "characters: \"Wooooooooooooo\"\n0 errors, 1 warning\n"},
       {"codes read as text", w + "4096 Wow!\n1 P&L statement\n", s,
        "dct:18: warning: \"!\" in \"Wow!\" is the slot code of EXCLAM, not the "
        "character; no word can hold it as text\n"
