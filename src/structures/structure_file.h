@@ -108,7 +108,8 @@ const StructureTable& structure_table();
 
 enum class StructureLoad {
   Loaded,
-  NotFound,       // after writing "", "\"NAME\" word file missing!", ""
+  NotFound,       // after writing "", "\"NAME\" structure file missing!", ""
+                  // and report_unreadable_file's line
   OutOfMemory,    // after writing "Insufficient memory. [largest/32768]"
 };
 
