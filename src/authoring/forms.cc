@@ -1,5 +1,7 @@
 #include "authoring/forms.h"
 
+#include <new>
+
 #include "authoring/text_buffer.h"
 #include "forms/inflection.h"
 #include "platform/system.h"
@@ -10,16 +12,18 @@
 
 namespace {
 
+constexpr size_t k_line_bytes = 4096;
+
 struct FormsState {
   ShortString path;
+  // One line at a time: it may be longer than a ShortString.
+  TextBuffer line = {.bytes = line_bytes, .capacity = k_line_bytes};
+  char line_bytes[k_line_bytes];
 };
 FormsState state;
-// One line at a time: it may be longer than a ShortString.
-char line_bytes[4096];
-TextBuffer line = {line_bytes, sizeof(line_bytes)};
 
 void add(std::string_view name, const ShortString& form) {
-  put_all(&line, " | ", name, ' ', form.view());
+  put_all(&state.line, " | ", name, ' ', form.view());
 }
 
 void listen(const ToolEvent& event) {
@@ -29,14 +33,14 @@ void listen(const ToolEvent& event) {
   int mask = event.number & settings().forms_mask;
   if ((mask & k_category_mask_bits) == 0) return;
   ShortString word(event.text);
-  put_all(&line, state.path.view(), ':', event.line, ": ");
+  put_all(&state.line, state.path.view(), ':', event.line, ": ");
   bool first = true;
   for_each_category(mask, [&](int k) {
-    if (!first) put(&line, ',');
-    put(&line, category_report_name(static_cast<WordCategory>(k)));
+    if (!first) put(&state.line, ',');
+    put(&state.line, category_report_name(static_cast<WordCategory>(k)));
     first = false;
   });
-  put_all(&line, ": ", event.text);
+  put_all(&state.line, ": ", event.text);
   if (names_category(mask, WordCategory::Nouns) ||
       names_category(mask, WordCategory::Adjectives) ||
       names_category(mask, WordCategory::Places))
@@ -50,14 +54,15 @@ void listen(const ToolEvent& event) {
     add("-ly", ly_form_of(word));
     add("-ness", ness_form_of(word));
   }
-  end_line(&line);
-  write_lines(&line);
+  end_line(&state.line);
+  write_lines(&state.line);
 }
 
 }  // namespace
 
 int list_word_forms() {
   const Settings& s = settings();
+  new (&state) FormsState;  // in place: the record holds its own buffer
   state.path = resolve_file_name(s.word_file);
   tool_hook.listener = listen;
   bool loaded = load_word_file(s.word_file, false);

@@ -1,6 +1,7 @@
 #include "authoring/trace.h"
 
 #include <cstring>
+#include <new>
 
 #include "authoring/load_index.h"
 #include "authoring/text_buffer.h"
@@ -27,13 +28,18 @@ struct TraceState {
   size_t assignment_end = 0;  // where the value of an assignment goes
   bool assignment_open = false;
   bool in_fallback = false;  // the discarded draw of a colon line
+  // The sentence so far and its trace, written once the sentence is whole.
+  // Column 0 is for sentences only.
+  TextBuffer sentence = {.bytes = sentence_bytes,
+                         .capacity = k_sentence_bytes,
+                         .note_indent = "  "};
+  TextBuffer trace = {.bytes = trace_bytes,
+                      .capacity = k_trace_bytes,
+                      .note_indent = "  "};
+  char sentence_bytes[k_sentence_bytes];
+  char trace_bytes[k_trace_bytes];
 };
 TraceState state;
-// The sentence so far and its trace, written once the sentence is whole.
-char sentence_bytes[k_sentence_bytes];
-TextBuffer sentence = {sentence_bytes, k_sentence_bytes};
-char trace_bytes[k_trace_bytes];
-TextBuffer trace = {trace_bytes, k_trace_bytes};
 
 void discard(void*, const char*, size_t) {}
 
@@ -51,10 +57,10 @@ std::string_view file_name_of(const ShortString& path) {
 
 template <typename... Parts>
 void add(const Parts&... parts) {
-  if (skip_line(&trace)) return;
-  for (int i = 0; i < state.depth; ++i) put(&trace, "  ");
-  put_all(&trace, parts...);
-  end_line(&trace);
+  if (skip_line(&state.trace)) return;
+  for (int i = 0; i < state.depth; ++i) put(&state.trace, "  ");
+  put_all(&state.trace, parts...);
+  end_line(&state.trace);
 }
 
 // The text goes out through the real standard output, whatever the run's
@@ -69,21 +75,21 @@ void write_out(TextBuffer* buffer) {
 
 // Writes the sentence gathered so far on one line, then its trace.
 void write_sentence_trace() {
-  if (sentence.used == 0 && trace.used == 0) return;
-  while (sentence.used > 0 && sentence.bytes[sentence.used - 1] == ' ')
-    --sentence.used;
-  sentence.line_start = sentence.used;
-  end_line(&sentence);
-  write_out(&sentence);
-  write_out(&trace);
+  if (state.sentence.used == 0 && state.trace.used == 0) return;
+  while (state.sentence.used > 0 && state.sentence.bytes[state.sentence.used - 1] == ' ')
+    --state.sentence.used;
+  state.sentence.line_start = state.sentence.used;
+  end_line(&state.sentence);
+  write_out(&state.sentence);
+  write_out(&state.trace);
   state.depth = 1;
   state.assignment_open = false;
   state.in_fallback = false;
 }
 
 void trace_sink(const ShortString& piece) {
-  put(&sentence, piece.view());
-  sentence.line_start = sentence.used;
+  put(&state.sentence, piece.view());
+  state.sentence.line_start = state.sentence.used;
   state.inner_sink(piece);
 }
 
@@ -108,7 +114,7 @@ void template_line(int k) {
 void draw_line(const ToolEvent& event) {
   std::string_view name =
       category_report_name(static_cast<WordCategory>(event.number));
-  if (skip_line(&trace)) return;
+  if (skip_line(&state.trace)) return;
   if (event.word == nullptr) {
     add(name, " holds no words: ", Quoted{event.text});
     return;
@@ -120,16 +126,16 @@ void draw_line(const ToolEvent& event) {
 // The value of an assignment, put after its keyword on the line above its
 // draws.
 void put_value(std::string_view value) {
-  if (!state.assignment_open || trace.dropping) return;
+  if (!state.assignment_open || state.trace.dropping) return;
   size_t extra = value.size() + 6;  // " -> " and the quotes
-  if (extra > trace.capacity - trace.used) return;
-  char* at = trace.bytes + state.assignment_end;
-  std::memmove(at + extra, at, trace.used - state.assignment_end);
+  if (extra > state.trace.capacity - state.trace.used) return;
+  char* at = state.trace.bytes + state.assignment_end;
+  std::memmove(at + extra, at, state.trace.used - state.assignment_end);
   std::memcpy(at, " -> \"", 5);
   std::memcpy(at + 5, value.data(), value.size());
   at[extra - 1] = '"';
-  trace.used += extra;
-  trace.line_start = trace.used;
+  state.trace.used += extra;
+  state.trace.line_start = state.trace.used;
 }
 
 void listen(const ToolEvent& event) {
@@ -149,14 +155,14 @@ void listen(const ToolEvent& event) {
       const StructureTable& table = structure_table();
       Quoted line{stored_text(table.structure_store +
                               table.stored_lines[event.line].position)};
-      int32_t dropped = trace.dropped_lines;
+      int32_t dropped = state.trace.dropped_lines;
       if (event.number >= 0)
         add(line.text);
       else
         add(line.text, " (assigns nothing: its draws are lost)");
       state.assignment_open =
-          event.number >= 0 && trace.dropped_lines == dropped;
-      state.assignment_end = trace.used - 1;
+          event.number >= 0 && state.trace.dropped_lines == dropped;
+      state.assignment_end = state.trace.used - 1;
       state.in_fallback = event.detail >= 0;
       ++state.depth;
       break;
@@ -196,11 +202,9 @@ void listen(const ToolEvent& event) {
 }  // namespace
 
 void start_trace() {
-  state = TraceState();
-  sentence.used = sentence.line_start = 0;
-  trace.used = trace.line_start = 0;
-  // Column 0 is for sentences only.
-  sentence.note_indent = trace.note_indent = "  ";
+  // Made in place: the record holds its own buffers, too large for a copy
+  // on the stack.
+  new (&state) TraceState;
   start_load_index(listen);
   state.inner_sink = sentence_sink;
   set_sentence_sink(trace_sink);

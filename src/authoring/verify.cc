@@ -1,6 +1,7 @@
 #include "authoring/verify.h"
 
 #include <algorithm>
+#include <new>
 #include <string_view>
 
 #include "authoring/load_index.h"
@@ -28,6 +29,8 @@ struct Need {
 };
 
 constexpr size_t k_findings_bytes = 1 << 20;
+constexpr size_t k_head_bytes = 4096;
+constexpr size_t k_last_line_bytes = 128;
 
 struct VerifyState {
   int32_t errors = 0;
@@ -36,11 +39,19 @@ struct VerifyState {
   int32_t bad_mask_line = 0;  // its record is already reported
   Need needs[k_producer_count];
   int32_t word_line = 0;  // of the record being checked
+  // The findings wait for the head, which needs the whole load.
+  TextBuffer findings = {.bytes = findings_bytes,
+                         .capacity = k_findings_bytes};
+  TextBuffer head = {.bytes = head_bytes, .capacity = k_head_bytes};
+  TextBuffer last_line = {.bytes = last_line_bytes,
+                          .capacity = k_last_line_bytes};
+  char findings_bytes[k_findings_bytes];
+  char head_bytes[k_head_bytes];
+  char last_line_bytes[k_last_line_bytes];
+  // The plurals in text order, for the noun-and-plural check.
+  const unsigned char* plurals[k_max_category_words + k_spare_list_entries];
 };
 VerifyState state;
-// The findings wait for the head, which needs the whole load.
-char findings_bytes[k_findings_bytes];
-TextBuffer findings = {findings_bytes, k_findings_bytes};
 
 std::string_view word_file_name() { return load_index().word_path.view(); }
 std::string_view structure_file_name() {
@@ -83,22 +94,22 @@ using ::put;
 // Starts a finding: FILE:LINE: error: (no line when line is 0).
 void begin(std::string_view file, int32_t line, bool error) {
   (error ? state.errors : state.warnings)++;
-  put(&findings, file);
-  if (line > 0) put_all(&findings, ':', line);
-  put(&findings, error ? ": error: " : ": warning: ");
+  put(&state.findings, file);
+  if (line > 0) put_all(&state.findings, ':', line);
+  put(&state.findings, error ? ": error: " : ": warning: ");
 }
 
 template <typename... Parts>
 void word_finding(int32_t line, bool error, const Parts&... parts) {
   begin(word_file_name(), line, error);
-  put_all(&findings, parts...);
-  end_line(&findings);
+  put_all(&state.findings, parts...);
+  end_line(&state.findings);
 }
 template <typename... Parts>
 void structure_finding(int32_t line, bool error, const Parts&... parts) {
   begin(structure_file_name(), line, error);
-  put_all(&findings, parts...);
-  end_line(&findings);
+  put_all(&state.findings, parts...);
+  end_line(&state.findings);
 }
 
 std::string_view category_name(int k) {
@@ -276,10 +287,10 @@ void check_colon_line(int32_t line, std::string_view text,
   if (stored.keyword >= 0) return;
   std::string_view meant = likely_keyword(part_of(text, 3));
   begin(structure_file_name(), line, true);
-  put_all(&findings, "unknown keyword ", Quoted{part_of(text, 3)},
+  put_all(&state.findings, "unknown keyword ", Quoted{part_of(text, 3)},
           " draws a word of a random category");
-  if (!meant.empty()) put_all(&findings, "; did you mean ", meant, "?");
-  end_line(&findings);
+  if (!meant.empty()) put_all(&state.findings, "; did you mean ", meant, "?");
+  end_line(&state.findings);
 }
 
 // Walks every template as expansion would, in store order.
@@ -333,15 +344,15 @@ void check_forced_choice() {
   int32_t last = table.choice_count;
   if (forced >= 1 && forced <= last) return;
   begin(structure_file_name(), s.do_given ? 0 : state.do_line, true);
-  if (s.do_given) put_all(&findings, "DO=", forced, ": ");
-  put_all(&findings, "forced choice ", forced,
+  if (s.do_given) put_all(&state.findings, "DO=", forced, ": ");
+  put_all(&state.findings, "forced choice ", forced,
           forced < 1 ? " is not a choice: the choices run from 1 to "
                      : " is past the last choice, ",
           last,
           s.no_builtin ? " (templates only)"
                        : " (templates, then 3 outbursts, then 10 built-in "
                          "patterns)");
-  end_line(&findings);
+  end_line(&state.findings);
 }
 
 // Every producer a needed one calls is needed for the same reason.
@@ -362,12 +373,12 @@ void close_needs() {
 
 void put_need(const Need& need) {
   if (need.line == 0) {
-    put(&findings,
+    put(&state.findings,
         "the built-in patterns and outbursts (NOBUILTIN leaves them "
         "out)");
     return;
   }
-  put_all(&findings, need.in_words ? word_file_name() : structure_file_name(),
+  put_all(&state.findings, need.in_words ? word_file_name() : structure_file_name(),
           ':', need.line);
 }
 
@@ -389,11 +400,11 @@ void check_needed_categories() {
         continue;
       reported[k] = true;
       begin(word_file_name(), 0, true);
-      put_all(&findings, category_name(k), " holds no words, but ",
+      put_all(&state.findings, category_name(k), " holds no words, but ",
               k_producers[p].keyword, " draws from it (needed by ");
       put_need(state.needs[p]);
-      put(&findings, "); it prints <BLEEP>, <WHEEZE> and the like instead");
-      end_line(&findings);
+      put(&state.findings, "); it prints <BLEEP>, <WHEEZE> and the like instead");
+      end_line(&state.findings);
     }
   }
   int adverbs = store.word_count[static_cast<int>(WordCategory::Adverbs)];
@@ -452,8 +463,7 @@ bool text_less(const unsigned char* a, const unsigned char* b) {
 // names both is a form finding of its own.
 void check_noun_and_plural() {
   const WordStore& store = word_store();
-  static const unsigned char*
-      plurals[k_max_category_words + k_spare_list_entries];
+  const unsigned char** plurals = state.plurals;
   int n = store.filled_count[static_cast<int>(WordCategory::Plurals)];
   const unsigned char** list =
       store.word_lists[static_cast<int>(WordCategory::Plurals)];
@@ -480,8 +490,7 @@ void write_head() {
   const LoadIndex& index = load_index();
   const WordStore& store = word_store();
   const StructureTable& table = structure_table();
-  static char head_bytes[4096];
-  TextBuffer head = {head_bytes, sizeof(head_bytes)};
+  TextBuffer& head = state.head;
   put_all(&head, "Word file:      ", index.word_path.view());
   end_line(&head);
   put_all(&head, "  ", index.word_lines, " lines, ", store.total_words,
@@ -515,9 +524,9 @@ void write_head() {
 }  // namespace
 
 int verify_data_files() {
-  state = VerifyState();
-  findings.used = findings.line_start = 0;
-  findings.dropped_lines = 0;
+  // Made in place: the record holds its own buffers, too large for a copy
+  // on the stack.
+  new (&state) VerifyState;
   tool_hook.read_bad_masks_as_zero = true;
   bool loaded = load_data_files_for_tool(listen);
   tool_hook = ToolHook();
@@ -528,9 +537,8 @@ int verify_data_files() {
   check_endless_nesting();
   check_noun_and_plural();
   write_head();
-  write_lines(&findings);
-  static char last_bytes[128];
-  TextBuffer last = {last_bytes, sizeof(last_bytes)};
+  write_lines(&state.findings);
+  TextBuffer& last = state.last_line;
   put_all(&last, state.errors, state.errors == 1 ? " error, " : " errors, ",
           state.warnings, state.warnings == 1 ? " warning" : " warnings");
   end_line(&last);
