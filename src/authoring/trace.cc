@@ -33,9 +33,8 @@ struct TraceState {
   TextBuffer sentence = {.bytes = sentence_bytes,
                          .capacity = k_sentence_bytes,
                          .note_indent = "  "};
-  TextBuffer trace = {.bytes = trace_bytes,
-                      .capacity = k_trace_bytes,
-                      .note_indent = "  "};
+  TextBuffer trace = {
+      .bytes = trace_bytes, .capacity = k_trace_bytes, .note_indent = "  "};
   char sentence_bytes[k_sentence_bytes];
   char trace_bytes[k_trace_bytes];
 };
@@ -76,7 +75,8 @@ void write_out(TextBuffer* buffer) {
 // Writes the sentence gathered so far on one line, then its trace.
 void write_sentence_trace() {
   if (state.sentence.used == 0 && state.trace.used == 0) return;
-  while (state.sentence.used > 0 && state.sentence.bytes[state.sentence.used - 1] == ' ')
+  while (state.sentence.used > 0 &&
+         state.sentence.bytes[state.sentence.used - 1] == ' ')
     --state.sentence.used;
   state.sentence.line_start = state.sentence.used;
   end_line(&state.sentence);

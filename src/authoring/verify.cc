@@ -40,8 +40,7 @@ struct VerifyState {
   Need needs[k_producer_count];
   int32_t word_line = 0;  // of the record being checked
   // The findings wait for the head, which needs the whole load.
-  TextBuffer findings = {.bytes = findings_bytes,
-                         .capacity = k_findings_bytes};
+  TextBuffer findings = {.bytes = findings_bytes, .capacity = k_findings_bytes};
   TextBuffer head = {.bytes = head_bytes, .capacity = k_head_bytes};
   TextBuffer last_line = {.bytes = last_line_bytes,
                           .capacity = k_last_line_bytes};
@@ -170,8 +169,7 @@ void check_stored_word(const ToolEvent& event) {
     ShortString cut(word);
     cut.cut_whole(k_exclam_length);
     word_finding(line, false, "exclamation ", Quoted{word}, " is cut to ",
-                 number(k_exclam_length),
-                 " characters: ", Quoted{cut.view()});
+                 number(k_exclam_length), " characters: ", Quoted{cut.view()});
   }
   if (names_category(mask, WordCategory::Transitions) &&
       word.size() > k_trans_length)
@@ -378,8 +376,9 @@ void put_need(const Need& need) {
         "out)");
     return;
   }
-  put_all(&state.findings, need.in_words ? word_file_name() : structure_file_name(),
-          ':', need.line);
+  put_all(&state.findings,
+          need.in_words ? word_file_name() : structure_file_name(), ':',
+          need.line);
 }
 
 void check_needed_categories() {
@@ -403,7 +402,8 @@ void check_needed_categories() {
       put_all(&state.findings, category_name(k), " holds no words, but ",
               k_producers[p].keyword, " draws from it (needed by ");
       put_need(state.needs[p]);
-      put(&state.findings, "); it prints <BLEEP>, <WHEEZE> and the like instead");
+      put(&state.findings,
+          "); it prints <BLEEP>, <WHEEZE> and the like instead");
       end_line(&state.findings);
     }
   }

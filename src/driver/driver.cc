@@ -90,8 +90,7 @@ void main_sequence(int argc, char** argv) {
     write_line(k_banner);
     write_line("");
   }
-  if (!s.show_help && !load_word_file(s.word_file, s.show_info))
-    end_program(1);
+  if (!s.show_help && !load_word_file(s.word_file, s.show_info)) end_program(1);
   if (s.show_info) report_load_statistics();
   if (s.show_help) {
     write_usage_screen();

@@ -108,9 +108,9 @@ const StructureTable& structure_table();
 
 enum class StructureLoad {
   Loaded,
-  NotFound,       // after writing "", "\"NAME\" structure file missing!", ""
-                  // and report_unreadable_file's line
-  OutOfMemory,    // after writing "Insufficient memory. [largest/32768]"
+  NotFound,     // after writing "", "\"NAME\" structure file missing!", ""
+                // and report_unreadable_file's line
+  OutOfMemory,  // after writing "Insufficient memory. [largest/32768]"
 };
 
 // Reads the file named by settings().structure_file; NAME is upper-cased.

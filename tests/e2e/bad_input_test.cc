@@ -167,8 +167,8 @@ TEST_F(BadInputTest, MissingDataFileIsNamedOnStandardError) {
       SCOPED_TRACE(std::string(tool) + " " + c.option);
       if (!denied && c.option.find("Denied") != std::string::npos) continue;
       if (tool == std::string("FORMS") && c.option.starts_with("FS=")) continue;
-      RunResult run = run_babblewright(
-          {"FW=" + words, "FS=" + structures, c.option, tool});
+      RunResult run =
+          run_babblewright({"FW=" + words, "FS=" + structures, c.option, tool});
       EXPECT_EQ(1, run.exit_code);
       std::string end = c.stdout_end;
       ASSERT_GE(run.out.size(), end.size());
