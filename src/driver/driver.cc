@@ -58,6 +58,13 @@ ShortString find_data_directory(const ShortString& program_directory,
   return program_directory;
 }
 
+// The end of every run that gets to its end: the banner back on the status
+// line in place of the last spinner, then the exit.
+[[noreturn]] void finish_run(int exit_code) {
+  put_status_text(0, 0, k_banner, k_status_attribute);
+  end_program(exit_code);
+}
+
 void main_sequence(int argc, char** argv) {
   set_default_settings(own_program_path(argc > 0 ? argv[0] : nullptr));
   state.mem_at_start = static_cast<int32_t>(arena_free_bytes());
@@ -70,15 +77,15 @@ void main_sequence(int argc, char** argv) {
   if (s.seed_given) set_random_seed(s.seed);
   if (s.list_themes) {
     write_theme_list(state.data_directory);
-    end_program(0);
+    finish_run(0);
   }
   if (s.show_version && !s.show_help) {
     write_line(ShortString("Babblewright ") + k_version);
-    end_program(0);
+    finish_run(0);
   }
   // The tools for data-file authors write their own report, no text.
-  if (s.verify && !s.show_help) end_program(verify_data_files());
-  if (s.forms && !s.show_help) end_program(list_word_forms());
+  if (s.verify && !s.show_help) finish_run(verify_data_files());
+  if (s.forms && !s.show_help) finish_run(list_word_forms());
   if (s.trace && !s.show_help) {
     mutable_settings().pause_rate = 0;
     start_trace();
@@ -177,6 +184,5 @@ int run_program(int argc, char** argv) {
   put_status_text(0, 0, k_banner, k_status_attribute);
   main_sequence(argc, argv);
   generate_text();
-  put_status_text(0, 0, k_banner, k_status_attribute);
-  end_program(0);
+  finish_run(0);
 }

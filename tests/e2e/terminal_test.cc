@@ -177,6 +177,30 @@ TEST_F(TerminalTest, NoStatusLineWithoutATermThatCanDrawIt) {
   }
 }
 
+// The tools and the early ends put the banner back over the last spinner,
+// as a generation run does.
+TEST_F(TerminalTest, EveryRunEndsWithTheBannerOnTheStatusLine) {
+  for (const char* option : {"L=3", "VERIFY", "FORMS", "THEMES"}) {
+    SCOPED_TRACE(option);
+    read_terminal_output(terminal_);
+    pid_t pid = start({option});
+    // Read while it runs: a full terminal would hold it up.
+    std::string drawn;
+    int code = -1;
+    for (int i = 0; i < 500 && code < 0; ++i) {
+      drawn += read_terminal_output(terminal_);
+      code = wait_for(pid, 10);
+    }
+    drawn += read_terminal_output(terminal_);
+    EXPECT_LE(0, code);
+    // Only the cells that change are drawn again.
+    size_t spinner = drawn.rfind(" = Words = ");
+    ASSERT_NE(std::string::npos, spinner) << drawn;
+    EXPECT_NE(std::string::npos, drawn.find("Babblewright", spinner))
+        << drawn.substr(spinner);
+  }
+}
+
 TEST_F(TerminalTest, StatusLineGoesToTheTerminalOnly) {
   pid_t pid = start({"L=3"});
   EXPECT_EQ(0, wait_for(pid, 3000));
