@@ -112,9 +112,9 @@ void template_line(int k) {
 }
 
 void draw_line(const ToolEvent& event) {
+  if (skip_line(&state.trace)) return;  // before the word's line is looked up
   std::string_view name =
       category_report_name(static_cast<WordCategory>(event.number));
-  if (skip_line(&state.trace)) return;
   if (event.word == nullptr) {
     add(name, " holds no words: ", Quoted{event.text});
     return;
