@@ -1,7 +1,6 @@
 // Splits the input at its first NUL byte into a word file and a structure
 // file, and runs VERIFY, FORMS and a few traced sentences over them,
 // output discarded.
-#include <string.h>
 
 #include "authoring/forms.h"
 #include "authoring/trace.h"
@@ -38,13 +37,7 @@ void trace_a_few_sentences() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   reset_program_state();
-  const uint8_t* split = static_cast<const uint8_t*>(memchr(data, 0, size));
-  size_t word_size =
-      split != nullptr ? static_cast<size_t>(split - data) : size;
-  std::string words = write_fuzz_file(".dct", data, word_size);
-  const uint8_t* rest = split != nullptr ? split + 1 : data + size;
-  std::string structures =
-      write_fuzz_file(".sen", rest, static_cast<size_t>(data + size - rest));
+  auto [words, structures] = write_fuzz_file_pair(".dct", ".sen", data, size);
   Settings s = settings();
   s.word_file = ShortString(words.c_str());
   s.structure_file = ShortString(structures.c_str());

@@ -1,7 +1,6 @@
 // Splits the input at its first NUL byte into a word file and a structure
 // file, loads both and lays a bounded number of sentences into paragraphs
 // through the real formatter, into a discarded buffer.
-#include <string.h>
 
 #include "fuzz_support.h"
 #include "output/paragraph.h"
@@ -18,13 +17,8 @@ constexpr int k_sentences = 8;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   reset_program_state();
-  const uint8_t* split = static_cast<const uint8_t*>(memchr(data, 0, size));
-  size_t word_size =
-      split != nullptr ? static_cast<size_t>(split - data) : size;
-  std::string words = write_fuzz_file("words.dct", data, word_size);
-  const uint8_t* rest = split != nullptr ? split + 1 : data + size;
-  std::string structures = write_fuzz_file(
-      "structures.sen", rest, static_cast<size_t>(data + size - rest));
+  auto [words, structures] =
+      write_fuzz_file_pair("words.dct", "structures.sen", data, size);
   Settings& s = mutable_settings();
   s.structure_file = ShortString(structures.c_str());
   s.line_target = 1000;

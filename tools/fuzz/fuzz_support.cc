@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <string_view>
@@ -70,4 +71,17 @@ std::string write_fuzz_file(const char* name, const uint8_t* data,
                             size_t size) {
   return write_process_file(
       name, std::string_view(reinterpret_cast<const char*>(data), size));
+}
+
+FuzzFilePair write_fuzz_file_pair(const char* word_name,
+                                  const char* structure_name,
+                                  const uint8_t* data, size_t size) {
+  const uint8_t* split = static_cast<const uint8_t*>(memchr(data, 0, size));
+  size_t word_size =
+      split != nullptr ? static_cast<size_t>(split - data) : size;
+  const uint8_t* rest = split != nullptr ? split + 1 : data + size;
+  return FuzzFilePair{
+      write_fuzz_file(word_name, data, word_size),
+      write_fuzz_file(structure_name, rest,
+                      static_cast<size_t>(data + size - rest))};
 }

@@ -17,6 +17,16 @@ void reset_program_state();
 // bytes; returns its path.
 std::string write_fuzz_file(const char* name, const uint8_t* data, size_t size);
 
+// The input as a word file and a structure file: the bytes before its first
+// NUL and those after it (all of it and nothing when it holds none).
+struct FuzzFilePair {
+  std::string words;
+  std::string structures;
+};
+FuzzFilePair write_fuzz_file_pair(const char* word_name,
+                                  const char* structure_name,
+                                  const uint8_t* data, size_t size);
+
 // Where a caught exit jumps to; set with setjmp before calling the code.
 extern jmp_buf fuzz_exit_point;
 extern int fuzz_exit_code;
