@@ -76,13 +76,8 @@ bool misleads_article(const std::string& word) {
 }  // namespace
 
 TEST_F(ShippedDataTest, EveryRecordLoadsAndEveryCategoryIsStocked) {
-  std::string file = read_file(source_path("data/babblewright.dct"));
-  int records = 0;
-  for (size_t start = 0, end; start < file.size(); start = end + 1) {
-    end = file.find('\n', start);
-    if (end == std::string::npos) end = file.size();
-    if (file.find_first_not_of(" \t\r", start) < end) ++records;
-  }
+  int records =
+      nonblank_line_count(read_file(source_path("data/babblewright.dct")));
   EXPECT_EQ(records, word_store().total_words) << "a record was skipped";
   EXPECT_GE(records, 4000);
   const int floors[k_category_count] = {700, 300, 300, 150, 500, 150, 100,

@@ -39,13 +39,7 @@ class ShippedThemeTest : public ModuleTest,
 TEST_P(ShippedThemeTest, LoadsWholeAndMeetsTheFloors) {
   std::string words = data_file(".dct");
   ASSERT_TRUE(load_word_file(ShortString(words.c_str()), false));
-  std::string file = read_file(words);
-  int records = 0;
-  for (size_t start = 0, end; start < file.size(); start = end + 1) {
-    end = file.find('\n', start);
-    if (end == std::string::npos) end = file.size();
-    if (file.find_first_not_of(" \t\r", start) < end) ++records;
-  }
+  int records = nonblank_line_count(read_file(words));
   EXPECT_EQ(records, word_store().total_words) << "a record was skipped";
   EXPECT_GE(records, k_min_words);
   for (int k = 0; k < k_category_count; ++k) {

@@ -145,3 +145,13 @@ std::string read_file(const std::string& path) {
   contents << file.rdbuf();
   return contents.str();
 }
+
+int nonblank_line_count(const std::string& text) {
+  int lines = 0;
+  for (size_t start = 0, end; start < text.size(); start = end + 1) {
+    end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    if (text.find_first_not_of(" \t\r", start) < end) ++lines;
+  }
+  return lines;
+}

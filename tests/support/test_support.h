@@ -65,3 +65,7 @@ RunResult run_babblewright(const std::vector<std::string>& arguments);
 std::string source_path(const std::string& relative);
 
 std::string read_file(const std::string& path);
+
+// The lines of a text that hold more than blanks, tabs and a CR: the
+// records of a word file without comments.
+int nonblank_line_count(const std::string& text);
