@@ -162,21 +162,17 @@ void choose_structure_file(const ShortString& value,
   s->structure_file = file_value(value, as_written, ".SEN");
 }
 
-// The options for people who write data files. Their first letters are
-// taken by no option group, so the second pass leaves them alone.
-void authoring_option(const ShortString& text, Settings* s) {
-  if (text == "VERIFY") s->verify = true;
-  if (text == "TRACE") s->trace = true;
-  if (text == "NOBUILTIN") s->no_builtin = true;
-  if (text == "FORMS") s->forms = true;
-}
-
+// The options that are whole words. The added ones begin with letters that
+// no option group takes, so the second pass leaves them alone.
 void first_pass(const ShortString& text, Settings* s) {
-  authoring_option(text, s);
   if (text == "?" || text == "HELP") s->show_help = true;
   if (text == "!" || text == "INFO") s->show_info = true;
   if (text == "Q") s->quiet = true;
   if (text == "VERSION") s->show_version = true;
+  if (text == "VERIFY") s->verify = true;
+  if (text == "TRACE") s->trace = true;
+  if (text == "NOBUILTIN") s->no_builtin = true;
+  if (text == "FORMS") s->forms = true;
 }
 
 // A value that means nothing to its option, kept until the bounds have
