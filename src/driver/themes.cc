@@ -169,7 +169,10 @@ bool fits_after(const ShortString& directory, const ShortString& name) {
   return directory.length() + name.length() + 4 <= ShortString::k_max_length;
 }
 
-bool listing_holds(const DirectoryListing& listing, const ShortString& file) {
+// The entry of `listing` named `file` but for letter case, the first in
+// byte order as the file lookup would take it, or empty when none is.
+ShortString listed_file(const DirectoryListing& listing,
+                        const ShortString& file) {
   CString key = c_string(file);
   const uint32_t* begin = listing.starts;
   const uint32_t* end = begin + listing.count;
@@ -177,7 +180,18 @@ bool listing_holds(const DirectoryListing& listing, const ShortString& file) {
       begin, end, key, [&listing](uint32_t start, const CString& k) {
         return strcasecmp(listing.bytes + start, k.text) < 0;
       });
-  return at != end && strcasecmp(listing.bytes + *at, key.text) == 0;
+  if (at == end || strcasecmp(listing.bytes + *at, key.text) != 0)
+    return ShortString();
+  return ShortString(listing.bytes + *at);
+}
+
+// The file `name` + `extension` of a listed directory, by its listed name
+// when it has one, so that no set needs a search of the directory.
+ShortString listed_path(const ShortString& directory,
+                        const DirectoryListing& listing,
+                        const ShortString& name, const char* extension) {
+  ShortString file = listed_file(listing, name + extension);
+  return directory + (file.empty() ? name + extension : file);
 }
 
 // The first of the first `count` directories holding the set `name`, as
@@ -188,8 +202,8 @@ int first_holder(const ThemeDirectories& directories, int count,
   for (int i = 0; i < count; ++i) {
     const DirectoryListing& listing = state.listings[i];
     if (fits_after(directories.names[i], name) &&
-        (listing_holds(listing, name + ".DCT") ||
-         listing_holds(listing, name + ".SEN")))
+        (!listed_file(listing, name + ".DCT").empty() ||
+         !listed_file(listing, name + ".SEN").empty()))
       return i;
   }
   return -1;
@@ -228,9 +242,9 @@ void write_set(const ThemeDirectories& directories, int index,
     write_set_line(name, "hidden by the one in " + directories.names[holder]);
     return;
   }
-  ShortString word_file;
-  ShortString structure_file;
-  theme_files(directory, name, &word_file, &structure_file);
+  const DirectoryListing& listing = state.listings[index];
+  ShortString word_file = listed_path(directory, listing, name, ".DCT");
+  ShortString structure_file = listed_path(directory, listing, name, ".SEN");
   ShortString problem = unreadable_file(word_file, structure_file);
   if (!problem.empty()) {
     write_set_line(name, "does not load: " + problem);
