@@ -1,9 +1,12 @@
 #include "driver/command_line.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "driver/driver.h"
+#include "driver/themes.h"
 #include "output/line_output.h"
 #include "platform/console.h"
 #include "platform/system.h"
@@ -162,6 +165,18 @@ void choose_structure_file(const ShortString& value,
   s->structure_file = file_value(value, as_written, ".SEN");
 }
 
+// A set in a theme directory replaces the files the name alone would find,
+// and the messages name the files where they were found.
+void choose_theme(const ShortString& name, Settings* s) {
+  ShortString word_file;
+  ShortString structure_file;
+  if (find_theme(theme_directories_from_environment(data_directory()), name,
+                 &word_file, &structure_file) < 0)
+    return;
+  s->word_file = s->word_file_as_given = word_file;
+  s->structure_file = s->structure_file_as_given = structure_file;
+}
+
 // The options that are whole words. The added ones begin with letters that
 // no option group takes, so the second pass leaves them alone.
 void first_pass(const ShortString& text, Settings* s) {
@@ -237,6 +252,7 @@ void second_pass(const ShortString& text, const ShortString& as_written,
     ShortString name_as_written = after(as_written, 6);
     choose_word_file(name + ".DCT", name_as_written + ".DCT", s);
     choose_structure_file(name + ".SEN", name_as_written + ".SEN", s);
+    choose_theme(name_as_written, s);
   }
   if (text == "THEMES") s->list_themes = true;
   if (starts_with(text, "FORMS=")) {
@@ -267,6 +283,20 @@ void second_pass(const ShortString& text, const ShortString& as_written,
                      s->lf_line_ends ? "LF" : "CR LF", nullptr};
     }
   }
+}
+
+// A longer parameter is cut where every text is; FW= would then open some
+// other file. Shown as it is read, so the line says what was kept.
+void warn_if_cut(const char* parameter) {
+  size_t given = std::strlen(parameter);
+  if (given <= static_cast<size_t>(ShortString::k_max_length)) return;
+  ShortString kept(parameter);
+  write_diagnostic(
+      {kept.view(), ": longer than 255 characters (",
+       number_to_text(static_cast<int32_t>(std::min<size_t>(given, INT32_MAX)))
+           .view(),
+       "), so only these first ", number_to_text(kept.length()).view(),
+       " are read"});
 }
 
 void warn_about(const char* parameter, const ShortString& text,
@@ -308,6 +338,7 @@ void read_command_line(int argc, const char* const* argv) {
     second_pass(text, as_written, &numbers, &s, &bad);
     apply_bounds(&numbers);
     store_numbers(numbers, &s);
+    warn_if_cut(argv[i]);
     warn_about(argv[i], text, bad);
   }
 }

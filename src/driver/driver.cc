@@ -76,7 +76,7 @@ void main_sequence(int argc, char** argv) {
   const Settings& s = settings();
   if (s.seed_given) set_random_seed(s.seed);
   if (s.list_themes) {
-    write_theme_list(state.data_directory);
+    write_theme_list(theme_directories_from_environment(state.data_directory));
     finish_run(0);
   }
   if (s.show_version && !s.show_help) {

@@ -1,11 +1,15 @@
 #include "driver/themes.h"
 
+#include <strings.h>
+
+#include <algorithm>
 #include <string_view>
 
 #include "forms/compound.h"
 #include "output/line_output.h"
 #include "platform/arena.h"
 #include "platform/directory.h"
+#include "platform/environment.h"
 #include "platform/system.h"
 #include "structures/sentence.h"
 #include "structures/structure_file.h"
@@ -21,8 +25,10 @@
 namespace {
 
 struct ThemeState {
-  ShortString files[k_max_listed_files];  // the data directory's listing
-  ShortString sample;                     // the first piece the sink was given
+  // Every searched directory's entries, for THEMES to tell which
+  // directory's set of a name THEME= takes.
+  DirectoryListing listings[k_max_theme_directories];
+  ShortString sample;     // the first piece the sink was given
   bool bad_mask = false;  // the word file being listed would stop a run
 };
 ThemeState state;
@@ -44,19 +50,6 @@ void keep_first_piece(const ShortString& piece) {
 bool ends_with_ignoring_case(const ShortString& text, std::string_view end) {
   int n = static_cast<int>(end.size());
   return text.length() > n && ends_with_upper(text.view(), end);
-}
-
-// The name of the set whose word file is `file`, or empty when `file` is no
-// word file THEME= can reach: one "." only, before DCT, and a structure
-// file beside it.
-ShortString theme_name(const ShortString& directory, const ShortString& file,
-                       ShortString* structure_file) {
-  if (!ends_with_ignoring_case(file, ".DCT")) return ShortString();
-  ShortString name = left_part(file, file.length() - 4);
-  if (!(strip_extension(name) == name)) return ShortString();
-  if (!find_file(directory + name + ".SEN", structure_file))
-    return ShortString();
-  return name;
 }
 
 void reset_loaded_data() {
@@ -132,20 +125,232 @@ void write_theme(const ShortString& directory, const ShortString& file,
   write_line("");
 }
 
-}  // namespace
+// A directory is searched only when a file name fits after it.
+constexpr int k_file_name_room = 8;
 
-void write_theme_list(const ShortString& directory) {
-  int count = list_regular_files(directory, state.files, k_max_listed_files);
+bool is_absolute(std::string_view path) {
+  return !path.empty() && path[0] == '/';
+}
+
+bool has_separator(const ShortString& text) {
+  for (int i = 0; i < text.length(); ++i)
+    if (is_path_separator(text[i])) return true;
+  return false;
+}
+
+// `path` with the run of "/" at its end made one, `below` after it, and a
+// "/" to end it; false when that leaves no room for a file name.
+bool directory_name(std::string_view path, std::string_view below,
+                    ShortString* directory) {
+  while (!path.empty() && path.back() == '/') path.remove_suffix(1);
+  if (path.size() + below.size() + 1 + k_file_name_room >
+      static_cast<size_t>(ShortString::k_max_length))
+    return false;
+  *directory = ShortString(path) + ShortString(below) + "/";
+  return true;
+}
+
+// A directory named twice is searched once, where it first stands.
+void add_directory(ThemeDirectories* directories,
+                   const ShortString& directory) {
+  for (int i = 0; i < directories->count; ++i)
+    if (directories->names[i] == directory) return;
+  directories->names[directories->count++] = directory;
+}
+
+// The files of the set `name` in `directory`, each as it resolves.
+void theme_files(const ShortString& directory, const ShortString& name,
+                 ShortString* word_file, ShortString* structure_file) {
+  *word_file = resolve_file_name(directory + name + ".DCT");
+  *structure_file = resolve_file_name(directory + name + ".SEN");
+}
+
+bool fits_after(const ShortString& directory, const ShortString& name) {
+  return directory.length() + name.length() + 4 <= ShortString::k_max_length;
+}
+
+// The entry of `listing` named `file` but for letter case, the first in
+// byte order as the file lookup would take it, or empty when none is.
+ShortString listed_file(const DirectoryListing& listing,
+                        const ShortString& file) {
+  CString key = c_string(file);
+  const uint32_t* begin = listing.starts;
+  const uint32_t* end = begin + listing.count;
+  const uint32_t* at = std::lower_bound(
+      begin, end, key, [&listing](uint32_t start, const CString& k) {
+        return strcasecmp(listing.bytes + start, k.text) < 0;
+      });
+  if (at == end || strcasecmp(listing.bytes + *at, key.text) != 0)
+    return ShortString();
+  return ShortString(listing.bytes + *at);
+}
+
+// The file `name` + `extension` of a listed directory, by its listed name
+// when it has one, so that no set needs a search of the directory.
+ShortString listed_path(const ShortString& directory,
+                        const DirectoryListing& listing,
+                        const ShortString& name, const char* extension) {
+  ShortString file = listed_file(listing, name + extension);
+  return directory + (file.empty() ? name + extension : file);
+}
+
+// The first of the first `count` directories holding the set `name`, as
+// find_theme would choose it, or -1; read from their listings, so that a
+// long listing costs no search of the directory for each set.
+int first_holder(const ThemeDirectories& directories, int count,
+                 const ShortString& name) {
+  for (int i = 0; i < count; ++i) {
+    const DirectoryListing& listing = state.listings[i];
+    if (fits_after(directories.names[i], name) &&
+        (!listed_file(listing, name + ".DCT").empty() ||
+         !listed_file(listing, name + ".SEN").empty()))
+      return i;
+  }
+  return -1;
+}
+
+// The name of the set a file of a directory belongs to: NAME for NAME.DCT
+// or NAME.SEN in any letter case, with no other "." in it; else empty.
+ShortString set_name(const ShortString& file) {
+  if (!ends_with_ignoring_case(file, ".DCT") &&
+      !ends_with_ignoring_case(file, ".SEN"))
+    return ShortString();
+  ShortString name = left_part(file, file.length() - 4);
+  return strip_extension(name) == name ? name : ShortString();
+}
+
+void write_set_line(const ShortString& name, const ShortString& rest) {
+  write_line(pad_right("  " + name, k_name_width + 2) + " " + rest);
+  write_line("");
+}
+
+// A file of the set that the loaders could not open, as "FILE: REASON".
+ShortString unreadable_file(const ShortString& word_file,
+                            const ShortString& structure_file) {
+  for (const ShortString* file : {&word_file, &structure_file}) {
+    if (const char* problem = file_problem(*file))
+      return file_name_part(*file) + ": " + problem;
+  }
+  return ShortString();
+}
+
+void write_set(const ThemeDirectories& directories, int index,
+               const ShortString& name) {
+  const ShortString& directory = directories.names[index];
+  int holder = first_holder(directories, index, name);
+  if (holder >= 0) {
+    write_set_line(name, "hidden by the one in " + directories.names[holder]);
+    return;
+  }
+  const DirectoryListing& listing = state.listings[index];
+  ShortString word_file = listed_path(directory, listing, name, ".DCT");
+  ShortString structure_file = listed_path(directory, listing, name, ".SEN");
+  ShortString problem = unreadable_file(word_file, structure_file);
+  if (!problem.empty()) {
+    write_set_line(name, "does not load: " + problem);
+    return;
+  }
+  write_theme(directory_part(word_file), file_name_part(word_file), name,
+              structure_file);
+}
+
+// One directory's block: its sets in the order of its listing, each name
+// once (NAME.dct and NAME.sen sort together, the word file first).
+void write_directory(const ThemeDirectories& directories, int index,
+                     const char* problem) {
+  const ShortString& directory = directories.names[index];
+  if (problem != nullptr) {
+    write_line("Themes in " + directory + ": " + problem);
+    write_line("");
+    return;
+  }
   write_line("Themes in " + directory + ", chosen with THEME=name:");
   write_line("");
+  const DirectoryListing& listing = state.listings[index];
   int listed = 0;
-  for (int i = 0; i < count; ++i) {
-    const ShortString& file = state.files[i];
-    ShortString structure_file;
-    ShortString name = theme_name(directory, file, &structure_file);
-    if (name.empty()) continue;
-    write_theme(directory, file, name, structure_file);
+  ShortString previous;
+  for (int i = 0; i < listing.count; ++i) {
+    ShortString name = set_name(ShortString(listed_name(listing, i)));
+    if (name.empty() || !fits_after(directory, name)) continue;
+    if (listed > 0 &&
+        strcasecmp(c_string(name).text, c_string(previous).text) == 0)
+      continue;
+    previous = name;
     ++listed;
+    write_set(directories, index, name);
   }
-  if (listed == 0) write_line("  (none)");
+  if (listed == 0) {
+    write_line("  (none)");
+    write_line("");
+  }
+}
+
+}  // namespace
+
+ThemeDirectories theme_directories(std::string_view path_list,
+                                   std::string_view xdg_data_home,
+                                   std::string_view home,
+                                   const ShortString& data_directory) {
+  ThemeDirectories directories;
+  ShortString directory;
+  // Two places stay for the user's data directory and the program's.
+  constexpr int k_path_list_room = k_max_theme_directories - 2;
+  for (size_t start = 0; start <= path_list.size();) {
+    size_t end = std::min(path_list.find(':', start), path_list.size());
+    std::string_view entry = path_list.substr(start, end - start);
+    start = end + 1;
+    if (entry.empty()) continue;
+    if (directories.count < k_path_list_room &&
+        directory_name(entry, "", &directory)) {
+      add_directory(&directories, directory);
+    } else {
+      ++directories.left_out;
+    }
+  }
+  if (is_absolute(xdg_data_home)) {
+    if (directory_name(xdg_data_home, "/babblewright", &directory))
+      add_directory(&directories, directory);
+  } else if (is_absolute(home)) {
+    if (directory_name(home, "/.local/share/babblewright", &directory))
+      add_directory(&directories, directory);
+  }
+  add_directory(&directories, data_directory);
+  return directories;
+}
+
+ThemeDirectories theme_directories_from_environment(
+    const ShortString& data_directory) {
+  return theme_directories(environment_variable("BABBLEWRIGHT_PATH"),
+                           environment_variable("XDG_DATA_HOME"),
+                           environment_variable("HOME"), data_directory);
+}
+
+int find_theme(const ThemeDirectories& directories, const ShortString& name,
+               ShortString* word_file, ShortString* structure_file) {
+  if (name.empty() || has_separator(name)) return -1;
+  for (int i = 0; i < directories.count; ++i) {
+    const ShortString& directory = directories.names[i];
+    if (!fits_after(directory, name)) continue;
+    if (entry_exists(directory + name + ".DCT") ||
+        entry_exists(directory + name + ".SEN")) {
+      theme_files(directory, name, word_file, structure_file);
+      return i;
+    }
+  }
+  return -1;
+}
+
+void write_theme_list(const ThemeDirectories& directories) {
+  const char* problems[k_max_theme_directories];
+  for (int i = 0; i < directories.count; ++i)
+    problems[i] = list_directory(directories.names[i], &state.listings[i]);
+  for (int i = 0; i < directories.count; ++i)
+    write_directory(directories, i, problems[i]);
+  if (directories.left_out > 0) {
+    write_line("Not searched: " + number_to_text(directories.left_out) +
+               " directories of BABBLEWRIGHT_PATH (too many, or names too "
+               "long)");
+    write_line("");
+  }
+  for (int i = 0; i < directories.count; ++i) end_listing(&state.listings[i]);
 }

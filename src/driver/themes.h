@@ -1,22 +1,68 @@
-// Themes: the data sets of the data directory, each a word file and a
-// structure file of one name (NAME.dct beside NAME.sen, either in any letter
-// case). THEME=NAME chooses one as FW=NAME FS=NAME would; THEMES lists them.
+// Themes: data sets, each a word file and a structure file of one name
+// (NAME.dct beside NAME.sen, either in any letter case), kept in the
+// directories of BABBLEWRIGHT_PATH, in the user's data directory and in
+// the program's data directory. THEME=NAME takes the first set of that
+// name in this order, so a user's set hides a shipped one; THEMES lists
+// every directory with its sets and says which are hidden.
 #pragma once
+
+#include <string_view>
 
 #include "util/short_string.h"
 
-// Most data sets a listing shows; a data directory holds a handful.
-constexpr int k_max_listed_files = 256;
+// Most directories searched; entries of BABBLEWRIGHT_PATH past it are left
+// out, and THEMES says so. A path list is typed by hand: a few entries.
+constexpr int k_max_theme_directories = 64;
 
-// One block per data set of `directory`, in byte order of the names: a line
-// with the name, the words stored and the templates loaded, then the first
-// sentence line of one template (random_below(T) + 1, up to a few tries
-// while it yields nothing), indented and wrapped at the width setting. Each
-// set is loaded through the real loaders after the vocabulary, the
-// sentence modules and the heap arena are put back to their start values,
-// so no set leaves anything behind for the next. The sentence sink and the
-// structure file setting are left as the last set had them: end the run
-// afterwards. A set whose files would stop a run (a word-file mask that is
-// not a number) gets the line "NAME does not load: try VERIFY THEME=NAME"
-// in place of its counts and sample, and the listing goes on.
-void write_theme_list(const ShortString& directory);
+struct ThemeDirectories {
+  ShortString names[k_max_theme_directories];  // each ending in one "/"
+  int count = 0;
+  // Entries of BABBLEWRIGHT_PATH not searched: past the limit, or too long
+  // to hold a file name after them.
+  int left_out = 0;
+};
+
+// The directories THEME= and THEMES search, in order, each once: every
+// non-empty entry of `path_list` (colon-separated, as BABBLEWRIGHT_PATH
+// is; a relative entry is taken from the current directory), then
+// `xdg_data_home` + "/babblewright" when that is an absolute path, else
+// `home` + "/.local/share/babblewright" when `home` is one, then
+// `data_directory`.
+ThemeDirectories theme_directories(std::string_view path_list,
+                                   std::string_view xdg_data_home,
+                                   std::string_view home,
+                                   const ShortString& data_directory);
+
+// The same with BABBLEWRIGHT_PATH, XDG_DATA_HOME and HOME as they are set.
+ThemeDirectories theme_directories_from_environment(
+    const ShortString& data_directory);
+
+// THEME=NAME: the first of `directories` holding an entry of any kind
+// named NAME.DCT or NAME.SEN (letter case aside) gives both files, as
+// resolved: *word_file and *structure_file, so that a set that is broken
+// there is reported as it is, never mended from a later directory. Returns
+// the index of that directory, or -1 when none holds either or `name` is
+// empty or a path.
+int find_theme(const ThemeDirectories& directories, const ShortString& name,
+               ShortString* word_file, ShortString* structure_file);
+
+// For each directory in order, "Themes in DIR, chosen with THEME=name:",
+// an empty line and one block per set, alphabetical whatever the letter
+// case; or, for a directory that cannot be listed, the one line "Themes in
+// DIR: REASON" (REASON in the system's words). A block ends with an empty
+// line and is one of:
+// - the name, the words stored and the templates loaded, then the first
+//   sentence line of one template (random_below(T) + 1, up to a few tries
+//   while it yields nothing), indented and wrapped at the width setting;
+// - "NAME hidden by the one in DIR" when an earlier directory holds a set
+//   of that name (nothing is loaded or drawn for it);
+// - "NAME does not load: FILE: REASON" when a file of the set is missing or
+//   is not a readable regular file;
+// - "NAME does not load: try VERIFY THEME=NAME" when its word file would
+//   stop a run (a mask that is not a number); the listing goes on.
+// A directory without sets has the line "  (none)". Each set is loaded
+// through the real loaders after the vocabulary, the sentence modules and
+// the heap arena are put back to their start values, so no set leaves
+// anything behind for the next. The sentence sink and the structure file
+// setting are left as the last set had them: end the run afterwards.
+void write_theme_list(const ThemeDirectories& directories);

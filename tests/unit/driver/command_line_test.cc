@@ -256,6 +256,13 @@ TEST_F(CommandLineTest, AddedOptions) {
 
 // Standard error only, one line per parameter, after the bounds.
 TEST_F(CommandLineTest, WarningsSayWhatAParameterWasReadAs) {
+  // A parameter keeps 255 characters; the warning shows those it kept.
+  const std::string fits = "FW=" + std::string(252, 'n');
+  const std::string cut = "FW=" + std::string(297, 'n');
+  const std::string cut_warning =
+      fits +
+      ": longer than 255 characters (300), so only these first 255 "
+      "are read\n";
   const struct {
     std::vector<std::string> parameters;
     const char* warnings;
@@ -306,8 +313,10 @@ TEST_F(CommandLineTest, WarningsSayWhatAParameterWasReadAs) {
        "EOL: matches no option and is ignored\n"},
       // Options as they are meant, short forms and empty parameters: no word.
       {{"L=20", "W60", "H", "C", "L=", "INFO", "!", "Q", "VERSION", "EOL=LF",
-        "SEED=$FF", "FW=x", "FS:y", "-/-/", "", "DO=3", "FORMS=$10", "FORMS"},
+        "SEED=$FF", "FW=x", "FS:y", "-/-/", "", "DO=3", "FORMS=$10", "FORMS",
+        fits},
        ""},
+      {{cut}, cut_warning.c_str()},
   };
   for (const auto& c : cases) {
     std::string label;
@@ -358,7 +367,8 @@ TEST_F(CommandLineTest, ThemeOptionsSetBothFilesOrTheListing) {
   });
   write_temp_file("space.dct", "x\r\n");
   write_temp_file("Space.sen", "x\r\n");
-  check({{{"theme=SPACE"}, "FW={dir}SPACE.DCT FS={dir}SPACE.SEN"}});
+  // Found in the data directory, each file under the name it has there.
+  check({{{"theme=SPACE"}, "FW={dir}space.dct FS={dir}Space.sen"}});
 }
 
 }  // namespace

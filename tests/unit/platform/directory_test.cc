@@ -35,4 +35,31 @@ TEST_F(DirectoryTest, RegularFilesInByteOrder) {
   EXPECT_EQ("", listed(dir + "/c", 8));
 }
 
+// Every kind of entry, however many, alphabetical whatever the letter case;
+// a listing that cannot be made says why.
+TEST_F(DirectoryTest, ListingHoldsEveryEntry) {
+  for (const char* name : {"b.sen", "a.dct", "B.dct", "c"})
+    write_temp_file(name, "");
+  mkdir((temp_directory() + "/d.dct").c_str(), 0700);
+  for (int i = 0; i < 300; ++i) write_temp_file("e" + std::to_string(i), "");
+  DirectoryListing listing;
+  ASSERT_EQ(nullptr,
+            list_directory(ShortString(temp_directory().c_str()), &listing));
+  ASSERT_EQ(305, listing.count);
+  std::string first;
+  for (int i = 0; i < 6; ++i)
+    first += std::string(listed_name(listing, i)) + " ";
+  EXPECT_EQ("a.dct B.dct b.sen c d.dct e0 ", first);
+  EXPECT_EQ("e99", std::string(listed_name(listing, 304)));
+  end_listing(&listing);
+  EXPECT_EQ(0, listing.count);
+  EXPECT_STREQ("No such file or directory",
+               list_directory(ShortString((temp_directory() + "/none").c_str()),
+                              &listing));
+  EXPECT_STREQ(
+      "Not a directory",
+      list_directory(ShortString((temp_directory() + "/c").c_str()), &listing));
+  EXPECT_EQ(0, listing.count);
+}
+
 }  // namespace
