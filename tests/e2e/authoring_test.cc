@@ -78,11 +78,11 @@ TEST(Trace, SaysWhereEachWordCameFrom) {
   EXPECT_EQ(0, run.exit_code);
   EXPECT_NE(
       std::string::npos,
-      run.out.find("Across the smugglers' cave, the aunts trail.\r\n"
+      run.out.find("After the smugglers' cave, the aunts slide.\r\n"
                    "  template 273 \"- behind the place\" "
-                   "(babblewright.sen:1725)\r\n"
-                   "  :@=PREP -> \"across\"\r\n"
-                   "    Prepositions \"across\" (babblewright.dct:4368)\r\n"))
+                   "(babblewright.sen:1726)\r\n"
+                   "  :@=PREP -> \"after\"\r\n"
+                   "    Prepositions \"after\" (babblewright.dct:4389)\r\n"))
       << run.out;
 }
 
