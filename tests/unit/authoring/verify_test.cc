@@ -68,7 +68,7 @@ TEST_F(VerifyTest, EveryCaseIsReportedAtItsFileAndLine) {
       {"unknown keyword", w, s + ":@=NAMES\n",
        "sen:5: error: unknown keyword \"NAMES\" draws a word of a random "
        "category; did you mean NAME?\n1 error, 0 warnings\n"},
-      {"a space after =", w, s + ":$= PLACE\n",
+      {"a space after =", w, s + ":$= PLACE\n$ rests.\n",
        "sen:5: error: unknown keyword \" PLACE\" draws a word of a random "
        "category; did you mean PLACE?\n1 error, 0 warnings\n"},
       {"a keyword without words", no_names, s + ":&=NAME\n& sings.\n",
@@ -111,14 +111,18 @@ TEST_F(VerifyTest, EveryCaseIsReportedAtItsFileAndLine) {
        "characters: \"Wooooooooooooo\"\n0 errors, 1 warning\n"},
       {"codes read as text", w + "4096 Wow!\n1 P&L statement\n", s,
        "dct:18: warning: \"!\" in \"Wow!\" is the slot code of EXCLAM, not the "
-       "character; no word can hold it as text\n"
+       "character (it touches a letter or digit): it prints an exclamation "
+       "there; no word can hold it as text\n"
        "dct:19: warning: \"&\" in \"P&L statement\" is the slot code of NAME, "
-       "not the character; no word can hold it as text\n0 errors, 2 "
-       "warnings\n"},
+       "not the character (it touches a letter or digit): it prints a name "
+       "there; no word can hold it as text\n0 errors, 2 warnings\n"},
       {"a word text past 255 characters",
        w + "1 " + std::string(300, 'x') + "\n", s,
        "dct:18: warning: line longer than 255 characters: the word keeps its "
-       "first 254\n0 errors, 1 warning\n"},
+       "first 254\ndct:18: warning: the word is 254 bytes, past the 100 a "
+       "template variable keeps: NOUN at sen:3 can draw it, and its value "
+       "then ends \"...xxxxxxxxxxxxxxxxxxxxxxxx\"; shorten the word\n"
+       "0 errors, 2 warnings\n"},
       {"derived forms",
        w + "16 strategic\n16 lonely\n16 shy\n4 go\n4 see\n1 elf\n3 sheep\n", s,
        "dct:18: warning: the -ly form (ADVERB) of \"strategic\" is "
