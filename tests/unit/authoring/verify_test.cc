@@ -386,6 +386,38 @@ TEST_F(VerifyTest, LookAlikesAndLeftoversAreFound) {
   }
 }
 
+// What the look-alike checks must leave alone: slot codes and variables
+// where they do their work, words whose forms the rules get right, UTF-8
+// with a byte-order mark and CR LF line ends.
+TEST_F(VerifyTest, SoundWordsThatLookDoubtfulGiveNoNoise) {
+  std::string words = "\xEF\xBB\xBF" + std::string(k_sound_words) +
+                      "1 uninvited guest\r\n1 umbrella\r\n1 honey\r\n"
+                      "1 caf\xC3\xA9\r\n16 wicked\r\n16 sudden\r\n"
+                      "16 half-hearted\r\n16 black\r\n16 open\r\n"
+                      "128 far end of the |\r\n1024 & Junior\r\n"
+                      "2 friends of &\r\n8 with [^ grin\r\n8 with [old hat\r\n"
+                      "1 < inspector\r\n8 in +\r\n8 all over the |\r\n";
+  std::string structures = std::string(k_sound_structures) +
+                           "-u\r\n:@=NOUN\r\n:#=NAME\r\n"
+                           "# laughed at the @'s hat, 100 percent.\r\n"
+                           "[@ sings. Voil\xC3\xA0!\r\n:END\r\n; the end\r\n";
+  EXPECT_EQ("0 errors, 0 warnings\n", verify(words, structures));
+}
+
+TEST_F(VerifyTest, BytesThatAreNotUtf8AreShownOnTheFirstLinesThenCounted) {
+  std::string words = k_sound_words;
+  for (int i = 0; i < 12; ++i) words += "1 na\xEFve\n";
+  std::string out = verify(words, k_sound_structures);
+  EXPECT_NE(std::string::npos, out.find("dct:27: warning: byte 0xEF at column "
+                                        "5 is not UTF-8"))
+      << out;
+  EXPECT_EQ(std::string::npos, out.find("dct:28:")) << out;
+  EXPECT_NE(std::string::npos,
+            out.find("dct: warning: 2 more lines hold bytes that are not "
+                     "UTF-8; save the file as UTF-8\n0 errors, 11 warnings\n"))
+      << out;
+}
+
 // UTF-16 as a common editor saves "Unicode": one error that names it, and
 // none of the garbled findings the bytes would give.
 TEST_F(VerifyTest, Utf16FileGivesOneFinding) {
