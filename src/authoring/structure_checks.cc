@@ -136,6 +136,17 @@ void check_sentence_line(int32_t line, std::string_view text,
   if (check_line_look(line, text, hash_assigned, sink)) return;
   bool literal_told = false;
   for (size_t at = 0; at < text.size(); ++at) {
+    // "[" works only right before a variable; with its "]" after it, it
+    // is a bracket meant as text.
+    if (text[at] == k_article_mark && !literal_told &&
+        !is_variable_char(at_or_blank(text, at + 1)) &&
+        text.find(']', at) == std::string_view::npos) {
+      report(sink, line, false, "\"[\" in ", Quoted{text},
+             " stands before no variable, so it prints \"[\" as it stands; "
+             "\"a \" or \"an \" comes only from \"[\" right before a "
+             "variable");
+      literal_told = true;
+    }
     int v = variable_index(text[at]);
     if (v < 0) continue;
     if (!is_use(text, at)) {

@@ -155,14 +155,14 @@ bool check_file_text(const ShortString& path, bool structure_file,
     size_t bad = has_high_byte(text.data(), text.size())
                      ? first_non_utf8(text)
                      : std::string_view::npos;
-    // A character cut at the end of the buffer is no fault of the file.
-    if (bad != std::string_view::npos &&
-        !(length == k_line_bytes &&
-          bad + 4 > length &&
-          utf8_sequence_length(static_cast<unsigned char>(text[bad])) > 1)) {
-      if (++non_utf8_lines <= k_encoding_lines_shown)
-        report_non_utf8(line, text, bad, sink);
-    }
+    // A character cut at the end of the kept text is no fault of the file.
+    bool cut_here =
+        bad != std::string_view::npos && length == k_line_bytes &&
+        bad + 4 > length &&
+        utf8_sequence_length(static_cast<unsigned char>(text[bad])) > 1;
+    if (bad != std::string_view::npos && !cut_here &&
+        ++non_utf8_lines <= k_encoding_lines_shown)
+      report_non_utf8(line, text, bad, sink);
     if (!structure_file) continue;
     std::string_view t = trimmed(text);
     if (end_line > 0 && !t.empty() && t[0] == '-') {

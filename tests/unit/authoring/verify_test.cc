@@ -291,6 +291,10 @@ TEST_F(VerifyTest, LookAlikesAndLeftoversAreFound) {
        "not the character (its closing bracket follows): it prints an -s "
        "form there; no word can hold it as text\n"
        "0 errors, 7 warnings\n"},
+      {"[ before no variable", w, s + "It has [old hat.\nA [sic] note.\n",
+       "sen:5: warning: \"[\" in \"It has [old hat.\" stands before no "
+       "variable, so it prints \"[\" as it stands; \"a \" or \"an \" comes "
+       "only from \"[\" right before a variable\n0 errors, 1 warning\n"},
       {"variable characters meant as characters", w,
        s + "It is 100% sure.\nThe @ sings #1 hits.\nIt costs $5.\n",
        "sen:5: warning: \"%\" in \"It is 100% sure.\" is variable %, not the "
