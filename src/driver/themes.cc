@@ -34,7 +34,7 @@ constexpr int k_sample_indent = 6;
 constexpr int k_sample_tries = 8;
 
 void note_bad_mask(const ToolEvent& event) {
-  if (event.kind == ToolEventKind::WordMaskInvalid) state.bad_mask = true;
+  if (event.is(WordFileEvent::MaskInvalid)) state.bad_mask = true;
 }
 
 void keep_first_piece(const ShortString& piece) {

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "util/short_string.h"
-#include "util/tool_hook.h"
+#include <cstdint>
 
 // "an " when the trimmed text starts with a vowel letter, else "a "
 // (also for an empty text); the text itself follows untouched.
@@ -25,11 +25,17 @@ ShortString ness_form_of(const ShortString& adjective);
 // A final y or Y -> "i", +"ly".
 ShortString ly_form_of(const ShortString& adjective);
 
-// rule(given), told to a listening tool: the producers' path while one
-// listens.
+// What the producers report to a listening tool: a rule applied.
+enum class FormsEvent : uint16_t {
+  Rule = 0x0500,  // number (a RuleKind), text (what it was given), text2
+                  // (what it made)
+};
+enum class RuleKind : uint8_t { Plural, SForm, IngForm, NessForm, LyForm };
+constexpr int k_rule_kind_count = 5;
+
+// rule(given), and the report of it.
 using Rule = ShortString (*)(const ShortString&);
-[[gnu::cold, gnu::noinline]] ShortString traced_rule(RuleKind kind, Rule rule,
-                                                  const ShortString& given);
+ShortString apply_rule(RuleKind kind, Rule rule, const ShortString& given);
 
 // Each draws its choice first, then the word.
 ShortString produce_plverb();  // random_below(5): 0 Plverbs, else the

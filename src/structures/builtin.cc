@@ -55,7 +55,7 @@ void produce_builtin_sentence() {
   ShortString s;
   char end_mark = '.';
   int pattern = random_below(k_pattern_count);
-  report_generation(ToolEventKind::BuiltinPattern, pattern);
+  tell_tool(SentenceEvent::BuiltinPattern, pattern);
   switch (pattern) {
     case 0:
       s = "The ";

@@ -29,47 +29,30 @@ struct SentenceState {
 };
 SentenceState state;
 
-// assign_from_line as a listening tool hears it: the same draws in the
-// same order, with the line, the end of the fallback draw and the value.
-[[gnu::cold, gnu::noinline]] void traced_assignment(const StoredLine& line,
-                                                    Variables* variables) {
-  const StructureTable& table = structure_table();
-  ToolEvent start(ToolEventKind::AssignmentStart);
-  start.line = static_cast<int32_t>(&line - table.stored_lines);
-  start.number = line.variable;
-  start.detail = line.keyword;
-  report_to_tool(start);
-  auto category =
-      static_cast<WordCategory>(random_below(k_fallback_categories));
-  ShortString value;
-  if (line.keyword < 0) {
-    value = draw_word(category);
-  } else {
-    draw_word(category);  // the draws of skip_word, which stays inlined
-    report_generation(ToolEventKind::FallbackDrawn, 0);
-    value = k_producers[line.keyword].produce();
-  }
-  if (line.variable >= 0) {
-    variables->value[line.variable] = value;
-    settle_variable(variables, line.variable);
-    value = variables->value[line.variable];
-  }
-  ToolEvent done(ToolEventKind::AssignmentDone);
-  done.text = value.view();
-  report_to_tool(done);
-}
-
 // A colon line: the fallback word of a random category is drawn for every
 // one of them, also when the keyword's producer then replaces it.
 void assign_from_line(const StoredLine& line, Variables* variables) {
+  if (tool_listening()) [[unlikely]] {
+    ToolEvent start(SentenceEvent::AssignmentStart);
+    start.line = static_cast<int32_t>(&line - structure_table().stored_lines);
+    start.number = line.variable;
+    start.detail = line.keyword;
+    report_to_tool(start);
+  }
   Producer producer =
       line.keyword >= 0 ? k_producers[line.keyword].produce : nullptr;
   auto category =
       static_cast<WordCategory>(random_below(k_fallback_categories));
   int v = line.variable;
   if (v < 0) {
-    skip_word(category);
-    if (producer != nullptr) producer();
+    if (producer == nullptr) {
+      draw_word(category);  // a tool hears the word that is lost
+    } else {
+      skip_word(category);
+      tell_tool(SentenceEvent::FallbackDrawn, 0);
+      producer();
+    }
+    tell_tool(SentenceEvent::AssignmentDone, 0);
     return;
   }
   // The value is made in its variable's place (a ShortString has nothing to
@@ -79,9 +62,11 @@ void assign_from_line(const StoredLine& line, Variables* variables) {
     ::new (slot) ShortString(draw_word(category));
   } else {
     skip_word(category);
+    tell_tool(SentenceEvent::FallbackDrawn, 0);
     ::new (slot) ShortString(producer());
   }
   settle_variable(variables, v);
+  tell_tool(SentenceEvent::AssignmentDone, 0, 0, slot->view());
 }
 
 bool is_end_line(std::string_view text) { return equals_upper(text, ":END"); }
@@ -123,10 +108,7 @@ void expand_sentence_line(std::string_view stored, Variables* variables,
           &variables, &pieces);
       continue;
     }
-    if (tool_listening()) [[unlikely]]
-      traced_assignment(*line, &variables);
-    else
-      assign_from_line(*line, &variables);
+    assign_from_line(*line, &variables);
     if (line->kind == LineKind::End) break;
   }
 }
@@ -174,8 +156,7 @@ void produce_sentence(int16_t choice) {
                         : k <= templates + k_outburst_choices
                             ? SentenceKind::Outburst
                             : SentenceKind::Builtin;
-    report_generation(ToolEventKind::SentenceChoice, k,
-                      static_cast<int32_t>(kind));
+    tell_tool(SentenceEvent::Choice, k, static_cast<int32_t>(kind));
   }
   if (k <= templates) {
     expand_template(k);

@@ -11,6 +11,20 @@
 
 #include "util/short_string.h"
 
+// What sentence production reports to a listening tool.
+enum class SentenceEvent : uint16_t {
+  Choice = 0x0300,  // number: the choice k; detail: a SentenceKind
+  BuiltinPattern,   // number: the pattern, 0 to 5
+  // An assignment line of a template: number (the variable, -1 for none),
+  // detail (the keyword's producer, -1 for an unknown keyword), line (its
+  // index among the stored lines).
+  AssignmentStart,
+  FallbackDrawn,   // the discarded fallback draw of a colon line is done
+  AssignmentDone,  // text: the value kept (empty for no variable)
+};
+
+enum class SentenceKind : uint8_t { Template, Outburst, Builtin };
+
 using SentenceSink = void (*)(const ShortString& piece);
 
 // The routine that receives every finished piece. Written by
