@@ -91,8 +91,8 @@ void write_sentence_trace() {
   state.in_fallback = false;
 }
 
-void trace_sink(const ShortString& piece) {
-  put(&state.sentence, piece.view());
+void trace_sink(std::string_view piece) {
+  put(&state.sentence, piece);
   state.sentence.line_start = state.sentence.used;
   state.inner_sink(piece);
 }

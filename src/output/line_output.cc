@@ -43,9 +43,7 @@ void write_text(const ShortString& text) {
   if (!text.empty()) console_write_padded(text.data(), text.length());
 }
 
-void write_text_piece(const ShortString& text, int from, int to) {
-  console_write_padded(text.data() + from, static_cast<size_t>(to - from));
-}
+void write_bytes(const char* text, size_t n) { console_write_padded(text, n); }
 
 void write_line(const ShortString& text) {
   write_text(text);

@@ -1,6 +1,6 @@
 // Line output and the pause.
 //
-// write_text, write_text_piece and write_line are the only writers of text
+// write_text, write_bytes and write_line are the only writers of text
 // to standard output (write_raw, for the colour sequences, the one other).
 // write_line ends the line with CR LF (LF alone with the setting
 // lf_line_ends) and counts it; every `pause_rate` lines (from settings) the
@@ -9,14 +9,17 @@
 // erase text CR, seven blanks, CR. Without a terminal the pause writes the same bytes but does not wait.
 #pragma once
 
+#include <cstddef>
+
 #include "util/short_string.h"
 
 void init_line_output();
 
 void write_text(const ShortString& text);
-// write_text of the characters of text from `from` up to `to`, read in
-// place. REQUIRES: 0 <= from <= to <= text.length().
-void write_text_piece(const ShortString& text, int from, int to);
+// write_text of n bytes of text. REQUIRES: the bytes up to text + n rounded
+// up to a multiple of ShortString::k_block are readable (a ShortString's
+// characters, or a sentence piece).
+void write_bytes(const char* text, size_t n);
 void write_line(const ShortString& text);
 
 // Bytes that are not text (colour sequences); never counted, never paused.

@@ -58,20 +58,18 @@ int first_blank(const char* text, int from, int to) {
   return from;
 }
 
-void write_piece(const ShortString& text, int from, int to) {
-  if (to > from) write_text_piece(text, from, to);
+void write_piece(const char* text, int from, int to) {
+  if (to > from) write_bytes(text + from, static_cast<size_t>(to - from));
 }
 
 // write_sentence for text of characters of several bytes: word by word,
 // each word's length its number of characters. A word is never split, so
 // neither is a character. False, nothing written, for a sentence that is
 // not such text. Out of line: ASCII runs never come here.
-[[gnu::noinline]] bool write_multibyte_sentence(const ShortString& sentence) {
-  if (!is_multibyte_utf8(sentence.data(),
-                         static_cast<size_t>(sentence.length())))
-    return false;
+[[gnu::noinline]] bool write_multibyte_sentence(std::string_view sentence) {
+  if (!is_multibyte_utf8(sentence.data(), sentence.size())) return false;
   const char* text = sentence.data();
-  int length = sentence.length();
+  int length = static_cast<int>(sentence.size());
   const Settings& s = settings();
   int column = state.column;
   for (int start = 0; start < length;) {
@@ -82,7 +80,7 @@ void write_piece(const ShortString& text, int from, int to) {
       wrap_line(s);
       column = 0;
     }
-    write_piece(sentence, start, end);
+    write_piece(text, start, end);
     column += characters;
     start = end;
   }
@@ -110,12 +108,12 @@ void start_paragraph() {
 // by each word's length, so the words from word_start that fit are those
 // ending by limit = word_start + width - column; only the blanks near a
 // wrap are looked at, not every character.
-void write_sentence(const ShortString& sentence) {
+void write_sentence(std::string_view sentence) {
   if (state.multibyte_text) [[unlikely]] {
     if (write_multibyte_sentence(sentence)) return;
   }
   const char* text = sentence.data();
-  int length = sentence.length();
+  int length = static_cast<int>(sentence.size());
   const Settings& s = settings();
   // At most 32,767 plus 255 as ints: no overflow.
   int width = s.width;
@@ -129,7 +127,7 @@ void write_sentence(const ShortString& sentence) {
     int limit = word_start + width - column;
     int wrap_at = after_last_blank(text, word_start,
                                    limit > word_start ? limit : word_start);
-    write_piece(sentence, unwritten, wrap_at);
+    write_piece(text, unwritten, wrap_at);
     unwritten = wrap_at;
     wrap_line(s);
     // That word starts the new line whatever its length.
@@ -139,7 +137,7 @@ void write_sentence(const ShortString& sentence) {
     word_start = word_end;
   }
   column += length - word_start;
-  write_piece(sentence, unwritten, length);
+  write_piece(text, unwritten, length);
   state.column = static_cast<int16_t>(column);
 }
 

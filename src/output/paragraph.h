@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "util/short_string.h"
 
@@ -30,7 +31,9 @@ void note_multibyte_text();
 // 0, the next line number, and random_below(paragraph_chance) = 0 sets
 // paragraph_pending. A word is never broken, even when longer than the
 // width.
-void write_sentence(const ShortString& sentence);
+// REQUIRES: the sentence is a piece as the sentence sink receives it, at
+// most 256 bytes followed by room to read in blocks.
+void write_sentence(std::string_view sentence);
 
 // Ends the line; unless the line count has reached line_target, writes the
 // empty line between paragraphs and, again unless it has, starts the next

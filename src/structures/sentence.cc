@@ -81,12 +81,10 @@ void expand_sentence_line(std::string_view stored, Variables* variables,
   ShortString line;
   put_in_variables(stored, table.variable_bits, first, variables, &line);
   trim_in_place(&line);
-  bool end_line = is_end_line(line.view());
-  line += ' ';
-  if (line[0] == '-' || end_line) return;
+  if ((!line.empty() && line[0] == '-') || is_end_line(line.view())) return;
   ++*pieces;
   if (*pieces == 1) capitalize_in_place(&line);
-  pass_to_sink(line);
+  pass_to_sink(&line);
 }
 
 // Goes through the template's lines as the loader classified them, reading
@@ -113,19 +111,23 @@ void expand_sentence_line(std::string_view stored, Variables* variables,
   }
 }
 
+void pass_shout(ShortString text) {
+  capitalize_in_place(&text);
+  text += '!';
+  pass_to_sink(&text);
+}
+
 void make_outburst() {
   if (!catchphrase.empty()) {
-    pass_to_sink(capitalize_first(outburst_word()) + "! ");
-    if (random_below(3) == 0)
-      pass_to_sink(capitalize_first(outburst_word()) + "! ");
+    pass_shout(outburst_word());
+    if (random_below(3) == 0) pass_shout(outburst_word());
     return;
   }
   ShortString x = random_below(2) == 0 ? capitalize_first(produce_exclam())
                                        : capitalize_first(produce_adverb());
-  pass_to_sink(x + "! ");
+  pass_shout(x);
   catchphrase = x;
-  if (random_below(3) == 0)
-    pass_to_sink(capitalize_first(outburst_word()) + "! ");
+  if (random_below(3) == 0) pass_shout(outburst_word());
 }
 
 }  // namespace
@@ -137,7 +139,10 @@ void init_sentences() {
 
 void set_sentence_sink(SentenceSink sink) { sentence_sink = sink; }
 
-void write_sentence_line(const ShortString& piece) { write_line(piece); }
+void write_sentence_line(std::string_view piece) {
+  write_bytes(piece.data(), piece.size());
+  write_line(ShortString());
+}
 
 void produce_sentence(int16_t choice) {
   restart_producer_budget();
@@ -181,7 +186,7 @@ ShortString outburst_word() {
   return produce_exclam() + "!";
 }
 
-void pass_to_sink(const ShortString& piece) {
+void pass_to_sink(ShortString* text) {
   ++state.pieces_passed;
-  sentence_sink(piece);
+  sentence_sink(text->view_with_blank());
 }

@@ -148,7 +148,7 @@ bool put_in_simple_values(std::string_view stored,
       copied = i + 1;
       // A variable character past the cut is never reached, and the "["
       // before it stays.
-      if (line->length() == ShortString::k_max_length) return true;
+      if (line->full()) return true;
       const ShortString& value = variables.value[v];
       if (i > 0 && text[i - 1] == k_article_mark) {
         line->cut(line->length() - 1);

@@ -8,6 +8,9 @@
 
 namespace {
 
+// A piece as the sentence sink receives it, with room to read in blocks.
+void write_piece(const ShortString& piece) { write_sentence(piece.view()); }
+
 class ParagraphTest : public ModuleTest {
  protected:
   void use_layout(int width, const char* margin, const char* indent) {
@@ -49,7 +52,7 @@ TEST_F(ParagraphTest, Layout) {
     clear_output();
     use_layout(c.width, c.margin, c.indent);
     start_paragraph();
-    for (const char* sentence : c.sentences) write_sentence(sentence);
+    for (const char* sentence : c.sentences) write_piece(sentence);
     EXPECT_EQ(c.expected, output()) << c.what;
     EXPECT_EQ(c.lines, line_number()) << c.what;
   }
@@ -79,7 +82,7 @@ TEST_F(ParagraphTest, Utf8IsCountedInCharacters) {
     if (c.noted) note_multibyte_text();
     use_layout(10, "", "");
     start_paragraph();
-    write_sentence(c.sentence);
+    write_piece(c.sentence);
     EXPECT_EQ(c.expected, output()) << c.what;
   }
   // The column carries over in characters to the next sentence.
@@ -88,9 +91,9 @@ TEST_F(ParagraphTest, Utf8IsCountedInCharacters) {
   note_multibyte_text();
   use_layout(6, "", "");
   start_paragraph();
-  write_sentence("\xc3\xbc\xc3\xbc ");
-  write_sentence("ab ");
-  write_sentence("c ");
+  write_piece("\xc3\xbc\xc3\xbc ");
+  write_piece("ab ");
+  write_piece("c ");
   EXPECT_EQ(std::string("\xc3\xbc\xc3\xbc ab \r\nc "), output());
   EXPECT_EQ(2, column_for_testing());
 }
@@ -103,7 +106,7 @@ TEST_F(ParagraphTest, LinesLongerThanAShortString) {
   std::string word(254, 'w');
   word += ' ';
   ShortString piece(std::string_view(word.data(), word.size()));
-  for (int i = 0; i < 129; ++i) write_sentence(piece);
+  for (int i = 0; i < 129; ++i) write_piece(piece);
   ASSERT_EQ(129u * 255 + 2, output().size());
   EXPECT_EQ(128u * 255, output().find("\r\n"));
   EXPECT_EQ(2, line_number());
@@ -115,9 +118,9 @@ TEST_F(ParagraphTest, EveryWrapDrawsTheParagraphEnd) {
   mutable_settings().paragraph_chance = 7;
   script({1, 0, 1});
   start_paragraph();
-  write_sentence("aa ");  // fits: no draw
+  write_piece("aa ");  // fits: no draw
   EXPECT_EQ(0, asked_count());
-  write_sentence("bb cc dd ");
+  write_piece("bb cc dd ");
   EXPECT_EQ(Asked({7, 7, 7}), asked());
   EXPECT_TRUE(paragraph_pending());
   EXPECT_EQ(4, line_number());
@@ -126,7 +129,7 @@ TEST_F(ParagraphTest, EveryWrapDrawsTheParagraphEnd) {
   init_paragraph();
   script({});
   start_paragraph();
-  write_sentence("ab ");
+  write_piece("ab ");
   EXPECT_FALSE(paragraph_pending());
   EXPECT_EQ(1, line_number());
   EXPECT_EQ(0, asked_count());
