@@ -13,11 +13,15 @@ void write_piece(const ShortString& piece) { write_sentence(piece.view()); }
 
 class ParagraphTest : public ModuleTest {
  protected:
-  void use_layout(int width, const char* margin, const char* indent) {
-    Settings& s = mutable_settings();
-    s.width = static_cast<int16_t>(width);
-    s.margin = margin;
-    s.indent = indent;
+  void use_layout(int width, const char* margin, const char* indent,
+                  int paragraph_chance = 5, int line_target = 4) {
+    Layout layout;
+    layout.width = static_cast<int16_t>(width);
+    layout.margin = margin;
+    layout.indent = indent;
+    layout.paragraph_chance = static_cast<int16_t>(paragraph_chance);
+    layout.line_target = line_target;
+    set_layout(layout);
   }
 };
 
@@ -114,8 +118,7 @@ TEST_F(ParagraphTest, LinesLongerThanAShortString) {
 }
 
 TEST_F(ParagraphTest, EveryWrapDrawsTheParagraphEnd) {
-  use_layout(4, "", "");
-  mutable_settings().paragraph_chance = 7;
+  use_layout(4, "", "", 7);
   script({1, 0, 1});
   start_paragraph();
   write_piece("aa ");  // fits: no draw
@@ -127,6 +130,7 @@ TEST_F(ParagraphTest, EveryWrapDrawsTheParagraphEnd) {
 
   // A sentence that fits leaves the count and the flag alone.
   init_paragraph();
+  use_layout(4, "", "", 7);
   script({});
   start_paragraph();
   write_piece("ab ");
@@ -148,8 +152,7 @@ TEST_F(ParagraphTest, EndParagraphStopsAtTheLineTarget) {
   for (const auto& c : cases) {
     init_paragraph();
     clear_output();
-    use_layout(79, "> ", "  ");
-    mutable_settings().line_target = c.line_target;
+    use_layout(79, "> ", "  ", 5, c.line_target);
     set_line_number(1);
     end_paragraph();
     EXPECT_EQ(c.expected, output()) << "line target " << c.line_target;
@@ -159,9 +162,10 @@ TEST_F(ParagraphTest, EndParagraphStopsAtTheLineTarget) {
 }
 
 TEST_F(ParagraphTest, WideMarginAndIndentAreWrittenWhole) {
-  use_layout(79, "", "");
-  mutable_settings().margin = ShortString(std::string(128, ' '));
-  mutable_settings().indent = ShortString(std::string(128, ' '));
+  Layout wide;
+  wide.margin = ShortString(std::string(128, ' '));
+  wide.indent = ShortString(std::string(128, ' '));
+  set_layout(wide);
   start_paragraph();
   EXPECT_EQ(256u, output().size());
   EXPECT_EQ(128, column_for_testing());
