@@ -65,6 +65,7 @@ void assign_from_line(const StoredLine& line, Variables* variables) {
     tell_tool(SentenceEvent::FallbackDrawn, 0);
     ::new (slot) ShortString(producer());
   }
+  variables->note_assigned(v);
   settle_variable(variables, v);
   tell_tool(SentenceEvent::AssignmentDone, 0, 0, slot->view());
 }

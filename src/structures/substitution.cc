@@ -22,10 +22,16 @@ bool holds_variable_char(const ShortString& text) {
   return false;
 }
 
-// For the passes, which only some lines need.
-void mark_clean_values(Variables* variables) {
-  for (int v = 0; v < k_variable_count; ++v)
+// For the passes, which only some lines need: every value made, the
+// unassigned ones empty, and the clean ones marked.
+void prepare_for_passes(Variables* variables) {
+  for (int v = 0; v < k_variable_count; ++v) {
+    if (!variables->is_assigned(v)) {
+      ::new (&variables->value[v]) ShortString();
+      variables->note_assigned(v);
+    }
     variables->clean[v] = !holds_variable_char(variables->value[v]);
+  }
 }
 
 // Replaces the character at 1-based position i (and, with the article
@@ -149,6 +155,8 @@ bool put_in_simple_values(std::string_view stored,
       // A variable character past the cut is never reached, and the "["
       // before it stays.
       if (line->full()) return true;
+      // An unassigned value is empty: the passes take the line.
+      if (!variables.is_assigned(v)) return false;
       const ShortString& value = variables.value[v];
       if (i > 0 && text[i - 1] == k_article_mark) {
         line->cut(line->length() - 1);
@@ -178,10 +186,11 @@ LineBits variable_bits_of(const ShortString& line) {
   return marks;
 }
 
-Variables variables_of(const ShortString* values) {
-  Variables variables;
-  for (int v = 0; v < k_variable_count; ++v) variables.value[v] = values[v];
-  return variables;
+void set_values(const ShortString* values, Variables* variables) {
+  for (int v = 0; v < k_variable_count; ++v) {
+    ::new (&variables->value[v]) ShortString(values[v]);
+    variables->note_assigned(v);
+  }
 }
 
 }  // namespace
@@ -190,15 +199,16 @@ void put_in_variables(std::string_view stored, const uint64_t* variable_bits,
                       size_t first, Variables* variables, ShortString* line) {
   if (put_in_simple_values(stored, variable_bits, first, *variables, line))
     return;
-  mark_clean_values(variables);
+  prepare_for_passes(variables);
   *line = ShortString(stored);
   put_in_variables_by_passes(line, *variables);
 }
 
 ShortString put_in_variables_by_passes_for_testing(const ShortString& line,
                                                    const ShortString* values) {
-  Variables variables = variables_of(values);
-  mark_clean_values(&variables);
+  Variables variables;
+  set_values(values, &variables);
+  prepare_for_passes(&variables);
   ShortString result = line;
   put_in_variables_by_passes(&result, variables);
   return result;
@@ -208,8 +218,9 @@ bool put_in_one_walk_for_testing(const ShortString& line,
                                  const ShortString* values,
                                  ShortString* result) {
   LineBits marks = variable_bits_of(line);
-  return put_in_simple_values(line.view(), marks.bits, 0, variables_of(values),
-                              result);
+  Variables variables;
+  set_values(values, &variables);
+  return put_in_simple_values(line.view(), marks.bits, 0, variables, result);
 }
 
 ShortString put_in_variables_for_testing(const ShortString& line,
@@ -218,7 +229,8 @@ ShortString put_in_variables_for_testing(const ShortString& line,
     if (holds_variable_char(values[v]) || holds_article_mark(values[v]))
       return put_in_variables_by_passes_for_testing(line, values);
   }
-  Variables variables = variables_of(values);
+  Variables variables;
+  set_values(values, &variables);
   LineBits marks = variable_bits_of(line);
   ShortString result;
   put_in_variables(line.view(), marks.bits, 0, &variables, &result);

@@ -79,6 +79,12 @@ class ShortString {
   ShortString() : length_(0), limit_(k_max_length) {
     std::memset(chars_, 0, k_block);
   }
+  // As append_padded on an empty text, whose first block the copy sets.
+  static ShortString from_padded(const char* text, size_t n) {
+    ShortString result{Unset()};
+    result.append_padded(text, n);
+    return result;
+  }
   // Not explicit: string literals stand for texts throughout the program.
   ShortString(const char* text) : ShortString() {
     append(text, std::strlen(text));
@@ -204,6 +210,9 @@ class ShortString {
   }
 
  private:
+  struct Unset {};
+  explicit ShortString(Unset) : length_(0), limit_(k_max_length) {}
+
   // The text does not fit: fills the room, with the first dropped bytes
   // (three tell whether a character is split) past the end for the cut.
   [[gnu::cold, gnu::noinline]] void append_past_the_end(const char* text,

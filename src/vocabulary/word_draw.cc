@@ -120,9 +120,8 @@ ShortString with_articles(const ShortString& text, int mark) {
 
 // A stored word as it stands, made in the caller's place.
 ShortString stored_text(const unsigned char* word) {
-  ShortString text;
-  text.append_padded(reinterpret_cast<const char*>(word + 1), word[0]);
-  return text;
+  return ShortString::from_padded(reinterpret_cast<const char*>(word + 1),
+                                  word[0]);
 }
 
 // A stored word with codes or marks: both passes.
@@ -143,6 +142,25 @@ ShortString stored_text(const unsigned char* word) {
       text, static_cast<int>(static_cast<const char*>(mark) - text.data()));
 }
 
+// The rarer ways of a draw, out of line and reached by tail calls, so
+// that the common one (a plain word, no tool listening) saves no
+// registers.
+[[gnu::noinline]] ShortString draw_interjection(int k) {
+  const char* interjection = k_interjections[random_below(k_interjection_count)];
+  tell_tool(DrawEvent::Word, k, 0, interjection);
+  return ShortString(interjection);
+}
+
+[[gnu::noinline]] ShortString draw_reported_or_expanded(int k,
+                                                        const unsigned char* word,
+                                                        bool plain) {
+  tell_tool(DrawEvent::Word, k, 0,
+            std::string_view(reinterpret_cast<const char*>(word + 1), word[0]),
+            {}, word);
+  if (!plain) return expand_word(word);
+  return stored_text(word);
+}
+
 }  // namespace
 
 void init_word_draw() {
@@ -154,19 +172,15 @@ ShortString draw_word(WordCategory category) {
   const WordStore& store = word_store();
   int k = static_cast<int>(category);
   int n = store.filled_count[k];
-  if (n <= 0) {
-    const char* interjection = k_interjections[random_below(k_interjection_count)];
-    tell_tool(DrawEvent::Word, k, 0, interjection);
-    return ShortString(interjection);
-  }
+  if (n <= 0) [[unlikely]]
+    return draw_interjection(k);
   // The store never changes, so the word is read in place.
   int i = random_below(n);
   const unsigned char* word = store.word_lists[k][i];
-  tell_tool(DrawEvent::Word, k, 0,
-            std::string_view(reinterpret_cast<const char*>(word + 1), word[0]),
-            {}, word);
   // Most words hold no code and no mark: they come back as stored.
-  if (!is_plain_word(store, k, i)) return expand_word(word);
+  bool plain = is_plain_word(store, k, i);
+  if (!plain || tool_listening()) [[unlikely]]
+    return draw_reported_or_expanded(k, word, plain);
   return stored_text(word);
 }
 
