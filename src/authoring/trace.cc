@@ -32,6 +32,9 @@ struct TraceState {
   size_t assignment_end = 0;  // where the value of an assignment goes
   bool assignment_open = false;
   bool in_fallback = false;  // the discarded draw of a colon line
+  // The data files' names as every trace line shows them, found once.
+  std::string_view word_file;
+  std::string_view structure_file;
   // The sentence so far and its trace, written once the sentence is whole.
   // Column 0 is for sentences only.
   TextBuffer sentence = {.bytes = sentence_bytes,
@@ -109,7 +112,7 @@ void template_line(int k) {
       stored_text(table.structure_store + table.stored_lines[stored].position)};
   if (stored < index.structure_count)
     add("template ", static_cast<int32_t>(k), ' ', header, " (",
-        file_name_of(index.structure_path), ':', index.structure_line[stored],
+        state.structure_file, ':', index.structure_line[stored],
         ')');
   else
     add("template ", static_cast<int32_t>(k), ' ', header);
@@ -123,8 +126,8 @@ void draw_line(const ToolEvent& event) {
     add(name, " holds no words: ", Quoted{event.text});
     return;
   }
-  add(name, ' ', Quoted{event.text}, " (", file_name_of(load_index().word_path),
-      ':', word_line_of(event.record), ')');
+  add(name, ' ', Quoted{event.text}, " (", state.word_file, ':',
+      word_line_of(event.record), ')');
 }
 
 // The value of an assignment, put after its keyword on the line above its
@@ -215,6 +218,8 @@ void start_trace() {
 }
 
 void begin_traced_output() {
+  state.word_file = file_name_of(load_index().word_path);
+  state.structure_file = file_name_of(load_index().structure_path);
   state.standard_output = divert_console(discard, nullptr);
   state.diverted = true;
 }
