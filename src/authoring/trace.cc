@@ -20,7 +20,8 @@ namespace {
 
 constexpr std::string_view k_rule_names[] = {"plural", "-s form", "-ing form",
                                              "-ness form", "-ly form"};
-static_assert(std::size(k_rule_names) == k_rule_kind_count);
+static_assert(std::size(k_rule_names) == k_rule_kind_count &&
+              static_cast<int>(RuleKind::LyForm) == k_rule_kind_count - 1);
 constexpr size_t k_sentence_bytes = 1 << 16;
 constexpr size_t k_trace_bytes = 1 << 20;
 
