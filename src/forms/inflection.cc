@@ -85,13 +85,6 @@ ShortString ly_form_of(const ShortString& adjective) {
   return result;
 }
 
-ShortString apply_rule(RuleKind kind, Rule rule, const ShortString& given) {
-  ShortString made = rule(given);
-  tell_tool(FormsEvent::Rule, static_cast<int32_t>(kind), 0, given.view(),
-            made.view());
-  return made;
-}
-
 ShortString produce_plverb() {
   count_producer_call();
   if (random_below(5) == 0) return draw_word(WordCategory::Plverbs);

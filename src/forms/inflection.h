@@ -5,8 +5,10 @@
 // past 255 characters is cut. The rules keep no state and never fail.
 #pragma once
 
-#include "util/short_string.h"
 #include <cstdint>
+
+#include "util/short_string.h"
+#include "util/tool_hook.h"
 
 // "an " when the trimmed text starts with a vowel letter, else "a "
 // (also for an empty text); the text itself follows untouched.
@@ -33,9 +35,16 @@ enum class FormsEvent : uint16_t {
 enum class RuleKind : uint8_t { Plural, SForm, IngForm, NessForm, LyForm };
 constexpr int k_rule_kind_count = 5;
 
-// rule(given), and the report of it.
-using Rule = ShortString (*)(const ShortString&);
-ShortString apply_rule(RuleKind kind, Rule rule, const ShortString& given);
+// rule(given), and the report of it. Inline, so that the rule is a direct
+// call.
+template <typename Rule>
+inline ShortString apply_rule(RuleKind kind, Rule rule,
+                              const ShortString& given) {
+  ShortString made = rule(given);
+  tell_tool(FormsEvent::Rule, static_cast<int32_t>(kind), 0, given.view(),
+            made.view());
+  return made;
+}
 
 // Each draws its choice first, then the word.
 ShortString produce_plverb();  // random_below(5): 0 Plverbs, else the
