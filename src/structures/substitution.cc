@@ -125,11 +125,28 @@ void put_in_variables_by_passes(ShortString* line, const Variables& variables) {
 // structure store, in the heap arena, or (in tests) in a ShortString.
 static_assert(ShortString::k_block <= k_arena_read_room);
 
+// Bytes that decide a cut at 255 characters: a split character is seen
+// from at most three bytes past the cut.
+constexpr size_t k_cut_decided = ShortString::k_max_length + 4;
+// The most a walk joins: short of k_cut_decided, then a whole run of the
+// line, copied in blocks.
+constexpr size_t k_joined_bytes =
+    k_cut_decided + ShortString::k_max_length + 2 * ShortString::k_block;
+
+// Appends n bytes at joined + at in blocks (the source has a block of room)
+// and returns the new end.
+size_t join(char* joined, size_t at, const char* text, size_t n) {
+  for (size_t i = 0; i < n; i += ShortString::k_block)
+    std::memcpy(joined + at + i, text + i, ShortString::k_block);
+  return at + n;
+}
+
 // The passes in one walk over the stored line, when no variable it uses is
 // empty: each variable character then takes its value once, left to right,
 // and the article mark before it is the stored character. No replacement
-// shortens the text, so the cut at 255 characters keeps what the passes
-// would keep. Returns false, line unfinished, on an empty value.
+// shortens the text, so the line joined in full and cut once at 255
+// characters is what the passes keep; the join stops once the cut is
+// decided. Returns false, line unfinished, on an empty value.
 //
 // The variable characters are the set bits from bit `first` on of
 // variable_bits, one bit for each character of the line.
@@ -138,7 +155,8 @@ bool put_in_simple_values(std::string_view stored,
                           const Variables& variables, ShortString* line) {
   const char* text = stored.data();
   size_t length = stored.size();
-  line->clear();
+  char joined[k_joined_bytes];
+  size_t n = 0;       // bytes joined
   size_t copied = 0;  // characters of the stored line already handled
   size_t end = first + length;
   for (size_t word = first / 64; length > 0 && word <= (end - 1) / 64; ++word) {
@@ -150,23 +168,33 @@ bool put_in_simple_values(std::string_view stored,
       size_t i =
           word * 64 + static_cast<size_t>(std::countr_zero(bits)) - first;
       int v = variable_index(text[i]);
-      line->append_padded(text + copied, i - copied);
+      n = join(joined, n, text + copied, i - copied);
       copied = i + 1;
       // A variable character past the cut is never reached, and the "["
       // before it stays.
-      if (line->full()) return true;
+      if (n >= static_cast<size_t>(ShortString::k_max_length)) {
+        line->assign_blocks(joined, n);
+        return true;
+      }
       // An unassigned value is empty: the passes take the line.
       if (!variables.is_assigned(v)) return false;
       const ShortString& value = variables.value[v];
-      if (i > 0 && text[i - 1] == k_article_mark) {
-        line->cut(line->length() - 1);
-        line->append(indefinite_article(value));
-      }
       if (value.empty()) return false;
-      line->append(value);
+      if (i > 0 && text[i - 1] == k_article_mark) {
+        const char* article = indefinite_article(value);
+        joined[n - 1] = 'a';
+        if (article[1] == 'n') joined[n++] = 'n';
+        joined[n++] = ' ';
+      }
+      n = join(joined, n, value.data(), static_cast<size_t>(value.length()));
+      if (n >= k_cut_decided) {
+        line->assign_blocks(joined, n);
+        return true;
+      }
     }
   }
-  line->append_padded(text + copied, length - copied);
+  n = join(joined, n, text + copied, length - copied);
+  line->assign_blocks(joined, n);
   return true;
 }
 

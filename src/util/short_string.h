@@ -85,6 +85,20 @@ class ShortString {
     result.append_padded(text, n);
     return result;
   }
+  // Becomes the text of n bytes, cut as an append cuts it, copied in whole
+  // blocks. REQUIRES: the bytes up to text + n rounded up to a multiple of
+  // k_block are readable, and none of them lie in this text.
+  void assign_blocks(const char* text, size_t n) {
+    length_ = 0;
+    limit_ = k_max_length;
+    if (n > static_cast<size_t>(k_max_length)) [[unlikely]] {
+      append_past_the_end(text, n);
+      return;
+    }
+    for (size_t i = 0; i < n; i += k_block)
+      std::memcpy(chars_ + i, text + i, k_block);
+    length_ = static_cast<uint8_t>(n);
+  }
   // Not explicit: string literals stand for texts throughout the program.
   ShortString(const char* text) : ShortString() {
     append(text, std::strlen(text));
