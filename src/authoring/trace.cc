@@ -113,8 +113,7 @@ void template_line(int k) {
       stored_text(table.structure_store + table.stored_lines[stored].position)};
   if (stored < index.structure_count)
     add("template ", static_cast<int32_t>(k), ' ', header, " (",
-        state.structure_file, ':', index.structure_line[stored],
-        ')');
+        state.structure_file, ':', index.structure_line[stored], ')');
   else
     add("template ", static_cast<int32_t>(k), ' ', header);
 }

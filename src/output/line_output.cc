@@ -43,9 +43,7 @@ LineOptions line_options_of(const Settings& s) {
 
 void init_line_output() { state = LineOutputState(); }
 
-void set_line_options(const LineOptions& options) {
-  state.options = options;
-}
+void set_line_options(const LineOptions& options) { state.options = options; }
 
 // A text's room past its last character covers the console's blocks.
 static_assert(ShortString::k_block >= static_cast<int>(k_console_block));

@@ -3,12 +3,12 @@
 // write_text, write_bytes and write_line are the only writers of text to
 // standard output (write_raw, for the colour sequences, the one other;
 // the paragraph formatter puts its wrapped lines, with the bytes of
-// line_end(), straight into the console's buffer). write_line ends the line with CR LF (LF alone with the
-// option lf_line_ends) and counts it; every `pause_rate` lines the run
-// pauses: the prompt "[PAUSE]" in its own colour, a wait for one key on
-// the terminal (swallowed, like keys typed before the prompt), then the
-// erase text CR, seven blanks, CR. Without a terminal the pause writes the
-// same bytes but does not wait.
+// line_end(), straight into the console's buffer). write_line ends the line
+// with CR LF (LF alone with the option lf_line_ends) and counts it; every
+// `pause_rate` lines the run pauses: the prompt "[PAUSE]" in its own colour, a
+// wait for one key on the terminal (swallowed, like keys typed before the
+// prompt), then the erase text CR, seven blanks, CR. Without a terminal the
+// pause writes the same bytes but does not wait.
 //
 // State: the options (set once by the driver) and the lines since the
 // last pause.

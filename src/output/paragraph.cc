@@ -86,7 +86,6 @@ int first_blank(const char* text, int from, int to) {
   return from;
 }
 
-
 // write_sentence for text of characters of several bytes: word by word,
 // each word's length its number of characters. A word is never split, so
 // neither is a character. False, nothing written, for a sentence that is
@@ -132,8 +131,7 @@ void set_layout(const Layout& layout) {
   std::memcpy(state.line_break, end.data(), end.size());
   std::memcpy(state.line_break + end.size(), layout.margin.data(),
               static_cast<size_t>(layout.margin.length()));
-  state.break_length =
-      static_cast<int>(end.size()) + layout.margin.length();
+  state.break_length = static_cast<int>(end.size()) + layout.margin.length();
 }
 
 void note_multibyte_text() { state.multibyte_text = true; }
@@ -161,8 +159,8 @@ void write_sentence(std::string_view sentence) {
   int width = state.layout.width;
   int column = state.column;
   if (length + column <= width) [[likely]] {
-    console_commit(put_blocks(console_room(static_cast<size_t>(length)), text,
-                              length));
+    console_commit(
+        put_blocks(console_room(static_cast<size_t>(length)), text, length));
     state.column = static_cast<int16_t>(column + length);
     return;
   }

@@ -18,7 +18,7 @@
 #include "util/short_string.h"
 
 struct Layout {
-  int16_t width = 79;  // characters a line may hold after the margin
+  int16_t width = 79;            // characters a line may hold after the margin
   int16_t paragraph_chance = 5;  // 1 in N per wrapped line
   int32_t line_target = 4;
   ShortString margin;         // 0 to 128 blanks

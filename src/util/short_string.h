@@ -108,8 +108,7 @@ class ShortString {
     append(text.data(), text.size());
   }
 
-  ShortString(const ShortString& other)
-      : length_(0), limit_(k_max_length) {
+  ShortString(const ShortString& other) : length_(0), limit_(k_max_length) {
     append_padded(other.chars_, other.length_);
     limit_ = other.limit_;
   }

@@ -105,9 +105,9 @@ inline constexpr ProducerEntry k_producers[k_producer_count] = {
 // The table's order is the enum's.
 constexpr bool table_follows_ids() {
   constexpr std::string_view keywords[k_producer_count] = {
-      "NOUN",  "PREP",  "EXCLAM", "PLURAL", "VERB", "ADVERB",
-      "ADJ",   "NAME",  "PVERB",  "SNOUN",  "PLACE", "TRANS",
-      "OBJ",   "NESS",  "PHRASE", "PLVERB"};
+      "NOUN", "PREP", "EXCLAM", "PLURAL", "VERB",  "ADVERB",
+      "ADJ",  "NAME", "PVERB",  "SNOUN",  "PLACE", "TRANS",
+      "OBJ",  "NESS", "PHRASE", "PLVERB"};
   for (int k = 0; k < k_producer_count; ++k)
     if (k_producers[k].keyword != keywords[k]) return false;
   return static_cast<int>(ProducerId::Plverb) == k_producer_count - 1;

@@ -146,14 +146,14 @@ ShortString stored_text(const unsigned char* word) {
 // that the common one (a plain word, no tool listening) saves no
 // registers.
 [[gnu::noinline]] ShortString draw_interjection(int k) {
-  const char* interjection = k_interjections[random_below(k_interjection_count)];
+  const char* interjection =
+      k_interjections[random_below(k_interjection_count)];
   tell_tool(DrawEvent::Word, k, 0, interjection);
   return ShortString(interjection);
 }
 
-[[gnu::noinline]] ShortString draw_reported_or_expanded(int k,
-                                                        const unsigned char* word,
-                                                        bool plain) {
+[[gnu::noinline]] ShortString draw_reported_or_expanded(
+    int k, const unsigned char* word, bool plain) {
   tell_tool(DrawEvent::Word, k, 0,
             std::string_view(reinterpret_cast<const char*>(word + 1), word[0]),
             {}, word);

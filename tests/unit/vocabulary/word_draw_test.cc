@@ -280,8 +280,8 @@ namespace {
 uint16_t drawn_categories = 0;
 void note_draw(const ToolEvent& event) {
   if (event.is(DrawEvent::Word))
-    drawn_categories = static_cast<uint16_t>(drawn_categories |
-                                             (1u << event.number));
+    drawn_categories =
+        static_cast<uint16_t>(drawn_categories | (1u << event.number));
 }
 
 // The categories a producer may draw, itself or through those it calls, as
