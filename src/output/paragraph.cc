@@ -36,7 +36,9 @@ void next_line() {
 
 // Copies n bytes as whole blocks: both sides have a block of room.
 char* put_blocks(char* out, const char* bytes, int n) {
-  for (int i = 0; i < n; i += static_cast<int>(k_console_block))
+  std::memcpy(out, bytes, k_console_block);  // most words
+  for (int i = static_cast<int>(k_console_block); i < n;
+       i += static_cast<int>(k_console_block))
     std::memcpy(out + i, bytes + i, k_console_block);
   return out + n;
 }

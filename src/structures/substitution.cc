@@ -136,7 +136,8 @@ constexpr size_t k_joined_bytes =
 // Appends n bytes at joined + at in blocks (the source has a block of room)
 // and returns the new end.
 size_t join(char* joined, size_t at, const char* text, size_t n) {
-  for (size_t i = 0; i < n; i += ShortString::k_block)
+  std::memcpy(joined + at, text, ShortString::k_block);  // most runs
+  for (size_t i = ShortString::k_block; i < n; i += ShortString::k_block)
     std::memcpy(joined + at + i, text + i, ShortString::k_block);
   return at + n;
 }

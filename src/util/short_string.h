@@ -95,7 +95,8 @@ class ShortString {
       append_past_the_end(text, n);
       return;
     }
-    for (size_t i = 0; i < n; i += k_block)
+    std::memcpy(chars_, text, k_block);  // most texts
+    for (size_t i = k_block; i < n; i += k_block)
       std::memcpy(chars_ + i, text + i, k_block);
     length_ = static_cast<uint8_t>(n);
   }
