@@ -4,13 +4,13 @@
 
 #include "platform/system.h"
 #include "util/settings.h"
-#include "vocabulary/word_file.h"
 
 namespace {
 
 struct LoadIndexState {
   LoadIndex index;
   ToolListener also = nullptr;
+  ToolLoads loads;
 };
 LoadIndexState state;
 
@@ -65,9 +65,14 @@ int32_t word_line_of(const unsigned char* word) {
   return index.word_line[found - index.word_at];
 }
 
-bool load_data_files_for_tool(ToolListener also) {
+void set_tool_loads(ToolLoads loads) { state.loads = loads; }
+
+bool load_word_file_for_tool(bool bad_masks_as_zero) {
+  return state.loads.word_file(bad_masks_as_zero);
+}
+
+bool load_data_files_for_tool(ToolListener also, bool bad_masks_as_zero) {
   start_load_index(also);
-  const Settings& s = settings();
-  if (!load_word_file(s.word_file, false)) return false;
-  return load_structure_file() == StructureLoad::Loaded;
+  if (!load_word_file_for_tool(bad_masks_as_zero)) return false;
+  return state.loads.structure_file();
 }

@@ -527,8 +527,7 @@ int verify_data_files() {
   // Made in place: the record holds its own buffers, too large for a copy
   // on the stack.
   new (&state) VerifyState;
-  tool_hook.read_bad_masks_as_zero = true;
-  bool loaded = load_data_files_for_tool(listen);
+  bool loaded = load_data_files_for_tool(listen, true);
   tool_hook = ToolHook();
   if (!loaded) return 1;
   check_templates();

@@ -2,9 +2,8 @@
 
 #include <string_view>
 
-#include "forms/compound.h"
+#include "driver/driver.h"
 #include "output/line_output.h"
-#include "platform/arena.h"
 #include "platform/directory.h"
 #include "platform/system.h"
 #include "structures/sentence.h"
@@ -59,15 +58,6 @@ ShortString theme_name(const ShortString& directory, const ShortString& file,
   return name;
 }
 
-void reset_loaded_data() {
-  init_word_store();
-  init_word_draw();
-  init_compound();
-  init_sentences();
-  init_structure_file();
-  init_arena(k_default_arena_bytes);
-}
-
 // The first sentence line of a random template, or empty when none writes.
 ShortString sample_sentence() {
   state.sample.clear();
@@ -85,8 +75,7 @@ void write_wrapped(const ShortString& text, int indent, int width) {
   while (!rest.empty()) {
     size_t end = rest.find(' ');
     std::string_view word = rest.substr(0, end);
-    rest = end == std::string_view::npos ? std::string_view()
-                                         : rest.substr(end + 1);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     if (word.empty()) continue;
     bool first = line.length() == indent;
     if (!first && line.length() + 1 + static_cast<int>(word.size()) > width) {
@@ -105,8 +94,7 @@ void write_wrapped(const ShortString& text, int indent, int width) {
 bool loads_cleanly(const ShortString& path) {
   state.bad_mask = false;
   tool_hook.listener = note_bad_mask;
-  tool_hook.read_bad_masks_as_zero = true;
-  bool found = load_word_file(path, false);
+  bool found = load_words(path, true);
   tool_hook = ToolHook();
   return found && !state.bad_mask;
 }
@@ -114,9 +102,7 @@ bool loads_cleanly(const ShortString& path) {
 void write_theme(const ShortString& directory, const ShortString& file,
                  const ShortString& name, const ShortString& structure_file) {
   reset_loaded_data();
-  mutable_settings().structure_file = structure_file;
-  if (!loads_cleanly(directory + file) ||
-      load_structure_file() != StructureLoad::Loaded) {
+  if (!loads_cleanly(directory + file) || !load_structure_set(structure_file)) {
     write_line(pad_right("  " + name, k_name_width + 2) +
                " does not load: try VERIFY THEME=" + name);
     write_line("");

@@ -1,5 +1,6 @@
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,75 +9,102 @@
 #include <cstring>
 
 #include "platform/data_file.h"
-#include "platform/fatal.h"
 #include "platform/system.h"
 #include "util/byte_blocks.h"
 
 namespace {
 
-[[noreturn]] void fail(DataFile* file, RuntimeError error) {
-  fatal_runtime_error(error, c_string(file->name).text, 0);
+// Storage grows in whole steps, so that a file that grows while it is read
+// costs a few copies at most.
+constexpr size_t k_storage_step = size_t{1} << 16;
+
+// Room for at least `bytes`, keeping the bytes read so far; false when the
+// system has no memory to give.
+bool reserve(DataFile* file, size_t bytes) {
+  if (bytes <= file->capacity) return true;
+  size_t capacity = file->capacity * 2;
+  if (capacity < bytes) capacity = bytes;
+  capacity = (capacity + k_storage_step - 1) & ~(k_storage_step - 1);
+  void* block = mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (block == MAP_FAILED) return false;
+  if (file->storage != nullptr) {
+    std::memcpy(block, file->storage, file->end);
+    munmap(file->storage, file->capacity);
+  }
+  file->storage = static_cast<unsigned char*>(block);
+  file->capacity = capacity;
+  return true;
+}
+
+LoadStatus read_whole_file(DataFile* file, int fd, size_t size_hint) {
+  // One byte more than the size, so that the end is seen in one more read.
+  if (!reserve(file, size_hint + 1)) return LoadStatus::ReadFailed;
+  for (;;) {
+    if (file->end == file->capacity && !reserve(file, file->capacity + 1))
+      return LoadStatus::ReadFailed;
+    ssize_t n = read(fd, file->storage + file->end, file->capacity - file->end);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return LoadStatus::ReadFailed;
+    }
+    if (n == 0) return LoadStatus::Loaded;
+    file->end += static_cast<size_t>(n);
+  }
 }
 
 }  // namespace
 
-void open_data_file(DataFile* file, const ShortString& name) {
+LoadStatus open_data_file(DataFile* file, const ShortString& name,
+                          int* system_error) {
   // Messages name the file as it was found, not as it was typed.
   file->name = resolve_file_name(name);
   file->position = 0;
   file->end = 0;
-  file->at_end = false;
-  file->fd = open(c_string(file->name).text, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (file->fd < 0) fail(file, open_error_from_errno(errno));
+  file->buffer = file->storage;
+  int fd = open(c_string(file->name).text, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    *system_error = errno;
+    return LoadStatus::OpenFailed;
+  }
   struct stat info;
-  if (fstat(file->fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(file->fd);
-    file->fd = -1;
-    fail(file, RuntimeError::FileNotFound);
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    *system_error = ENOENT;
+    return LoadStatus::OpenFailed;
   }
   // Regular files never block; clear the flag the open needed for FIFOs.
-  fcntl(file->fd, F_SETFL, 0);
+  fcntl(fd, F_SETFL, 0);
+  LoadStatus status = read_whole_file(file, fd, static_cast<size_t>(info.st_size));
+  if (close(fd) != 0 && status == LoadStatus::Loaded)
+    status = LoadStatus::ReadFailed;
+  file->buffer = file->storage;
+  if (status != LoadStatus::Loaded) file->end = 0;
+  return status;
 }
 
-void close_data_file(DataFile* file) {
-  if (file->fd >= 0 && close(file->fd) != 0) {
-    file->fd = -1;
-    fail(file, RuntimeError::ReadError);
-  }
-  file->fd = -1;
-}
-
-void rewind_data_file(DataFile* file) {
-  if (file->fd >= 0 && lseek(file->fd, 0, SEEK_SET) != 0)
-    fail(file, RuntimeError::ReadError);
+void open_data_text(DataFile* file, std::string_view text) {
+  file->name.clear();
+  file->buffer = reinterpret_cast<const unsigned char*>(text.data());
   file->position = 0;
-  file->end = 0;
-  file->at_end = false;
+  file->end = text.size();
 }
+
+LoadStatus open_data_source(DataFile* file, const DataSource& source,
+                            int* system_error) {
+  if (!source.in_memory)
+    return open_data_file(file, source.file_name, system_error);
+  open_data_text(file, source.text);
+  return LoadStatus::Loaded;
+}
+
+void rewind_data_file(DataFile* file) { file->position = 0; }
 
 void skip_byte_order_mark(DataFile* file) {
   static const unsigned char k_mark[] = {0xEF, 0xBB, 0xBF};
-  if (file->position == file->end && !refill_data_file(file)) return;
-  // The buffer holds the file's first bytes, more than three unless the
-  // file is shorter.
   if (file->end - file->position >= sizeof(k_mark) &&
       std::memcmp(file->buffer + file->position, k_mark, sizeof(k_mark)) == 0)
     file->position += sizeof(k_mark);
-}
-
-bool refill_data_file(DataFile* file) {
-  if (file->at_end || file->fd < 0) return false;
-  for (;;) {
-    ssize_t n = read(file->fd, file->buffer, sizeof(file->buffer));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      fail(file, RuntimeError::ReadError);
-    }
-    file->position = 0;
-    file->end = static_cast<size_t>(n);
-    if (n == 0) file->at_end = true;
-    return n > 0;
-  }
 }
 
 namespace {

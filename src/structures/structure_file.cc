@@ -2,14 +2,11 @@
 
 #include <cstring>
 
-#include "output/line_output.h"
 #include "output/paragraph.h"
 #include "output/status_line.h"
 #include "platform/arena.h"
 #include "platform/data_file.h"
-#include "platform/fatal.h"
 #include "platform/system.h"
-#include "util/settings.h"
 #include "util/text.h"
 #include "util/utf8.h"
 #include "util/tool_hook.h"
@@ -28,7 +25,7 @@ struct StructureFileState {
   // entries of stored lines are ever written.
   StoredLine lines[k_max_stored_lines + 1];
   int line_count = 0;
-  DataFile file;  // used only while loading; too large for the stack
+  DataFile file;  // used only while loading
 };
 StructureFileState state;
 
@@ -87,21 +84,6 @@ void store_record(int* position, const ShortString& line) {
   if (has_high_byte(line.data(), line.length())) note_multibyte_text();
 }
 
-StructureLoad report_missing_file(const ShortString& name) {
-  write_line("");
-  write_line("\"" + upper_case(name) + "\" structure file missing!");
-  write_line("");
-  report_unreadable_file(settings().structure_file_as_given, name);
-  return StructureLoad::NotFound;
-}
-
-StructureLoad report_insufficient_memory(size_t largest) {
-  write_line("Insufficient memory. [" +
-             number_to_text(static_cast<int32_t>(largest)) + "/" +
-             number_to_text(k_structure_store_bytes) + "]");
-  return StructureLoad::OutOfMemory;
-}
-
 void report_line(int64_t line_number, const ShortString& line, int position,
                  StructureLineFate fate) {
   ToolEvent event(ToolEventKind::StructureLine);
@@ -131,7 +113,8 @@ void init_structure_file() { state.table = StructureTable(); }
 
 const StructureTable& structure_table() { return state.table; }
 
-StructureLoad load_structure_file() {
+LoadResult load_structure_file(const DataSource& source,
+                               const StructureOptions& options) {
   StructureTable& table = state.table;
   table.forced_choice = 0;
   table.template_count = 0;
@@ -139,19 +122,22 @@ StructureLoad load_structure_file() {
   state.line_count = 0;
   table.stored_lines = state.lines;
 
-  const ShortString& name = settings().structure_file;
-  ShortString found;
-  if (!find_file(name, &found)) return report_missing_file(name);
-  size_t largest = arena_largest_block();
-  if (largest < static_cast<size_t>(k_structure_store_bytes))
-    return report_insufficient_memory(largest);
+  LoadResult result;
+  DataSource opened = source;
+  if (!source.in_memory && !find_file(source.file_name, &opened.file_name)) {
+    result.status = LoadStatus::NotFound;
+    return result;
+  }
+  if (arena_largest_block() < static_cast<size_t>(k_structure_store_bytes)) {
+    result.status = LoadStatus::NoMemory;
+    return result;
+  }
+  DataFile* file = &state.file;
+  result.status = open_data_source(file, opened, &result.system_error);
+  result.file = file->name;
+  if (result.status != LoadStatus::Loaded) return result;
   table.structure_store =
       static_cast<unsigned char*>(arena_allocate(k_structure_store_bytes));
-  if (table.structure_store == nullptr)
-    fatal_runtime_error(RuntimeError::HeapOverflow);
-
-  DataFile* file = &state.file;
-  open_data_file(file, found);
   skip_byte_order_mark(file);
   int position = 0;
   int count = 0;
@@ -202,15 +188,14 @@ StructureLoad load_structure_file() {
     }
   }
   table.template_count = static_cast<int16_t>(count);
-  if (settings().do_given)
+  if (options.force_choice)
     table.forced_choice =
-        static_cast<int16_t>(static_cast<uint16_t>(settings().do_choice));
+        static_cast<int16_t>(static_cast<uint16_t>(options.forced_choice));
   table.choice_count = static_cast<int16_t>(
-      settings().no_builtin ? count
-                            : count + k_outburst_choices + k_builtin_choices);
+      options.builtins ? count + k_outburst_choices + k_builtin_choices
+                       : count);
   store_record(&position, ":END");
-  close_data_file(file);
   table.store_used = static_cast<uint16_t>(position);
   table.structures_loaded = true;
-  return StructureLoad::Loaded;
+  return result;
 }

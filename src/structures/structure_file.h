@@ -7,7 +7,7 @@
 // is skipped). Each line is trimmed of spaces and backspaces. Empty lines
 // and lines starting with ";" are not stored; a line starting with "-" is a
 // template header; ":DO-n" sets forced_choice to the low 16 bits of n
-// (the DO= option, when given, replaces it after reading);
+// (the options may replace it after reading);
 // ":END" (any case) is stored and ends reading.
 //
 // The store always ends with the five-byte end record ":END". A line is
@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/data_file.h"
 #include "util/short_string.h"
 
 constexpr int k_structure_store_bytes = 32768;
@@ -106,15 +107,19 @@ struct StructureTable {
 void init_structure_file();
 const StructureTable& structure_table();
 
-enum class StructureLoad {
-  Loaded,
-  NotFound,     // after writing "", "\"NAME\" structure file missing!", ""
-                // and report_unreadable_file's line
-  OutOfMemory,  // after writing "Insufficient memory. [largest/32768]"
+struct StructureOptions {
+  // The outbursts and built-in patterns follow the templates among the
+  // choices (NOBUILTIN clears it).
+  bool builtins = true;
+  // forced_choice replaces the file's ":DO-n" (the DO= option).
+  bool force_choice = false;
+  int32_t forced_choice = 0;  // as given; its low 16 bits are kept
 };
 
-// Reads the file named by settings().structure_file; NAME is upper-cased.
-// The caller ends the run (exit code 1) on anything but Loaded. A failed
-// read is a run-time error. Shows "- Sentences -" on the status line, its
-// spinner turned every 256 lines.
-StructureLoad load_structure_file();
+// Reads the structure file or text into the table; writes nothing but the
+// spinner ("- Sentences -" on the status line, turned every 256 lines).
+// NotFound: no such file; NoMemory: the arena's largest block is smaller
+// than the store, and nothing is read; OpenFailed and ReadFailed as the
+// file's open and read fail.
+LoadResult load_structure_file(const DataSource& source,
+                               const StructureOptions& options = {});

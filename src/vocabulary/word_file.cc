@@ -8,14 +8,11 @@
 #include "output/status_line.h"
 #include "platform/arena.h"
 #include "platform/data_file.h"
-#include "platform/fatal.h"
 #include "platform/system.h"
-#include "util/settings.h"
 #include "util/text.h"
 #include "util/utf8.h"
 #include "util/tool_hook.h"
 #include "vocabulary/word_draw.h"
-#include "vocabulary/word_report.h"
 #include "vocabulary/word_store.h"
 
 namespace {
@@ -37,8 +34,10 @@ struct Record {
 };
 
 struct WordFileState {
-  DataFile file;  // used only while loading; too large for the stack
+  DataFile file;  // used only while loading
+  WordFileOptions options;
   int line = 1;
+  int bad_mask_line = 0;  // where the first pass found a mask that is no number
   // Set in the pass that stores while a tool listens: the other pass
   // makes the same decisions and keeps quiet.
   bool reporting = false;
@@ -56,12 +55,6 @@ void count_line_end(int c) {
   } else if (c == '\n') {
     ++state.line;
   }
-}
-
-// Names the file as it stands on the disk, not as typed.
-[[noreturn]] void invalid_mask(const ShortString& file_name, int line) {
-  fatal_runtime_error(RuntimeError::InvalidNumericFormat,
-                      c_string(resolve_file_name(file_name)).text, line);
 }
 
 void put_token_char(char* token, int* length, bool* too_long, char c) {
@@ -90,8 +83,9 @@ bool read_plain_mask(int16_t* mask) {
 }
 
 // Leading zeros are squeezed to one so that a token of any length is
-// judged by parse_number on a few characters.
-int16_t read_mask(const ShortString& file_name, int line) {
+// judged by parse_number on a few characters. A token that is no number
+// reads as 0; unless the options take it so, the first one ends the load.
+int16_t read_mask(int line) {
   int16_t mask;
   if (read_plain_mask(&mask)) return mask;
   char token[k_max_token_chars];
@@ -124,7 +118,10 @@ int16_t read_mask(const ShortString& file_name, int line) {
   if (!significant && zero_held) put_token_char(token, &length, &too_long, '0');
   int32_t value;
   if (too_long || !parse_number(std::string_view(token, length), &value)) {
-    if (!tool_hook.read_bad_masks_as_zero) invalid_mask(file_name, line);
+    if (!state.options.bad_masks_as_zero) {
+      if (state.bad_mask_line == 0) state.bad_mask_line = line;
+      return 0;
+    }
     if (state.reporting) {
       ToolEvent event(ToolEventKind::WordMaskInvalid);
       event.line = line;
@@ -138,27 +135,18 @@ int16_t read_mask(const ShortString& file_name, int line) {
 
 // The rest of the line up to its end, a Ctrl-Z or the end of the file,
 // keeping the first 255 characters (fewer rather than part of a UTF-8
-// character); *cut tells whether more stood there. Scans the buffer
+// character); *cut tells whether more stood there. Scans the text
 // directly: this is where nearly every byte of the file is read.
 int read_word_text(bool* cut) {
   DataFile* file = &state.file;
-  int length = 0;
   *cut = false;
-  for (;;) {
-    if (file->position == file->end && !refill_data_file(file)) break;
-    const unsigned char* start = file->buffer + file->position;
-    const unsigned char* end = file->buffer + file->end;
-    const unsigned char* p = start + line_text_span(file);
-    int n = static_cast<int>(p - start);
-    if (n > k_word_text_bytes - length) {
-      n = k_word_text_bytes - length;
-      *cut = true;
-    }
-    std::memcpy(state.text + length, start, n);
-    length += n;
-    file->position = static_cast<size_t>(p - file->buffer);
-    if (p < end) break;
-  }
+  size_t span = line_text_span(file);
+  int length = span > static_cast<size_t>(k_word_text_bytes)
+                   ? k_word_text_bytes
+                   : static_cast<int>(span);
+  if (length < static_cast<int>(span)) *cut = true;
+  std::memcpy(state.text, file->buffer + file->position, length);
+  file->position += span;
   if (length > ShortString::k_max_length) {
     *cut = true;
     length =
@@ -178,7 +166,7 @@ void finish_line() {
 
 // One record; at the end of the file the mask is 0 and the word empty. A
 // line whose first non-blank character is ";" is a comment, passed over.
-Record read_record(const ShortString& file_name) {
+Record read_record() {
   Record record = {0, 0, 0, 0, false};
   bool cut;
   for (;;) {
@@ -194,7 +182,7 @@ Record read_record(const ShortString& file_name) {
     count_line_end(c);
   }
   record.line = state.line;
-  record.mask = read_mask(file_name, state.line);
+  record.mask = read_mask(state.line);
 
   int length = read_word_text(&record.cut);
   finish_line();
@@ -226,14 +214,17 @@ void show_progress(uint16_t n) {
   show_spinner(n / k_records_per_spinner_step, " = Words = ");
 }
 
-void count_pass(const ShortString& file_name, int32_t* counts) {
+// Stops at the first mask that is no number, unless the options read it
+// as 0.
+void count_pass(int32_t* counts) {
   WordStore& store = mutable_word_store();
   state.line = 1;
   int32_t total = 0;
   uint16_t n = 0;
   while (!at_text_end(&state.file)) {
     if (n % k_records_per_spinner_step == 0) show_progress(n);
-    Record record = read_record(file_name);
+    Record record = read_record();
+    if (state.bad_mask_line != 0) return;
     ++n;
     if (record.end == record.start || record.mask <= 0) continue;
     if (!fits_limits(record.mask, counts, total)) continue;
@@ -243,7 +234,7 @@ void count_pass(const ShortString& file_name, int32_t* counts) {
     store.word_count[k] = static_cast<int16_t>(counts[k]);
 }
 
-void allocate_lists() {
+bool allocate_lists() {
   WordStore& store = mutable_word_store();
   for (int k = 0; k < k_category_count; ++k) {
     if (store.word_count[k] <= 0) continue;
@@ -251,9 +242,10 @@ void allocate_lists() {
         static_cast<size_t>(store.word_count[k]) + k_spare_list_entries;
     void* list = arena_allocate(entries * sizeof(const unsigned char*),
                                 alignof(const unsigned char*));
-    if (list == nullptr) fatal_runtime_error(RuntimeError::HeapOverflow);
+    if (list == nullptr) return false;
     store.word_lists[k] = static_cast<const unsigned char**>(list);
   }
+  return true;
 }
 
 void report_fate(const Record& record, WordRecordFate fate,
@@ -288,19 +280,20 @@ void report_record(const Record& record, const int32_t* counts,
   }
 }
 
-void store_pass(const ShortString& file_name, const int32_t* first_counts) {
+void store_pass() {
   WordStore& store = mutable_word_store();
   rewind_data_file(&state.file);
   skip_byte_order_mark(&state.file);
   state.line = 1;
   // The first pass's decisions, made again on the same running counts so
-  // that a word skipped for memory does not shift the limits.
+  // that a word skipped for memory does not shift the limits; the text is
+  // the same, so every list has room for what is counted.
   int32_t counts[k_category_count] = {};
   int32_t total = 0;
   uint16_t n = 0;
   state.reporting = tool_listening();
   while (!at_text_end(&state.file)) {
-    Record record = read_record(file_name);
+    Record record = read_record();
     int length = record.end - record.start;
     if (state.reporting) [[unlikely]] {
       if (record.line == 0) continue;  // the end of the file
@@ -308,12 +301,6 @@ void store_pass(const ShortString& file_name, const int32_t* first_counts) {
     }
     if (length == 0 || record.mask <= 0) continue;
     if (!fits_limits(record.mask, counts, total)) continue;
-    // Only a file changed between the passes could outgrow its lists.
-    bool has_room = true;
-    for_each_category(record.mask, [&](int k) {
-      if (counts[k] >= first_counts[k]) has_room = false;
-    });
-    if (!has_room) continue;
     count_record(record.mask, counts, &total);
     if (arena_largest_block() < static_cast<size_t>(length) + 1) {
       if (state.reporting) report_fate(record, WordRecordFate::NoMemory, nullptr);
@@ -338,33 +325,41 @@ void store_pass(const ShortString& file_name, const int32_t* first_counts) {
       report_fate(record, WordRecordFate::Stored, word);
   }
   state.reporting = false;
-  close_data_file(&state.file);
   store.total_words = static_cast<int16_t>(n);
 }
 
 }  // namespace
 
-bool load_word_file(const ShortString& file_name, bool show_report) {
+LoadResult load_word_file(const DataSource& source,
+                          const WordFileOptions& options) {
+  LoadResult result;
   ShortString found;
-  if (!find_file(file_name, &found)) {
-    // In pieces: a long name must not push the end of the line past 255.
-    write_text("Word file \"");
-    write_text(upper_case(file_name));
-    write_line("\" not found!");
-    // Named as the user gave it when it is the file they chose.
-    const Settings& s = settings();
-    report_unreadable_file(
-        file_name == s.word_file ? s.word_file_as_given : file_name, file_name);
-    return false;
+  if (!source.in_memory && !find_file(source.file_name, &found)) {
+    result.status = LoadStatus::NotFound;
+    return result;
   }
-  init_word_store();
   // Open once for both passes, under the name the lookup found.
-  open_data_file(&state.file, found);
+  DataSource opened = source;
+  opened.file_name = found;
+  result.status = open_data_source(&state.file, opened, &result.system_error);
+  result.file = state.file.name;
+  if (result.status != LoadStatus::Loaded) return result;
+  init_word_store();
+  state.options = options;
+  state.bad_mask_line = 0;
   skip_byte_order_mark(&state.file);
   int32_t counts[k_category_count] = {};
-  count_pass(file_name, counts);
-  allocate_lists();
-  store_pass(file_name, counts);
-  if (show_report) write_word_report();
-  return true;
+  count_pass(counts);
+  if (state.bad_mask_line != 0) {
+    result.status = LoadStatus::BadMask;
+    result.line = state.bad_mask_line;
+    return result;
+  }
+  if (!allocate_lists()) {
+    init_word_store();
+    result.status = LoadStatus::NoMemory;
+    return result;
+  }
+  store_pass();
+  return result;
 }

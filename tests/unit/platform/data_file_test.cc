@@ -1,35 +1,52 @@
 #include "platform/data_file.h"
 
+#include <errno.h>
 #include <unistd.h>
 
 #include "support/test_support.h"
 
 class DataFileTest : public ModuleTest {};
 
-TEST_F(DataFileTest, ReadsEveryByteThenReportsTheEnd) {
-  std::string contents(70000, 'x');  // more than one buffer
-  contents[69999] = 'y';
+TEST_F(DataFileTest, ReadsEveryByteOnceThenReportsTheEnd) {
+  std::string contents(200000, 'x');  // more than one step of storage
+  contents[199999] = 'y';
   std::string path = write_temp_file("data.txt", contents);
   static DataFile file;
-  open_data_file(&file, ShortString(path.c_str()));
-  size_t count = 0;
-  int last = 0;
-  for (int c; (c = next_byte(&file)) >= 0; last = c) ++count;
-  EXPECT_EQ(70000u, count);
-  EXPECT_EQ('y', last);
-  EXPECT_EQ(-1, peek_byte(&file));
-  close_data_file(&file);
+  int error = 0;
+  ASSERT_EQ(LoadStatus::Loaded,
+            open_data_file(&file, ShortString(path.c_str()), &error));
+  ASSERT_EQ(0, unlink(path.c_str()));  // read at the open: a second pass
+  for (int pass = 0; pass < 2; ++pass) {  // needs no file
+    rewind_data_file(&file);
+    size_t count = 0;
+    int last = 0;
+    for (int c; (c = next_byte(&file)) >= 0; last = c) ++count;
+    EXPECT_EQ(200000u, count);
+    EXPECT_EQ('y', last);
+    EXPECT_EQ(-1, peek_byte(&file));
+  }
 }
 
 // The file can go between the existence test and the open.
-TEST_F(DataFileTest, FileGoneBeforeTheOpenIsRunTimeError2) {
+TEST_F(DataFileTest, FileGoneBeforeTheOpenIsOpenFailed) {
   std::string path = write_temp_file("gone.dct", "1 cat\n");
   ASSERT_EQ(0, unlink(path.c_str()));
-  EXPECT_EXIT(
-      {
-        static DataFile file;
-        open_data_file(&file, ShortString(path.c_str()));
-      },
-      testing::ExitedWithCode(2),
-      "^babblewright: runtime error 2: file not found in " + path + "\n$");
+  static DataFile file;
+  int error = 0;
+  EXPECT_EQ(LoadStatus::OpenFailed,
+            open_data_file(&file, ShortString(path.c_str()), &error));
+  EXPECT_EQ(ENOENT, error);
+  EXPECT_EQ(path, std::string(file.name.view()));
+  EXPECT_EQ(-1, peek_byte(&file));
+}
+
+TEST_F(DataFileTest, TextIsReadInPlaceAndItsMarkSkipped) {
+  std::string text = "\xEF\xBB\xBF" "ab";
+  static DataFile file;
+  open_data_text(&file, text);
+  skip_byte_order_mark(&file);
+  EXPECT_EQ('a', next_byte(&file));
+  EXPECT_EQ('b', next_byte(&file));
+  EXPECT_TRUE(at_text_end(&file));
+  EXPECT_TRUE(file.name.empty());
 }
