@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "util/short_string.h"
 
 // Where a loader reads from: a file, found as find_file finds it, or a text
@@ -82,10 +86,18 @@ constexpr bool ends_text(int byte) { return byte < 0 || byte == k_ctrl_z; }
 // Whether the text has ended; a Ctrl-Z is left unread, so it keeps ending it.
 inline bool at_text_end(DataFile* file);
 
+// The first CR, LF or Ctrl-Z from p on, or `end` when there is none: the
+// end of a line's text, found without a look at each byte on its own.
+inline const unsigned char* find_line_text_end(const unsigned char* p,
+                                               const unsigned char* end);
+
 // How many bytes from the read position on the text holds before the
-// first CR, LF or Ctrl-Z (all it holds when there is none): the text of a
-// line, found without a look at each byte on its own.
-size_t line_text_span(const DataFile* file);
+// first CR, LF or Ctrl-Z (all it holds when there is none).
+inline size_t line_text_span(const DataFile* file) {
+  const unsigned char* start = file->buffer + file->position;
+  return static_cast<size_t>(
+      find_line_text_end(start, file->buffer + file->end) - start);
+}
 
 inline int peek_byte(DataFile* file) {
   return file->position < file->end ? file->buffer[file->position] : -1;
@@ -96,3 +108,24 @@ inline int next_byte(DataFile* file) {
 }
 
 inline bool at_text_end(DataFile* file) { return ends_text(peek_byte(file)); }
+
+inline const unsigned char* find_line_text_end(const unsigned char* p,
+                                               const unsigned char* end) {
+#if defined(__SSE2__)
+  // Sixteen bytes at a time while sixteen are left: most lines end in the
+  // first block.
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i ctrl_z = _mm_set1_epi8(k_ctrl_z);
+  for (; end - p >= 16; p += 16) {
+    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i ends = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf)),
+        _mm_cmpeq_epi8(block, ctrl_z));
+    unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(ends));
+    if (bits != 0) return p + __builtin_ctz(bits);
+  }
+#endif
+  while (p < end && *p != '\r' && *p != '\n' && *p != k_ctrl_z) ++p;
+  return p;
+}

@@ -4,13 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <bit>
-#include <cstdint>
 #include <cstring>
 
 #include "platform/data_file.h"
 #include "platform/system.h"
-#include "util/byte_blocks.h"
 
 namespace {
 
@@ -107,28 +104,3 @@ void skip_byte_order_mark(DataFile* file) {
     file->position += sizeof(k_mark);
 }
 
-namespace {
-
-bool ends_line_text(unsigned char c) {
-  return c == '\r' || c == '\n' || c == k_ctrl_z;
-}
-
-}  // namespace
-
-size_t line_text_span(const DataFile* file) {
-  const unsigned char* start = file->buffer + file->position;
-  const unsigned char* end = file->buffer + file->end;
-  const unsigned char* p = start;
-  // Eight bytes at a time; byte i of a block must be p[i].
-  if constexpr (std::endian::native == std::endian::little) {
-    for (; end - p >= 8; p += 8) {
-      uint64_t block = load_block(p);
-      uint64_t ends = bytes_equal(block, '\r') | bytes_equal(block, '\n') |
-                      bytes_equal(block, k_ctrl_z);
-      if (ends != 0)
-        return static_cast<size_t>(p - start) + std::countr_zero(ends) / 8;
-    }
-  }
-  while (p < end && !ends_line_text(*p)) ++p;
-  return static_cast<size_t>(p - start);
-}

@@ -27,7 +27,8 @@ constexpr int k_word_text_bytes = ShortString::k_max_length + 3;
 
 struct Record {
   int16_t mask;
-  int start;  // the trimmed word is text[start, end)
+  const char* text;  // the word's line in the loaded text
+  int start;         // the trimmed word is text[start, end)
   int end;
   int line;   // where the mask stands
   bool cut;   // the word text ran past 255 characters
@@ -41,21 +42,8 @@ struct WordFileState {
   // Set in the pass that stores while a tool listens: the other pass
   // makes the same decisions and keeps quiet.
   bool reporting = false;
-  // The word text, and past it the first bytes cut off, for the cut.
-  char text[k_word_text_bytes];
 };
 WordFileState state;
-
-// Counts c if it ends a line (CR, or a lone LF); a CR takes an LF right
-// after it along.
-void count_line_end(int c) {
-  if (c == '\r') {
-    ++state.line;
-    if (peek_byte(&state.file) == '\n') next_byte(&state.file);
-  } else if (c == '\n') {
-    ++state.line;
-  }
-}
 
 void put_token_char(char* token, int* length, bool* too_long, char c) {
   if (*length < k_max_token_chars)
@@ -73,9 +61,11 @@ bool read_plain_mask(int16_t* mask) {
   const unsigned char* start = file->buffer + file->position;
   const unsigned char* end = file->buffer + file->end;
   const unsigned char* p = start;
+  const unsigned char* last =
+      end - start > k_plain_digits ? start + k_plain_digits : end;
   uint32_t value = 0;
-  while (p < end && p - start < k_plain_digits && *p >= '0' && *p <= '9')
-    value = value * 10 + static_cast<uint32_t>(*p++ - '0');
+  for (unsigned digit; p < last && (digit = *p - 0u - '0') < 10; ++p)
+    value = value * 10 + digit;
   if (p == start || p == end || *p > ' ') return false;
   file->position = static_cast<size_t>(p - file->buffer);
   *mask = static_cast<int16_t>(value & 0xFFFF);
@@ -133,64 +123,70 @@ int16_t read_mask(int line) {
   return static_cast<int16_t>(value & 0xFFFF);
 }
 
-// The rest of the line up to its end, a Ctrl-Z or the end of the file,
-// keeping the first 255 characters (fewer rather than part of a UTF-8
-// character); *cut tells whether more stood there. Scans the text
-// directly: this is where nearly every byte of the file is read.
-int read_word_text(bool* cut) {
-  DataFile* file = &state.file;
-  *cut = false;
-  size_t span = line_text_span(file);
-  int length = span > static_cast<size_t>(k_word_text_bytes)
-                   ? k_word_text_bytes
-                   : static_cast<int>(span);
-  if (length < static_cast<int>(span)) *cut = true;
-  std::memcpy(state.text, file->buffer + file->position, length);
-  file->position += span;
-  if (length > ShortString::k_max_length) {
-    *cut = true;
-    length =
-        whole_character_limit(state.text, ShortString::k_max_length, length);
+// Past the line end at p, if one is there, counting it.
+const unsigned char* past_line_end(const unsigned char* p,
+                                   const unsigned char* end) {
+  if (p == end) return p;
+  if (*p == '\r') {
+    ++state.line;
+    ++p;
+    if (p < end && *p == '\n') ++p;
+  } else if (*p == '\n') {
+    ++state.line;
+    ++p;
   }
-  return length;
-}
-
-// Takes the line end after the text just read, if one is there.
-void finish_line() {
-  int c = peek_byte(&state.file);
-  if (c == '\r' || c == '\n') {
-    next_byte(&state.file);
-    count_line_end(c);
-  }
+  return p;
 }
 
 // One record; at the end of the file the mask is 0 and the word empty. A
 // line whose first non-blank character is ";" is a comment, passed over.
+// The word is the rest of the line up to its end, a Ctrl-Z or the end of
+// the file, keeping the first 255 characters (fewer rather than part of a
+// UTF-8 character), then trimmed; record.cut tells whether more stood
+// there. This is where nearly every byte of the file is read.
 Record read_record() {
-  Record record = {0, 0, 0, 0, false};
-  bool cut;
+  Record record = {0, nullptr, 0, 0, 0, false};
+  DataFile* file = &state.file;
+  const unsigned char* end = file->buffer + file->end;
+  const unsigned char* p = file->buffer + file->position;
   for (;;) {
-    int c = peek_byte(&state.file);
-    if (ends_text(c)) return record;
+    if (p == end || *p == k_ctrl_z) {
+      file->position = static_cast<size_t>(p - file->buffer);
+      return record;
+    }
+    unsigned char c = *p;
     if (c == k_comment_mark) {
-      read_word_text(&cut);
-      finish_line();
+      p = past_line_end(find_line_text_end(p, end), end);
       continue;
     }
     if (c > ' ') break;
-    next_byte(&state.file);
-    count_line_end(c);
+    if (c == '\r' || c == '\n')
+      p = past_line_end(p, end);
+    else
+      ++p;
   }
+  file->position = static_cast<size_t>(p - file->buffer);
   record.line = state.line;
   record.mask = read_mask(state.line);
 
-  int length = read_word_text(&record.cut);
-  finish_line();
+  p = file->buffer + file->position;
+  const unsigned char* text_end = find_line_text_end(p, end);
+  record.text = reinterpret_cast<const char*>(p);
+  int length = text_end - p > k_word_text_bytes
+                   ? k_word_text_bytes
+                   : static_cast<int>(text_end - p);
+  if (text_end - p > ShortString::k_max_length) {
+    record.cut = true;
+    length =
+        whole_character_limit(record.text, ShortString::k_max_length, length);
+  }
+  file->position =
+      static_cast<size_t>(past_line_end(text_end, end) - file->buffer);
   // A tab too: as the separator after the mask it is no part of the word.
   auto blank = [](char c) { return is_blank(c) || c == '\t'; };
   int start = 0;
-  while (length > start && blank(state.text[length - 1])) --length;
-  while (start < length && blank(state.text[start])) ++start;
+  while (length > start && blank(record.text[length - 1])) --length;
+  while (start < length && blank(record.text[start])) ++start;
   record.start = start;
   record.end = length;
   return record;
@@ -255,7 +251,7 @@ void report_fate(const Record& record, WordRecordFate fate,
   event.number = record.mask;
   event.detail = static_cast<int32_t>(fate);
   event.text =
-      std::string_view(state.text + record.start, record.end - record.start);
+      std::string_view(record.text + record.start, record.end - record.start);
   event.word = word;
   report_to_tool(event);
 }
@@ -311,11 +307,11 @@ void store_pass() {
     ++n;
     auto* word = static_cast<unsigned char*>(arena_allocate(length + 1, 1));
     word[0] = static_cast<unsigned char>(length);
-    std::memcpy(word + 1, state.text + record.start, length);
-    if (has_high_byte(state.text + record.start, length)) note_multibyte_text();
+    std::memcpy(word + 1, record.text + record.start, length);
+    if (has_high_byte(record.text + record.start, length)) note_multibyte_text();
     // While a tool listens every draw must reach the reporting path.
     bool plain = !state.reporting &&
-                 !needs_expansion(std::string_view(state.text + record.start, length));
+                 !needs_expansion(std::string_view(record.text + record.start, length));
     for_each_category(record.mask, [&](int k) {
       int i = store.filled_count[k]++;
       store.word_lists[k][i] = word;
