@@ -39,6 +39,10 @@ struct DriverState {
   ShortString program_name;
   ShortString data_directory;
   int32_t mem_at_start = 0;
+  // The default word file as it was found with the data directory, so that
+  // its load need not look it up again; empty when it was not found there.
+  ShortString default_word_file;
+  ShortString default_word_file_found;
 };
 DriverState state;
 
@@ -47,8 +51,11 @@ const char k_version[] = "1.0";
 
 // The installed layout keeps the data in share/babblewright beside bin/.
 ShortString find_data_directory(const ShortString& program_directory,
-                                const ShortString& word_file_name) {
-  if (file_exists(program_directory + word_file_name)) return program_directory;
+                                const ShortString& word_file_name,
+                                ShortString* found) {
+  if (find_file(program_directory + word_file_name, found))
+    return program_directory;
+  found->clear();
   ShortString directory = program_directory;
   if (!directory.empty() && is_path_separator(directory.back()))
     directory.cut(directory.length() - 1);
@@ -76,8 +83,6 @@ ShortString find_data_directory(const ShortString& program_directory,
     case LoadStatus::BadMask:
       fatal_runtime_error(RuntimeError::InvalidNumericFormat, name,
                           result.line);
-    case LoadStatus::OpenFailed:
-      fatal_runtime_error(open_error_from_errno(result.system_error), name, 0);
     case LoadStatus::NoMemory:
       fatal_runtime_error(RuntimeError::HeapOverflow);
     case LoadStatus::Loaded:
@@ -175,7 +180,11 @@ void reset_loaded_data() {
 bool load_words(const ShortString& name, bool bad_masks_as_zero) {
   WordFileOptions options;
   options.bad_masks_as_zero = bad_masks_as_zero;
-  LoadResult result = load_word_file(data_file_source(name), options);
+  bool found_before =
+      name == state.default_word_file && !state.default_word_file_found.empty();
+  LoadResult result = load_word_file(
+      data_file_source(found_before ? state.default_word_file_found : name),
+      options);
   if (result.loaded()) return true;
   if (result.status != LoadStatus::NotFound) stop_for_load_error(result);
   // In pieces: a long name must not push the end of the line past 255.
@@ -216,11 +225,13 @@ void set_default_settings(const ShortString& program_path) {
       upper_case(trim(strip_extension(file_name_part(program_path))));
   ShortString program_directory = directory_part(program_path);
   state.data_directory =
-      find_data_directory(program_directory, state.program_name + ".DCT");
+      find_data_directory(program_directory, state.program_name + ".DCT",
+                          &state.default_word_file_found);
   init_settings();
   Settings& s = mutable_settings();
   s.structure_file = state.data_directory + state.program_name + ".SEN";
   s.word_file = state.data_directory + state.program_name + ".DCT";
+  state.default_word_file = s.word_file;
   s.structure_file_as_given = s.structure_file;
   s.word_file_as_given = s.word_file;
 }

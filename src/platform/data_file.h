@@ -33,7 +33,6 @@ inline DataSource data_text_source(std::string_view text) {
 enum class LoadStatus : uint8_t {
   Loaded,
   NotFound,    // no regular file that opens for reading under the name
-  OpenFailed,  // found, then it failed to open: system_error says why
   ReadFailed,  // a read of the file failed
   BadMask,     // a word-file mask that is not a 32-bit number, at line
   NoMemory,    // the heap arena cannot hold what the file needs
@@ -42,8 +41,7 @@ enum class LoadStatus : uint8_t {
 struct LoadResult {
   LoadStatus status = LoadStatus::Loaded;
   ShortString file;      // as found on the disk; empty for a text
-  int32_t line = 0;      // BadMask: the line where the mask stands
-  int system_error = 0;  // OpenFailed: the system's error number
+  int32_t line = 0;  // BadMask: the line where the mask stands
   bool loaded() const { return status == LoadStatus::Loaded; }
 };
 
@@ -58,15 +56,13 @@ struct DataFile {
 };
 
 // Reads the whole file (resolved as file_exists does) for reading from its
-// start: Loaded, OpenFailed (the system's error number in *system_error)
-// or ReadFailed. file->name is the resolved name either way.
-LoadStatus open_data_file(DataFile* file, const ShortString& name,
-                          int* system_error);
+// start: Loaded, NotFound (as file_exists would say) or ReadFailed.
+// file->name is the resolved name either way.
+LoadStatus open_data_file(DataFile* file, const ShortString& name);
 // Reads from `text`, which must outlive the reading.
 void open_data_text(DataFile* file, std::string_view text);
 // Opens whichever the source names.
-LoadStatus open_data_source(DataFile* file, const DataSource& source,
-                            int* system_error);
+LoadStatus open_data_source(DataFile* file, const DataSource& source);
 // Back to the start, for another pass over the text.
 void rewind_data_file(DataFile* file);
 // At the start of the file: steps over a UTF-8 byte-order mark, which

@@ -11,9 +11,9 @@
 
 namespace {
 
-// Storage grows in whole steps, so that a file that grows while it is read
-// costs a few copies at most.
-constexpr size_t k_storage_step = size_t{1} << 16;
+// Storage grows in whole pages, at least doubling, so that a file that
+// grows while it is read costs a few copies at most.
+constexpr size_t k_storage_step = size_t{1} << 12;
 
 // Room for at least `bytes`, keeping the bytes read so far; false when the
 // system has no memory to give.
@@ -22,8 +22,10 @@ bool reserve(DataFile* file, size_t bytes) {
   size_t capacity = file->capacity * 2;
   if (capacity < bytes) capacity = bytes;
   capacity = (capacity + k_storage_step - 1) & ~(k_storage_step - 1);
+  // Populated at once: the read fills every page, and one call costs less
+  // than a fault per page.
   void* block = mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
-                     MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
   if (block == MAP_FAILED) return false;
   if (file->storage != nullptr) {
     std::memcpy(block, file->storage, file->end);
@@ -52,23 +54,19 @@ LoadStatus read_whole_file(DataFile* file, int fd, size_t size_hint) {
 
 }  // namespace
 
-LoadStatus open_data_file(DataFile* file, const ShortString& name,
-                          int* system_error) {
+LoadStatus open_data_file(DataFile* file, const ShortString& name) {
   // Messages name the file as it was found, not as it was typed.
   file->name = resolve_file_name(name);
   file->position = 0;
   file->end = 0;
   file->buffer = file->storage;
+  // Not blocking: a FIFO given as a data file must not stall the open.
   int fd = open(c_string(file->name).text, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    *system_error = errno;
-    return LoadStatus::OpenFailed;
-  }
+  if (fd < 0) return LoadStatus::NotFound;
   struct stat info;
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     close(fd);
-    *system_error = ENOENT;
-    return LoadStatus::OpenFailed;
+    return LoadStatus::NotFound;
   }
   // Regular files never block; clear the flag the open needed for FIFOs.
   fcntl(fd, F_SETFL, 0);
@@ -87,10 +85,8 @@ void open_data_text(DataFile* file, std::string_view text) {
   file->end = text.size();
 }
 
-LoadStatus open_data_source(DataFile* file, const DataSource& source,
-                            int* system_error) {
-  if (!source.in_memory)
-    return open_data_file(file, source.file_name, system_error);
+LoadStatus open_data_source(DataFile* file, const DataSource& source) {
+  if (!source.in_memory) return open_data_file(file, source.file_name);
   open_data_text(file, source.text);
   return LoadStatus::Loaded;
 }

@@ -26,6 +26,8 @@ struct StructureFileState {
   StoredLine lines[k_max_stored_lines + 1];
   int line_count = 0;
   DataFile file;  // used only while loading
+  // No line of a text without a byte from 128 up needs a look of its own.
+  bool text_has_high_byte = false;
 };
 StructureFileState state;
 
@@ -81,7 +83,8 @@ void store_record(int* position, const ShortString& line) {
   mark_variable_chars(line.view(), static_cast<size_t>(*position + 1),
                       table.variable_bits);
   *position += 1 + line.length();
-  if (has_high_byte(line.data(), line.length())) note_multibyte_text();
+  if (state.text_has_high_byte && has_high_byte(line.data(), line.length()))
+    note_multibyte_text();
 }
 
 void report_line(int64_t line_number, const ShortString& line, int position,
@@ -123,21 +126,18 @@ LoadResult load_structure_file(const DataSource& source,
   table.stored_lines = state.lines;
 
   LoadResult result;
-  DataSource opened = source;
-  if (!source.in_memory && !find_file(source.file_name, &opened.file_name)) {
-    result.status = LoadStatus::NotFound;
-    return result;
-  }
+  DataFile* file = &state.file;
+  result.status = open_data_source(file, source);
+  result.file = file->name;
+  if (result.status != LoadStatus::Loaded) return result;
   if (arena_largest_block() < static_cast<size_t>(k_structure_store_bytes)) {
     result.status = LoadStatus::NoMemory;
     return result;
   }
-  DataFile* file = &state.file;
-  result.status = open_data_source(file, opened, &result.system_error);
-  result.file = file->name;
-  if (result.status != LoadStatus::Loaded) return result;
   table.structure_store =
       static_cast<unsigned char*>(arena_allocate(k_structure_store_bytes));
+  state.text_has_high_byte = has_high_byte(
+      reinterpret_cast<const char*>(file->buffer), file->end);
   skip_byte_order_mark(file);
   int position = 0;
   int count = 0;

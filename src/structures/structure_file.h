@@ -20,6 +20,10 @@
 #include <cstdint>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/data_file.h"
 #include "util/short_string.h"
 
@@ -53,7 +57,23 @@ constexpr bool is_variable_char(char c) { return variable_index(c) >= 0; }
 // p its position plus `first`.
 inline void mark_variable_chars(std::string_view text, size_t first,
                                 uint64_t* bits) {
-  for (size_t i = 0; i < text.size(); ++i) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen characters at a time: a line holds a few variables at most.
+  for (; i + 16 <= text.size(); i += 16) {
+    __m128i block =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    __m128i found = _mm_setzero_si128();
+    for (char c : k_variable_chars)
+      found = _mm_or_si128(found, _mm_cmpeq_epi8(block, _mm_set1_epi8(c)));
+    for (unsigned m = static_cast<unsigned>(_mm_movemask_epi8(found)); m != 0;
+         m &= m - 1) {
+      size_t p = first + i + static_cast<size_t>(__builtin_ctz(m));
+      bits[p / 64] |= uint64_t{1} << (p % 64);
+    }
+  }
+#endif
+  for (; i < text.size(); ++i) {
     if (!is_variable_char(text[i])) continue;
     size_t p = first + i;
     bits[p / 64] |= uint64_t{1} << (p % 64);
@@ -119,7 +139,6 @@ struct StructureOptions {
 // Reads the structure file or text into the table; writes nothing but the
 // spinner ("- Sentences -" on the status line, turned every 256 lines).
 // NotFound: no such file; NoMemory: the arena's largest block is smaller
-// than the store, and nothing is read; OpenFailed and ReadFailed as the
-// file's open and read fail.
+// than the store, and nothing is stored; ReadFailed: a read failed.
 LoadResult load_structure_file(const DataSource& source,
                                const StructureOptions& options = {});

@@ -39,6 +39,8 @@ struct WordFileState {
   WordFileOptions options;
   int line = 1;
   int bad_mask_line = 0;  // where the first pass found a mask that is no number
+  // No word of a text without a byte from 128 up needs a look of its own.
+  bool text_has_high_byte = false;
   // Set in the pass that stores while a tool listens: the other pass
   // makes the same decisions and keeps quiet.
   bool reporting = false;
@@ -308,7 +310,9 @@ void store_pass() {
     auto* word = static_cast<unsigned char*>(arena_allocate(length + 1, 1));
     word[0] = static_cast<unsigned char>(length);
     std::memcpy(word + 1, record.text + record.start, length);
-    if (has_high_byte(record.text + record.start, length)) note_multibyte_text();
+    if (state.text_has_high_byte &&
+        has_high_byte(record.text + record.start, length))
+      note_multibyte_text();
     // While a tool listens every draw must reach the reporting path.
     bool plain = !state.reporting &&
                  !needs_expansion(std::string_view(record.text + record.start, length));
@@ -329,20 +333,15 @@ void store_pass() {
 LoadResult load_word_file(const DataSource& source,
                           const WordFileOptions& options) {
   LoadResult result;
-  ShortString found;
-  if (!source.in_memory && !find_file(source.file_name, &found)) {
-    result.status = LoadStatus::NotFound;
-    return result;
-  }
-  // Open once for both passes, under the name the lookup found.
-  DataSource opened = source;
-  opened.file_name = found;
-  result.status = open_data_source(&state.file, opened, &result.system_error);
+  // Read once for both passes.
+  result.status = open_data_source(&state.file, source);
   result.file = state.file.name;
   if (result.status != LoadStatus::Loaded) return result;
   init_word_store();
   state.options = options;
   state.bad_mask_line = 0;
+  state.text_has_high_byte = has_high_byte(
+      reinterpret_cast<const char*>(state.file.buffer), state.file.end);
   skip_byte_order_mark(&state.file);
   int32_t counts[k_category_count] = {};
   count_pass(counts);

@@ -1,6 +1,6 @@
 #include "platform/data_file.h"
 
-#include <errno.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "support/test_support.h"
@@ -12,9 +12,7 @@ TEST_F(DataFileTest, ReadsEveryByteOnceThenReportsTheEnd) {
   contents[199999] = 'y';
   std::string path = write_temp_file("data.txt", contents);
   static DataFile file;
-  int error = 0;
-  ASSERT_EQ(LoadStatus::Loaded,
-            open_data_file(&file, ShortString(path.c_str()), &error));
+  ASSERT_EQ(LoadStatus::Loaded, open_data_file(&file, ShortString(path.c_str())));
   ASSERT_EQ(0, unlink(path.c_str()));  // read at the open: a second pass
   for (int pass = 0; pass < 2; ++pass) {  // needs no file
     rewind_data_file(&file);
@@ -27,17 +25,18 @@ TEST_F(DataFileTest, ReadsEveryByteOnceThenReportsTheEnd) {
   }
 }
 
-// The file can go between the existence test and the open.
-TEST_F(DataFileTest, FileGoneBeforeTheOpenIsOpenFailed) {
-  std::string path = write_temp_file("gone.dct", "1 cat\n");
-  ASSERT_EQ(0, unlink(path.c_str()));
-  static DataFile file;
-  int error = 0;
-  EXPECT_EQ(LoadStatus::OpenFailed,
-            open_data_file(&file, ShortString(path.c_str()), &error));
-  EXPECT_EQ(ENOENT, error);
-  EXPECT_EQ(path, std::string(file.name.view()));
-  EXPECT_EQ(-1, peek_byte(&file));
+TEST_F(DataFileTest, OnlyARegularFileIsFound) {
+  std::string directory = temp_directory();
+  std::string fifo = directory + "/fifo.dct";
+  ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+  for (const std::string& path :
+       {directory + "/gone.dct", directory, fifo, directory + "/x/../y"}) {
+    static DataFile file;
+    EXPECT_EQ(LoadStatus::NotFound,
+              open_data_file(&file, ShortString(path.c_str())))
+        << path;
+    EXPECT_EQ(-1, peek_byte(&file));
+  }
 }
 
 TEST_F(DataFileTest, TextIsReadInPlaceAndItsMarkSkipped) {
