@@ -44,7 +44,7 @@ struct DriverState {
   ShortString default_word_file;
   ShortString default_word_file_found;
 };
-DriverState state;
+constinit DriverState state;
 
 const char k_header[] = "Babblewright:";
 const char k_version[] = "1.0";

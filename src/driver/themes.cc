@@ -24,7 +24,7 @@ struct ThemeState {
   ShortString sample;                     // the first piece the sink was given
   bool bad_mask = false;  // the word file being listed would stop a run
 };
-ThemeState state;
+constinit ThemeState state;
 
 constexpr int k_name_width = 14;
 constexpr int k_count_width = 6;

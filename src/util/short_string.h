@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 #include "util/utf8.h"
 
@@ -72,8 +73,15 @@ class ShortString {
   // block always fits.
   static constexpr int k_block = 32;
 
-  // The first block is set, so that a copy never moves unset bytes.
-  ShortString() : length_(0) { std::memset(chars_, 0, k_block); }
+  // The first block is set, so that a copy never moves unset bytes. Made
+  // at compile time (a global), it is set whole and costs nothing at start.
+  constexpr ShortString() : length_(0) {
+    if (std::is_constant_evaluated()) {
+      for (char& c : chars_) c = 0;
+    } else {
+      std::memset(chars_, 0, k_block);
+    }
+  }
   // Not explicit: string literals stand for texts throughout the program.
   ShortString(const char* text) : ShortString() {
     append(text, std::strlen(text));
