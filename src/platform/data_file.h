@@ -50,14 +50,13 @@ struct DataFile {
   size_t position = 0;
   size_t end = 0;
   ShortString name;  // as found on the disk; empty for a text
-  // The file's bytes, kept from one open to the next.
-  unsigned char* storage = nullptr;
-  size_t capacity = 0;
 };
 
 // Reads the whole file (resolved as file_exists does) for reading from its
 // start: Loaded, NotFound (as file_exists would say) or ReadFailed.
-// file->name is the resolved name either way.
+// file->name is the resolved name either way. Every file is read into the
+// same storage, whose pages are touched once for the whole run: the text
+// of the file opened before is gone.
 LoadStatus open_data_file(DataFile* file, const ShortString& name);
 // Reads from `text`, which must outlive the reading.
 void open_data_text(DataFile* file, std::string_view text);

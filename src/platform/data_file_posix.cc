@@ -11,15 +11,23 @@
 
 namespace {
 
+// The bytes of the file opened last, kept from one open to the next.
+struct DataFileState {
+  unsigned char* storage = nullptr;
+  size_t capacity = 0;
+  size_t used = 0;
+};
+constinit DataFileState state;
+
 // Storage grows in whole pages, at least doubling, so that a file that
 // grows while it is read costs a few copies at most.
 constexpr size_t k_storage_step = size_t{1} << 12;
 
 // Room for at least `bytes`, keeping the bytes read so far; false when the
 // system has no memory to give.
-bool reserve(DataFile* file, size_t bytes) {
-  if (bytes <= file->capacity) return true;
-  size_t capacity = file->capacity * 2;
+bool reserve(size_t bytes) {
+  if (bytes <= state.capacity) return true;
+  size_t capacity = state.capacity * 2;
   if (capacity < bytes) capacity = bytes;
   capacity = (capacity + k_storage_step - 1) & ~(k_storage_step - 1);
   // Populated at once: the read fills every page, and one call costs less
@@ -27,28 +35,29 @@ bool reserve(DataFile* file, size_t bytes) {
   void* block = mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
   if (block == MAP_FAILED) return false;
-  if (file->storage != nullptr) {
-    std::memcpy(block, file->storage, file->end);
-    munmap(file->storage, file->capacity);
+  if (state.storage != nullptr) {
+    std::memcpy(block, state.storage, state.used);
+    munmap(state.storage, state.capacity);
   }
-  file->storage = static_cast<unsigned char*>(block);
-  file->capacity = capacity;
+  state.storage = static_cast<unsigned char*>(block);
+  state.capacity = capacity;
   return true;
 }
 
-LoadStatus read_whole_file(DataFile* file, int fd, size_t size_hint) {
+LoadStatus read_whole_file(int fd, size_t size_hint) {
+  state.used = 0;
   // One byte more than the size, so that the end is seen in one more read.
-  if (!reserve(file, size_hint + 1)) return LoadStatus::ReadFailed;
+  if (!reserve(size_hint + 1)) return LoadStatus::ReadFailed;
   for (;;) {
-    if (file->end == file->capacity && !reserve(file, file->capacity + 1))
+    if (state.used == state.capacity && !reserve(state.capacity + 1))
       return LoadStatus::ReadFailed;
-    ssize_t n = read(fd, file->storage + file->end, file->capacity - file->end);
+    ssize_t n = read(fd, state.storage + state.used, state.capacity - state.used);
     if (n < 0) {
       if (errno == EINTR) continue;
       return LoadStatus::ReadFailed;
     }
     if (n == 0) return LoadStatus::Loaded;
-    file->end += static_cast<size_t>(n);
+    state.used += static_cast<size_t>(n);
   }
 }
 
@@ -59,7 +68,7 @@ LoadStatus open_data_file(DataFile* file, const ShortString& name) {
   file->name = resolve_file_name(name);
   file->position = 0;
   file->end = 0;
-  file->buffer = file->storage;
+  file->buffer = nullptr;
   // Not blocking: a FIFO given as a data file must not stall the open.
   int fd = open(c_string(file->name).text, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return LoadStatus::NotFound;
@@ -70,11 +79,12 @@ LoadStatus open_data_file(DataFile* file, const ShortString& name) {
   }
   // Regular files never block; clear the flag the open needed for FIFOs.
   fcntl(fd, F_SETFL, 0);
-  LoadStatus status = read_whole_file(file, fd, static_cast<size_t>(info.st_size));
+  LoadStatus status = read_whole_file(fd, static_cast<size_t>(info.st_size));
   if (close(fd) != 0 && status == LoadStatus::Loaded)
     status = LoadStatus::ReadFailed;
-  file->buffer = file->storage;
-  if (status != LoadStatus::Loaded) file->end = 0;
+  if (status != LoadStatus::Loaded) return status;
+  file->buffer = state.storage;
+  file->end = state.used;
   return status;
 }
 

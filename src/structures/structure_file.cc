@@ -112,7 +112,19 @@ void report_cut(int64_t line_number) {
 
 }  // namespace
 
-void init_structure_file() { state.table = StructureTable(); }
+// The table's large parts are cleared by a load before it uses them, and
+// are zero from the start: only the rest is set here, so that a run that
+// loads nothing touches none of their pages.
+void init_structure_file() {
+  StructureTable& table = state.table;
+  table.structure_store = nullptr;
+  table.store_used = 0;
+  table.template_count = 0;
+  table.forced_choice = 0;
+  table.choice_count = 0;
+  table.structures_loaded = false;
+  table.stored_lines = nullptr;
+}
 
 const StructureTable& structure_table() { return state.table; }
 
@@ -122,6 +134,7 @@ LoadResult load_structure_file(const DataSource& source,
   table.forced_choice = 0;
   table.template_count = 0;
   for (uint64_t& bits : table.variable_bits) bits = 0;
+  for (uint16_t& line : table.template_line) line = 0;
   state.line_count = 0;
   table.stored_lines = state.lines;
 

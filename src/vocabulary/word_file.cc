@@ -45,7 +45,7 @@ struct WordFileState {
   // makes the same decisions and keeps quiet.
   bool reporting = false;
 };
-WordFileState state;
+constinit WordFileState state;
 
 void put_token_char(char* token, int* length, bool* too_long, char c) {
   if (*length < k_max_token_chars)
