@@ -57,7 +57,7 @@ void put_token_char(char* token, int* length, bool* too_long, char c) {
 // The mask nearly every record has, up to nine decimal digits and no sign,
 // read where it stands in the buffer; false, nothing consumed, for any
 // other token or one that runs on past the buffer.
-bool read_plain_mask(int16_t* mask) {
+inline bool read_plain_mask(int16_t* mask) {
   constexpr int k_plain_digits = 9;  // no overflow of 32 bits
   DataFile* file = &state.file;
   const unsigned char* start = file->buffer + file->position;
@@ -74,12 +74,11 @@ bool read_plain_mask(int16_t* mask) {
   return true;
 }
 
-// Leading zeros are squeezed to one so that a token of any length is
-// judged by parse_number on a few characters. A token that is no number
-// reads as 0; unless the options take it so, the first one ends the load.
-int16_t read_mask(int line) {
-  int16_t mask;
-  if (read_plain_mask(&mask)) return mask;
+// Any other mask token. Leading zeros are squeezed to one so that a token
+// of any length is judged by parse_number on a few characters. A token
+// that is no number reads as 0; unless the options take it so, the first
+// one ends the load.
+[[gnu::noinline]] int16_t read_other_mask(int line) {
   char token[k_max_token_chars];
   int length = 0;
   bool too_long = false;
@@ -146,7 +145,7 @@ const unsigned char* past_line_end(const unsigned char* p,
 // the file, keeping the first 255 characters (fewer rather than part of a
 // UTF-8 character), then trimmed; record.cut tells whether more stood
 // there. This is where nearly every byte of the file is read.
-Record read_record() {
+[[gnu::always_inline]] inline Record read_record() {
   Record record = {0, nullptr, 0, 0, 0, false};
   DataFile* file = &state.file;
   const unsigned char* end = file->buffer + file->end;
@@ -169,7 +168,7 @@ Record read_record() {
   }
   file->position = static_cast<size_t>(p - file->buffer);
   record.line = state.line;
-  record.mask = read_mask(state.line);
+  if (!read_plain_mask(&record.mask)) record.mask = read_other_mask(state.line);
 
   p = file->buffer + file->position;
   const unsigned char* text_end = find_line_text_end(p, end);
