@@ -15,7 +15,8 @@ constexpr int k_max_listed_files = 256;
 // set is loaded through the real loaders after the vocabulary, the
 // sentence modules and the heap arena are put back to their start values,
 // so no set leaves anything behind for the next. The sentence sink and the
-// loaded data are left as the last set had them: end the run afterwards. A set whose files would stop a run (a word-file mask that is
+// loaded data are left as the last set had them: end the run
+// afterwards. A set whose files would stop a run (a word-file mask that is
 // not a number) gets the line "NAME does not load: try VERIFY THEME=NAME"
 // in place of its counts and sample, and the listing goes on.
 void write_theme_list(const ShortString& directory);

@@ -40,7 +40,7 @@ enum class LoadStatus : uint8_t {
 
 struct LoadResult {
   LoadStatus status = LoadStatus::Loaded;
-  ShortString file;      // as found on the disk; empty for a text
+  ShortString file;  // as found on the disk; empty for a text
   int32_t line = 0;  // BadMask: the line where the mask stands
   bool loaded() const { return status == LoadStatus::Loaded; }
 };

@@ -1,3 +1,5 @@
+#include "platform/data_file.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -6,7 +8,6 @@
 
 #include <cstring>
 
-#include "platform/data_file.h"
 #include "platform/system.h"
 
 namespace {
@@ -51,7 +52,8 @@ LoadStatus read_whole_file(int fd, size_t size_hint) {
   for (;;) {
     if (state.used == state.capacity && !reserve(state.capacity + 1))
       return LoadStatus::ReadFailed;
-    ssize_t n = read(fd, state.storage + state.used, state.capacity - state.used);
+    ssize_t n =
+        read(fd, state.storage + state.used, state.capacity - state.used);
     if (n < 0) {
       if (errno == EINTR) continue;
       return LoadStatus::ReadFailed;
@@ -109,4 +111,3 @@ void skip_byte_order_mark(DataFile* file) {
       std::memcmp(file->buffer + file->position, k_mark, sizeof(k_mark)) == 0)
     file->position += sizeof(k_mark);
 }
-

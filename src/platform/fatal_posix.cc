@@ -71,8 +71,8 @@ void fatal_runtime_error(RuntimeError error, const char* file, int32_t line) {
   int code = static_cast<int>(error);
   char* message = state.first_message;
   constexpr int k_message_bytes = sizeof(state.first_message);
-  int n = snprintf(message, k_message_bytes, "babblewright: runtime error %d: %s",
-                   code, describe(error));
+  int n = snprintf(message, k_message_bytes,
+                   "babblewright: runtime error %d: %s", code, describe(error));
   if (file != nullptr && n > 0 && n < static_cast<int>(k_message_bytes)) {
     n += snprintf(message + n, k_message_bytes - n, " in %s", file);
   }

@@ -8,8 +8,8 @@
 #include "platform/data_file.h"
 #include "platform/system.h"
 #include "util/text.h"
-#include "util/utf8.h"
 #include "util/tool_hook.h"
+#include "util/utf8.h"
 #include "vocabulary/producers.h"
 
 namespace {
@@ -31,31 +31,36 @@ struct StructureFileState {
 };
 StructureFileState state;
 
-// One line without its line end, cut to 255 characters (*cut tells
-// whether more stood there). A Ctrl-Z is left unread so that it keeps
-// ending the file. The text is taken from the buffer a run at a time.
-void read_line(DataFile* file, ShortString* line, bool* cut) {
-  line->clear();
-  *cut = false;
-  for (;;) {
-    int c = peek_byte(file);
-    if (ends_text(c)) return;
-    if (c == '\r') {
-      next_byte(file);
-      if (peek_byte(file) == '\n') next_byte(file);
-      return;
-    }
-    if (c == '\n') {
-      next_byte(file);
-      return;
-    }
-    size_t n = line_text_span(file);
-    if (n > static_cast<size_t>(ShortString::k_max_length - line->length()))
-      *cut = true;
-    line->append(reinterpret_cast<const char*>(file->buffer + file->position),
-                 n);
-    file->position += n;
+// One line without its line end, cut to 255 characters (fewer rather than
+// part of a UTF-8 character; *cut tells whether more stood there), then
+// trimmed of spaces and backspaces: a view into the loaded text. A Ctrl-Z
+// is left unread so that it keeps ending the file.
+std::string_view read_line(DataFile* file, bool* cut) {
+  const unsigned char* start = file->buffer + file->position;
+  const unsigned char* end = file->buffer + file->end;
+  const unsigned char* text_end = find_line_text_end(start, end);
+  const char* text = reinterpret_cast<const char*>(start);
+  int length = static_cast<int>(text_end - start);
+  *cut = length > ShortString::k_max_length;
+  if (*cut) {
+    // Three bytes past the 255 tell whether the cut splits a character.
+    int seen = length < ShortString::k_max_length + 3
+                   ? length
+                   : ShortString::k_max_length + 3;
+    length = whole_character_limit(text, ShortString::k_max_length, seen);
   }
+  const unsigned char* next = text_end;
+  if (next < end && *next == '\r') {
+    ++next;
+    if (next < end && *next == '\n') ++next;
+  } else if (next < end && *next == '\n') {
+    ++next;
+  }
+  file->position = static_cast<size_t>(next - file->buffer);
+  while (length > 0 && is_blank(text[length - 1])) --length;
+  int first = 0;
+  while (first < length && is_blank(text[first])) ++first;
+  return std::string_view(text + first, static_cast<size_t>(length - first));
 }
 
 // A colon line names a variable when its second and third characters are
@@ -74,24 +79,24 @@ StoredLine classify(int position, std::string_view line) {
   return stored;
 }
 
-void store_record(int* position, const ShortString& line) {
+void store_record(int* position, std::string_view line) {
   StructureTable& table = state.table;
-  state.lines[state.line_count++] = classify(*position, line.view());
+  state.lines[state.line_count++] = classify(*position, line);
   unsigned char* at = table.structure_store + *position;
-  at[0] = static_cast<unsigned char>(line.length());
-  std::memcpy(at + 1, line.data(), line.length());
-  mark_variable_chars(line.view(), static_cast<size_t>(*position + 1),
+  at[0] = static_cast<unsigned char>(line.size());
+  std::memcpy(at + 1, line.data(), line.size());
+  mark_variable_chars(line, static_cast<size_t>(*position + 1),
                       table.variable_bits);
-  *position += 1 + line.length();
-  if (state.text_has_high_byte && has_high_byte(line.data(), line.length()))
+  *position += 1 + static_cast<int>(line.size());
+  if (state.text_has_high_byte && has_high_byte(line.data(), line.size()))
     note_multibyte_text();
 }
 
-void report_line(int64_t line_number, const ShortString& line, int position,
+void report_line(int64_t line_number, std::string_view line, int position,
                  StructureLineFate fate) {
   ToolEvent event(ToolEventKind::StructureLine);
   event.line = static_cast<int32_t>(line_number);
-  event.text = line.view();
+  event.text = line;
   event.number = position;
   event.detail = static_cast<int32_t>(fate);
   report_to_tool(event);
@@ -149,13 +154,12 @@ LoadResult load_structure_file(const DataSource& source,
   }
   table.structure_store =
       static_cast<unsigned char*>(arena_allocate(k_structure_store_bytes));
-  state.text_has_high_byte = has_high_byte(
-      reinterpret_cast<const char*>(file->buffer), file->end);
+  state.text_has_high_byte =
+      has_high_byte(reinterpret_cast<const char*>(file->buffer), file->end);
   skip_byte_order_mark(file);
   int position = 0;
   int count = 0;
   int64_t lines_read = 0;
-  ShortString line;
   bool cut;
   bool reporting = tool_listening();
   for (;;) {
@@ -163,14 +167,13 @@ LoadResult load_structure_file(const DataSource& source,
       show_spinner(
           static_cast<int>((lines_read / k_lines_per_spinner_step) & 3),
           " Sentences ");
-    read_line(file, &line, &cut);
+    std::string_view line = read_line(file, &cut);
     ++lines_read;
-    trim_in_place(&line);
     if (reporting && cut) [[unlikely]] report_cut(lines_read);
     // The directives are recognised in any letter case.
-    bool end_line = equals_upper(line.view(), ":END");
+    bool end_line = equals_upper(line, ":END");
     if (!line.empty() && line[0] != ';') {
-      if (position + 1 + line.length() > k_last_record_end) {
+      if (position + 1 + static_cast<int>(line.size()) > k_last_record_end) {
         if (reporting) [[unlikely]] {
           report_line(lines_read, line, -1, StructureLineFate::StoreFull);
           report_stop(lines_read, StructureLineFate::StoreFull);
@@ -181,8 +184,9 @@ LoadResult load_structure_file(const DataSource& source,
         ++count;
         table.template_line[count] = static_cast<uint16_t>(state.line_count);
       }
-      if (starts_with_upper(line.view(), ":DO-")) {
-        int32_t n = text_to_number(right_part(line, line.length() - 4));
+      if (starts_with_upper(line, ":DO-")) {
+        int32_t n =
+            text_to_number(ShortString(line.data() + 4, line.size() - 4));
         table.forced_choice = static_cast<int16_t>(static_cast<uint16_t>(n));
       }
       if (reporting) [[unlikely]]

@@ -10,8 +10,8 @@
 #include "platform/data_file.h"
 #include "platform/system.h"
 #include "util/text.h"
-#include "util/utf8.h"
 #include "util/tool_hook.h"
+#include "util/utf8.h"
 #include "vocabulary/word_draw.h"
 #include "vocabulary/word_store.h"
 
@@ -313,8 +313,8 @@ void store_pass() {
         has_high_byte(record.text + record.start, length))
       note_multibyte_text();
     // While a tool listens every draw must reach the reporting path.
-    bool plain = !state.reporting &&
-                 !needs_expansion(std::string_view(record.text + record.start, length));
+    bool plain = !state.reporting && !needs_expansion(std::string_view(
+                                         record.text + record.start, length));
     for_each_category(record.mask, [&](int k) {
       int i = store.filled_count[k]++;
       store.word_lists[k][i] = word;

@@ -19,9 +19,10 @@ class ShippedDataTest : public ModuleTest {
  protected:
   void SetUp() override {
     ModuleTest::SetUp();
-    ASSERT_TRUE(load_word_file(data_file_source(ShortString(
-                                   source_path("data/babblewright.dct").c_str())))
-                    .loaded());
+    ASSERT_TRUE(
+        load_word_file(data_file_source(ShortString(
+                           source_path("data/babblewright.dct").c_str())))
+            .loaded());
   }
 
   std::vector<std::string> words_of(WordCategory category) {

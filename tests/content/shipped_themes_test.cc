@@ -38,7 +38,8 @@ class ShippedThemeTest : public ModuleTest,
 
 TEST_P(ShippedThemeTest, LoadsWholeAndMeetsTheFloors) {
   std::string words = data_file(".dct");
-  ASSERT_TRUE(load_word_file(data_file_source(ShortString(words.c_str()))).loaded());
+  ASSERT_TRUE(
+      load_word_file(data_file_source(ShortString(words.c_str()))).loaded());
   int records = nonblank_line_count(read_file(words));
   EXPECT_EQ(records, word_store().total_words) << "a record was skipped";
   EXPECT_GE(records, k_min_words);

@@ -69,10 +69,13 @@ void prepare() {
   // Keep the loaders' own lines (none on success) off the benchmark's table.
   std::string discarded;
   capture_console_for_testing(&discarded);
-  bool shipped = load_word_file(data_file_source(ShortString(std::string_view(words)))).loaded() &&
-                 word_store().total_words > 0;
+  bool shipped =
+      load_word_file(data_file_source(ShortString(std::string_view(words))))
+          .loaded() &&
+      word_store().total_words > 0;
   if (shipped) {
-    load_structure_file(data_file_source(ShortString(std::string_view(structures))));
+    load_structure_file(
+        data_file_source(ShortString(std::string_view(structures))));
     shipped = structure_table().template_count > 0;
   }
   if (!shipped) {
@@ -80,7 +83,8 @@ void prepare() {
     init_arena(k_default_arena_bytes);
     write_generated_data(&words, &structures);
     load_word_file(data_file_source(ShortString(std::string_view(words))));
-    load_structure_file(data_file_source(ShortString(std::string_view(structures))));
+    load_structure_file(
+        data_file_source(ShortString(std::string_view(structures))));
   }
   capture_console_for_testing(nullptr);
   fprintf(stderr, "data: %s, %d words, %d templates\n",

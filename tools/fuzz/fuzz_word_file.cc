@@ -1,7 +1,7 @@
 // Loads arbitrary bytes as a word file, with the words report, then draws
 // from every category.
-#include "fuzz_support.h"
 #include "forms/compound.h"
+#include "fuzz_support.h"
 #include "util/short_string.h"
 #include "vocabulary/word_draw.h"
 #include "vocabulary/word_file.h"

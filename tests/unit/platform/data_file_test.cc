@@ -12,8 +12,9 @@ TEST_F(DataFileTest, ReadsEveryByteOnceThenReportsTheEnd) {
   contents[199999] = 'y';
   std::string path = write_temp_file("data.txt", contents);
   static DataFile file;
-  ASSERT_EQ(LoadStatus::Loaded, open_data_file(&file, ShortString(path.c_str())));
-  ASSERT_EQ(0, unlink(path.c_str()));  // read at the open: a second pass
+  ASSERT_EQ(LoadStatus::Loaded,
+            open_data_file(&file, ShortString(path.c_str())));
+  ASSERT_EQ(0, unlink(path.c_str()));     // read at the open: a second pass
   for (int pass = 0; pass < 2; ++pass) {  // needs no file
     rewind_data_file(&file);
     size_t count = 0;
@@ -40,7 +41,9 @@ TEST_F(DataFileTest, OnlyARegularFileIsFound) {
 }
 
 TEST_F(DataFileTest, TextIsReadInPlaceAndItsMarkSkipped) {
-  std::string text = "\xEF\xBB\xBF" "ab";
+  std::string text =
+      "\xEF\xBB\xBF"
+      "ab";
   static DataFile file;
   open_data_text(&file, text);
   skip_byte_order_mark(&file);

@@ -180,8 +180,9 @@ class SentenceWithWordsTest : public SentenceTest {
  protected:
   void SetUp() override {
     SentenceTest::SetUp();
-    ASSERT_TRUE(load_word_file(data_file_source(ShortString(std::string_view(
-                                   source_path("tests/data/structures_one_word_each.dct")))))
+    ASSERT_TRUE(load_word_file(
+                    data_file_source(ShortString(std::string_view(source_path(
+                        "tests/data/structures_one_word_each.dct")))))
                     .loaded());
     clear_output();
   }

@@ -248,8 +248,8 @@ TEST_F(StructureFileTest, FailuresComeBackAsStatuses) {
   EXPECT_EQ(32767u, arena_free_bytes());
   init_arena(32768);
   std::string path = write_temp_file("talk.sen", "-\r\nA.\r\n");
-  LoadResult loaded =
-      load_structure_file(data_file_source(ShortString(std::string_view(path))));
+  LoadResult loaded = load_structure_file(
+      data_file_source(ShortString(std::string_view(path))));
   EXPECT_EQ(LoadStatus::Loaded, loaded.status);
   EXPECT_EQ(path, std::string(loaded.file.view()));
   EXPECT_EQ("templates=1 forced=0 choices=14 used=10", summary());

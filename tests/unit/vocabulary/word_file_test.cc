@@ -200,7 +200,10 @@ TEST_F(WordFileTest, BadMasksReadAsZeroWhenAsked) {
 }
 
 TEST_F(WordFileTest, EmptyTextLoadsNothing) {
-  for (const char* text : {"", "\xEF\xBB\xBF", "\x1a" "1 cat\r\n", "; only\r\n"}) {
+  for (const char* text : {"", "\xEF\xBB\xBF",
+                           "\x1a"
+                           "1 cat\r\n",
+                           "; only\r\n"}) {
     LoadResult result = load_word_file(data_text_source(text));
     EXPECT_EQ(LoadStatus::Loaded, result.status) << text;
     EXPECT_EQ("total=0", dump_store()) << text;
