@@ -110,21 +110,24 @@ bool load_tool_structure_file() {
   return load_structure_set(settings().structure_file);
 }
 
+// The clock, and with it the time-zone file, is read only by a run that
+// draws and has no seed given.
+void seed_from_clock_unless_given() {
+  if (settings().seed_given) return;
+  LocalTime now = local_time();
+  set_random_seed(
+      seed_from_clock(now.hour, now.minute, now.second, now.hundredths));
+}
+
 void main_sequence(int argc, char** argv) {
   set_default_settings(own_program_path(argc > 0 ? argv[0] : nullptr));
   state.mem_at_start = static_cast<int32_t>(arena_free_bytes());
   set_sentence_sink(write_sentence);
   read_command_line(argc, argv);
   const Settings& s = settings();
-  // The clock, and with it the time-zone file, only when no seed is given.
-  if (s.seed_given) {
-    set_random_seed(s.seed);
-  } else {
-    LocalTime now = local_time();
-    set_random_seed(
-        seed_from_clock(now.hour, now.minute, now.second, now.hundredths));
-  }
+  if (s.seed_given) set_random_seed(s.seed);
   if (s.list_themes) {
+    seed_from_clock_unless_given();
     write_theme_list(state.data_directory);
     finish_run(0);
   }
@@ -135,6 +138,7 @@ void main_sequence(int argc, char** argv) {
   // The tools for data-file authors write their own report, no text.
   if (s.verify && !s.show_help) finish_run(verify_data_files());
   if (s.forms && !s.show_help) finish_run(list_word_forms());
+  seed_from_clock_unless_given();
   if (s.trace && !s.show_help) {
     mutable_settings().pause_rate = 0;
     start_trace();
