@@ -26,6 +26,15 @@ TEST_F(DataFileTest, ReadsEveryByteOnceThenReportsTheEnd) {
   }
 }
 
+// The system gives the size of such a file as 0: it is read to its end all
+// the same, the storage growing as the bytes come.
+TEST_F(DataFileTest, FileOfUnknownSizeIsReadToItsEnd) {
+  static DataFile file;
+  ASSERT_EQ(LoadStatus::Loaded, open_data_file(&file, "/proc/self/maps"));
+  ASSERT_GT(file.end, 4096u) << "too short to grow the storage";
+  EXPECT_EQ('\n', file.buffer[file.end - 1]);
+}
+
 TEST_F(DataFileTest, OnlyARegularFileIsFound) {
   std::string directory = temp_directory();
   std::string fifo = directory + "/fifo.dct";
