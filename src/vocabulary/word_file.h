@@ -18,10 +18,10 @@
 // (second pass).
 //
 // The load writes nothing but the spinner: it returns a LoadResult.
-// NotFound leaves the store as it was; BadMask (a mask token that is not a
-// 32-bit number, found by the first pass before anything is stored) leaves
-// it empty; NoMemory (a list that does not fit the arena) too. A word that
-// does not fit is skipped quietly.
+// NotFound and ReadFailed leave the store as it was; BadMask (a mask token
+// that is not a 32-bit number, found by the first pass before anything is
+// stored) leaves it empty; NoMemory (a list that does not fit the arena)
+// too. A word that does not fit is skipped quietly.
 #pragma once
 
 #include "platform/data_file.h"
