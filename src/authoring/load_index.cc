@@ -12,7 +12,8 @@ struct LoadIndexState {
   ToolListener also = nullptr;
   ToolLoads loads;
 };
-LoadIndexState state;
+// Set at compile time: a run without a tool touches none of its pages.
+constinit LoadIndexState state;
 
 void listen(const ToolEvent& event) {
   LoadIndex& index = state.index;

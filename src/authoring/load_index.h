@@ -17,11 +17,11 @@ struct LoadIndex {
   int32_t structure_lines = 0;  // lines read
   // Stored words in store order; the arena hands out rising addresses.
   int32_t word_count = 0;
-  const unsigned char* word_at[k_max_total_words];
-  int32_t word_line[k_max_total_words];
+  const unsigned char* word_at[k_max_total_words] = {};
+  int32_t word_line[k_max_total_words] = {};
   // The file line of each stored structure line, in store order.
   int32_t structure_count = 0;
-  int32_t structure_line[k_max_stored_lines];
+  int32_t structure_line[k_max_stored_lines] = {};
 };
 
 // Starts a fresh index for the files the settings name, and listens; every
