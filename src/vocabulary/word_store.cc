@@ -17,7 +17,7 @@ constexpr const char* k_report_names[k_category_count] = {
 void init_word_store() {
   for (int k = 0; k < k_category_count; ++k) {
     int used = (state.filled_count[k] + 63) / 64;
-    for (int w = 0; w < used; ++w) state.plain_bits[k][w] = 0;
+    for (int w = 0; w < used; ++w) state.plain_bits[w][k] = 0;
     state.word_lists[k] = nullptr;
     state.word_count[k] = 0;
     state.filled_count[k] = 0;
