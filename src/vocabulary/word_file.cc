@@ -207,6 +207,23 @@ void count_record(int16_t mask, int32_t* counts, int32_t* total) {
   ++*total;
 }
 
+// Counts an accepted record and says whether it was. Nearly every mask
+// names one category: that one is looked at once.
+inline bool accept_record(int16_t mask, int32_t* counts, int32_t* total) {
+  unsigned bits = static_cast<unsigned>(mask & k_category_mask_bits);
+  if (bits != 0 && (bits & (bits - 1)) == 0) {
+    int k = std::countr_zero(bits);
+    if (*total >= k_max_total_words || counts[k] >= k_max_category_words)
+      return false;
+    ++counts[k];
+    ++*total;
+    return true;
+  }
+  if (!fits_limits(mask, counts, *total)) return false;
+  count_record(mask, counts, total);
+  return true;
+}
+
 void show_progress(uint16_t n) {
   show_spinner(n / k_records_per_spinner_step, " = Words = ");
 }
@@ -224,8 +241,7 @@ void count_pass(int32_t* counts) {
     if (state.bad_mask_line != 0) return;
     ++n;
     if (record.end == record.start || record.mask <= 0) continue;
-    if (!fits_limits(record.mask, counts, total)) continue;
-    count_record(record.mask, counts, &total);
+    accept_record(record.mask, counts, &total);
   }
   for (int k = 0; k < k_category_count; ++k)
     store.word_count[k] = static_cast<int16_t>(counts[k]);
@@ -297,8 +313,7 @@ void store_pass() {
       report_record(record, counts, total);
     }
     if (length == 0 || record.mask <= 0) continue;
-    if (!fits_limits(record.mask, counts, total)) continue;
-    count_record(record.mask, counts, &total);
+    if (!accept_record(record.mask, counts, &total)) continue;
     if (arena_largest_block() < static_cast<size_t>(length) + 1) {
       if (state.reporting) report_fate(record, WordRecordFate::NoMemory, nullptr);
       continue;
