@@ -12,13 +12,36 @@
 
 namespace {
 
+// A file larger than any real data file is mapped instead of read: its
+// pages stay the system's to drop, so that a huge file given by mistake
+// cannot exhaust the memory. Such a file that shrinks while it is loaded
+// ends the run with a bus error.
+constexpr size_t k_largest_read_file = size_t{16} << 20;
+
 // The bytes of the file opened last, kept from one open to the next.
 struct DataFileState {
   unsigned char* storage = nullptr;
   size_t capacity = 0;
   size_t used = 0;
+  void* mapped = nullptr;  // the file opened last, when it was mapped
+  size_t mapped_bytes = 0;
 };
 constinit DataFileState state;
+
+void drop_mapping() {
+  if (state.mapped != nullptr) munmap(state.mapped, state.mapped_bytes);
+  state.mapped = nullptr;
+  state.mapped_bytes = 0;
+}
+
+LoadStatus map_whole_file(int fd, size_t size) {
+  void* mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+  if (mapped == MAP_FAILED) return LoadStatus::ReadFailed;
+  madvise(mapped, size, MADV_SEQUENTIAL);
+  state.mapped = mapped;
+  state.mapped_bytes = size;
+  return LoadStatus::Loaded;
+}
 
 // Storage grows in whole pages, at least doubling, so that a file that
 // grows while it is read costs a few copies at most.
@@ -81,12 +104,20 @@ LoadStatus open_data_file(DataFile* file, const ShortString& name) {
   }
   // Regular files never block; clear the flag the open needed for FIFOs.
   fcntl(fd, F_SETFL, 0);
-  LoadStatus status = read_whole_file(fd, static_cast<size_t>(info.st_size));
+  drop_mapping();
+  size_t size = static_cast<size_t>(info.st_size);
+  LoadStatus status = size > k_largest_read_file ? map_whole_file(fd, size)
+                                                 : read_whole_file(fd, size);
   if (close(fd) != 0 && status == LoadStatus::Loaded)
     status = LoadStatus::ReadFailed;
   if (status != LoadStatus::Loaded) return status;
-  file->buffer = state.storage;
-  file->end = state.used;
+  if (state.mapped != nullptr) {
+    file->buffer = static_cast<const unsigned char*>(state.mapped);
+    file->end = state.mapped_bytes;
+  } else {
+    file->buffer = state.storage;
+    file->end = state.used;
+  }
   return status;
 }
 

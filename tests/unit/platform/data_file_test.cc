@@ -35,6 +35,25 @@ TEST_F(DataFileTest, FileOfUnknownSizeIsReadToItsEnd) {
   EXPECT_EQ('\n', file.buffer[file.end - 1]);
 }
 
+// Far larger than any real data file: read from the file's own pages.
+TEST_F(DataFileTest, HugeFileIsReadWhole) {
+  std::string path = write_temp_file("huge.dct", "1 first\n");
+  size_t size = size_t{40} << 20;
+  ASSERT_EQ(0, truncate(path.c_str(), static_cast<off_t>(size)));
+  static DataFile file;
+  ASSERT_EQ(LoadStatus::Loaded,
+            open_data_file(&file, ShortString(path.c_str())));
+  ASSERT_EQ(size, file.end);
+  EXPECT_EQ('1', file.buffer[0]);
+  EXPECT_EQ(0, file.buffer[size - 1]);
+  // The next file is read as usual.
+  std::string small = write_temp_file("small.dct", "2 cats\n");
+  ASSERT_EQ(LoadStatus::Loaded,
+            open_data_file(&file, ShortString(small.c_str())));
+  EXPECT_EQ("2 cats\n",
+            std::string(reinterpret_cast<const char*>(file.buffer), file.end));
+}
+
 TEST_F(DataFileTest, OnlyARegularFileIsFound) {
   std::string directory = temp_directory();
   std::string fifo = directory + "/fifo.dct";
