@@ -1,6 +1,8 @@
 #include "driver/driver.h"
 
+#include "authoring/follow.h"
 #include "authoring/forms.h"
+#include "authoring/samples.h"
 #include "authoring/trace.h"
 #include "authoring/verify.h"
 #include "driver/command_line.h"
@@ -84,8 +86,14 @@ void main_sequence(int argc, char** argv) {
     finish_run(0);
   }
   // The tools for data-file authors write their own report, no text.
+  if (s.follow && !s.show_help) {
+    mutable_settings().pause_rate = 0;  // nobody is there to press a key
+    finish_run(follow_data_files(s.sample_count, s.trace));
+  }
   if (s.verify && !s.show_help) finish_run(verify_data_files());
   if (s.forms && !s.show_help) finish_run(list_word_forms());
+  if (s.samples && !s.show_help)
+    finish_run(write_samples(s.sample_count, s.trace));
   if (s.trace && !s.show_help) {
     mutable_settings().pause_rate = 0;
     start_trace();

@@ -1,0 +1,93 @@
+#include "authoring/follow.h"
+
+#include "authoring/samples.h"
+#include "authoring/verify.h"
+#include "forms/compound.h"
+#include "output/line_output.h"
+#include "output/status_line.h"
+#include "platform/arena.h"
+#include "platform/console.h"
+#include "platform/file_watch.h"
+#include "platform/system.h"
+#include "structures/sentence.h"
+#include "structures/structure_file.h"
+#include "util/random.h"
+#include "util/settings.h"
+#include "util/tool_hook.h"
+#include "vocabulary/word_draw.h"
+#include "vocabulary/word_store.h"
+
+namespace {
+
+// An editor's save is a few events within a millisecond or two; a round
+// waits this long after the last one.
+constexpr int k_quiet_milliseconds = 100;
+
+// The loaded data and what the loads and draws left behind, back to their
+// start values, so that a load reads the files as a fresh run would.
+void reset_loaded_data() {
+  init_tool_hook();
+  init_word_store();
+  init_word_draw();
+  init_compound();
+  init_sentences();
+  init_structure_file();
+  init_arena(k_default_arena_bytes);
+}
+
+// ECMA-48: cursor home, erase the whole screen.
+constexpr char k_clear_screen[] = "\x1b[H\x1b[2J";
+
+void start_round(int round) {
+  if (round == 0) return;
+  if (!console_is_terminal()) {
+    write_line("");
+    return;
+  }
+  write_raw(k_clear_screen, static_cast<int>(sizeof(k_clear_screen) - 1));
+  // The cleared row no longer shows the status line: draw all of it again,
+  // and keep the top row for it as a run does.
+  init_status_line();
+  put_status_text(0, 0, k_banner, k_status_attribute);
+  write_line("");
+  write_line("");
+}
+
+void run_round(int round, uint32_t seed, int32_t sample_count, bool traced) {
+  start_round(round);
+  reset_loaded_data();
+  verify_data_files();
+  write_line("");
+  reset_loaded_data();
+  set_random_seed(seed);
+  write_samples(sample_count, traced);
+  put_status_text(0, 0, k_banner, k_status_attribute);
+}
+
+int stop(const ShortString& reason) {
+  write_line("FOLLOW stops: " + reason);
+  if (!console_is_terminal()) write_diagnostic({"FOLLOW stops: ", reason.view()});
+  return 1;
+}
+
+}  // namespace
+
+int follow_data_files(int32_t sample_count, bool traced) {
+  const Settings& s = settings();
+  ShortString files[2] = {resolve_file_name(s.word_file),
+                          resolve_file_name(s.structure_file)};
+  ShortString directory;
+  if (const char* problem = start_file_watch(files, 2, &directory))
+    return stop("cannot watch " + directory + ": " + problem);
+  uint32_t seed = random_state.seed;
+  for (int round = 0;; ++round) {
+    run_round(round, seed, sample_count, traced);
+    write_line("Following " + files[0] + " and " + files[1] +
+               ": a save of either checks them again; Ctrl-C ends.");
+    console_flush();
+    if (const char* problem = wait_for_file_change(k_quiet_milliseconds)) {
+      end_file_watch();
+      return stop(problem);
+    }
+  }
+}
