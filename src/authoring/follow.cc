@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/file_watch.h"
 #include "platform/system.h"
+#include "platform/terminal.h"
 #include "structures/sentence.h"
 #include "structures/structure_file.h"
 #include "util/random.h"
@@ -40,7 +41,7 @@ constexpr char k_clear_screen[] = "\x1b[H\x1b[2J";
 
 void start_round(int round) {
   if (round == 0) return;
-  if (!console_is_terminal()) {
+  if (!console_is_terminal() || !terminal_can_draw()) {
     write_line("");
     return;
   }
@@ -85,7 +86,9 @@ int follow_data_files(int32_t sample_count, bool traced) {
     write_line("Following " + files[0] + " and " + files[1] +
                ": a save of either checks them again; Ctrl-C ends.");
     console_flush();
-    if (const char* problem = wait_for_file_change(k_quiet_milliseconds)) {
+    const char* problem = nullptr;
+    if (wait_for_file_change(k_quiet_milliseconds, -1, &problem) ==
+        FileWait::Ended) {
       end_file_watch();
       return stop(problem);
     }

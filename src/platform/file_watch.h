@@ -20,12 +20,20 @@ constexpr int k_max_watched_files = 4;
 const char* start_file_watch(const ShortString* files, int count,
                              ShortString* directory);
 
+enum class FileWait {
+  Changed,   // one of the files was saved
+  TimedOut,  // none was within the time given
+  Ended,     // the wait cannot go on: *problem says why
+};
+
 // Waits until one of the files is written and closed, made, removed, or
 // renamed into or out of its place, then until `quiet_milliseconds` pass
 // with no further such event, so that a save made of several steps counts
-// once. Returns nullptr then; or, when the wait cannot go on (a watched
-// directory was moved or removed), why not. A signal that ends the
-// program ends the wait with it.
-const char* wait_for_file_change(int quiet_milliseconds);
+// once; the events are used up. Waits at most `timeout_milliseconds` for
+// the first event (-1: for as long as it takes). Ended when a watched
+// directory was moved or removed, or the system failed. A signal that
+// ends the program ends the wait with it.
+FileWait wait_for_file_change(int quiet_milliseconds, int timeout_milliseconds,
+                              const char** problem);
 
 void end_file_watch();

@@ -119,26 +119,34 @@ const char* start_file_watch(const ShortString* files, int count,
   return nullptr;
 }
 
-const char* wait_for_file_change(int quiet_milliseconds) {
-  long long deadline = -1;  // set by the first event that names a file
+FileWait wait_for_file_change(int quiet_milliseconds, int timeout_milliseconds,
+                              const char** problem) {
+  *problem = nullptr;
+  long long start = now_milliseconds();
+  // Until the first event that names a file, the timeout's; then the end of
+  // the quiet time after the last one.
+  bool changed = false;
+  long long deadline =
+      timeout_milliseconds < 0 ? -1 : start + timeout_milliseconds;
   for (;;) {
     int timeout = -1;
     if (deadline >= 0) {
       long long left = deadline - now_milliseconds();
-      if (left <= 0) return nullptr;
+      if (left <= 0) return changed ? FileWait::Changed : FileWait::TimedOut;
       timeout = static_cast<int>(left);
     }
     struct pollfd ready = {state.fd, POLLIN, 0};
     int result = poll(&ready, 1, timeout);
-    if (result < 0) {
-      if (errno == EINTR) continue;
-      return strerror(errno);
+    if (result < 0 && errno != EINTR) {
+      *problem = strerror(errno);
+      return FileWait::Ended;
     }
-    if (result == 0) continue;  // the deadline is checked above
-    const char* problem = nullptr;
-    if (read_events(&problem))
+    if (result <= 0) continue;  // the deadline is checked above
+    if (read_events(problem)) {
+      changed = true;
       deadline = now_milliseconds() + quiet_milliseconds;
-    if (problem != nullptr) return problem;
+    }
+    if (*problem != nullptr) return FileWait::Ended;
   }
 }
 
