@@ -1,20 +1,15 @@
 // FOLLOW on the real binary, with a pseudo-terminal as its controlling
 // terminal: a save of either file (in place or by rename) brings the next
 // round, and Ctrl-C ends it with the terminal's mode as it was.
-#include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
-#include <stdlib.h>
-#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <functional>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "support/pseudo_terminal.h"
 #include "support/temp_files.h"
@@ -63,23 +58,10 @@ class FollowTest : public ModuleTest {
   // FOLLOW in a session of its own on the pseudo-terminal, its output on
   // the terminal or in a file.
   void start(bool output_on_terminal) {
-    std::string slave_name = ptsname(terminal_.master);
-    pid_ = fork();
-    if (pid_ == 0) {
-      setsid();
-      int tty = open(slave_name.c_str(), O_RDWR);
-      ioctl(tty, TIOCSCTTY, 0);
-      int null_in = open("/dev/null", O_RDONLY);
-      dup2(null_in, 0);
-      int out = output_on_terminal ? tty
-                                   : open(output_path_.c_str(),
-                                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      dup2(out, 1);
-      dup2(out, 2);
-      setenv("TERM", "xterm", 1);
-      exec_babblewright({"FOLLOW", "SEED=5", "EOL=LF", "FW=" + words_,
-                         "FS=" + structures_});
-    }
+    pid_ = start_on_pseudo_terminal(
+        terminal_,
+        {"FOLLOW", "SEED=5", "EOL=LF", "FW=" + words_, "FS=" + structures_},
+        output_on_terminal ? "" : output_path_, "xterm");
     on_terminal_ = output_on_terminal;
   }
 
@@ -104,20 +86,6 @@ class FollowTest : public ModuleTest {
     return text;
   }
 
-  // The exit code, or 128 + signal; -1 when it has not ended in time.
-  int wait_for_exit() {
-    for (int waited = 0; waited < k_patience_milliseconds; waited += 10) {
-      int status;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status)
-                                 : 128 + WTERMSIG(status);
-      }
-      seen();  // a full terminal would hold the program up
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return -1;
-  }
 
   PseudoTerminal terminal_;
   std::string words_;
@@ -167,7 +135,8 @@ TEST_F(FollowTest, EachSaveBringsARoundAndCtrlCRestoresTheTerminal) {
     EXPECT_EQ(on_terminal ? 2u : 0u, count_of(text, k_clear));
 
     ASSERT_EQ(1, write(terminal_.master, "\x03", 1));
-    EXPECT_EQ(128 + SIGINT, wait_for_exit());
+    EXPECT_EQ(128 + SIGINT, wait_for_exit(pid_, k_patience_milliseconds));
+    pid_ = -1;
     struct termios after;
     ASSERT_EQ(0, tcgetattr(terminal_.slave, &after));
     EXPECT_TRUE(after.c_lflag & ICANON);
