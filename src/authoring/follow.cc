@@ -59,9 +59,13 @@ void run_round(int round, uint32_t seed, int32_t sample_count, bool traced) {
   reset_loaded_data();
   verify_data_files();
   write_line("");
-  reset_loaded_data();
-  set_random_seed(seed);
-  write_samples(sample_count, traced);
+  // A missing file has been reported once: no second report below it.
+  const Settings& s = settings();
+  if (file_exists(s.word_file) && file_exists(s.structure_file)) {
+    reset_loaded_data();
+    set_random_seed(seed);
+    write_samples(sample_count, traced);
+  }
   put_status_text(0, 0, k_banner, k_status_attribute);
 }
 

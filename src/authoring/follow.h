@@ -7,7 +7,8 @@
 // stands between rounds.
 // Every round puts the loaded data back to its start values, loads the
 // files afresh and starts the sentences from the seed the first one had,
-// so that an edit is seen with the same draws. A round ends with the line
+// so that an edit is seen with the same draws; SAMPLES is left out while a
+// file is missing, which VERIFY has reported. A round ends with the line
 // "Following WORDS and SENTENCES: a save of either checks them again;
 // Ctrl-C ends." and standard output flushed.
 #pragma once
