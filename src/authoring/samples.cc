@@ -4,6 +4,7 @@
 #include "authoring/trace.h"
 #include "output/line_output.h"
 #include "platform/console.h"
+#include "platform/fatal.h"
 #include "structures/sentence.h"
 #include "structures/structure_file.h"
 #include "util/settings.h"
@@ -12,9 +13,6 @@
 #include "vocabulary/word_file.h"
 
 namespace {
-
-// The exit code of a run stopped by a word-file mask that is not a number.
-constexpr int k_bad_mask_exit = 106;
 
 struct SamplesState {
   ToolListener chained = nullptr;  // the load index's, and through it TRACE's
@@ -75,7 +73,7 @@ int load_files() {
     report(index.word_path + ":" + number_to_text(state.bad_mask_line) +
            ": mask \"" + state.bad_mask +
            "\" is not a number, so a run stops there (exit code 106)");
-    return k_bad_mask_exit;
+    return static_cast<int>(RuntimeError::InvalidNumericFormat);
   }
   if (structure_table().template_count == 0) {
     report(index.structure_path +
