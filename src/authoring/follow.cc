@@ -87,8 +87,12 @@ int follow_data_files(int32_t sample_count, bool traced) {
   uint32_t seed = random_state.seed;
   for (int round = 0;; ++round) {
     run_round(round, seed, sample_count, traced);
-    write_line("Following " + files[0] + " and " + files[1] +
-               ": a save of either checks them again; Ctrl-C ends.");
+    // In parts: two long paths make more than one text holds.
+    write_text("Following ");
+    write_text(files[0]);
+    write_text(" and ");
+    write_text(files[1]);
+    write_line(": a save of either checks them again; Ctrl-C ends.");
     console_flush();
     const char* problem = nullptr;
     if (wait_for_file_change(k_quiet_milliseconds, -1, &problem) ==

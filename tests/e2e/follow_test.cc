@@ -134,6 +134,12 @@ TEST_F(FollowTest, EachSaveBringsARoundAndCtrlCRestoresTheTerminal) {
     // The screen is cleared before each later round, on a terminal only.
     EXPECT_EQ(on_terminal ? 2u : 0u, count_of(text, k_clear));
 
+    // The wait reads no keys: the terminal stays as it was, and Ctrl-C
+    // is an interrupt.
+    struct termios during;
+    ASSERT_EQ(0, tcgetattr(terminal_.slave, &during));
+    EXPECT_TRUE(during.c_lflag & ICANON);
+    EXPECT_TRUE(during.c_lflag & ISIG);
     ASSERT_EQ(1, write(terminal_.master, "\x03", 1));
     EXPECT_EQ(128 + SIGINT, wait_for_exit(pid_, k_patience_milliseconds));
     pid_ = -1;
