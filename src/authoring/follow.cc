@@ -71,7 +71,8 @@ void run_round(int round, uint32_t seed, int32_t sample_count, bool traced) {
 
 int stop(const ShortString& reason) {
   write_line("FOLLOW stops: " + reason);
-  if (!console_is_terminal()) write_diagnostic({"FOLLOW stops: ", reason.view()});
+  if (!console_is_terminal())
+    write_diagnostic({"FOLLOW stops: ", reason.view()});
   return 1;
 }
 

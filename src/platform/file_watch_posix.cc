@@ -20,8 +20,8 @@ constexpr int k_max_names = 2 * k_max_watched_files;
 
 // What a save can do to a name in its directory. Reading a file makes no
 // event, so the loaders never wake the watch.
-constexpr uint32_t k_name_events = IN_CLOSE_WRITE | IN_CREATE | IN_DELETE |
-                                   IN_MOVED_FROM | IN_MOVED_TO;
+constexpr uint32_t k_name_events =
+    IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
 // The directory itself going away ends the watch of its names.
 constexpr uint32_t k_directory_events = IN_DELETE_SELF | IN_MOVE_SELF;
 
@@ -47,8 +47,8 @@ const char* watch_name(const ShortString& path, ShortString* directory) {
   *directory = directory_part(path);
   if (directory->empty()) *directory = "./";
   CString where = c_string(*directory);
-  int watch = inotify_add_watch(state.fd, where.text,
-                                k_name_events | k_directory_events | IN_ONLYDIR);
+  int watch = inotify_add_watch(
+      state.fd, where.text, k_name_events | k_directory_events | IN_ONLYDIR);
   if (watch < 0) return strerror(errno);
   state.names[state.count++] = WatchedName{watch, file_name_part(path)};
   return nullptr;
@@ -84,8 +84,7 @@ bool read_events(const char** problem) {
     at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
     // Events were lost: one of them may have been a save.
     if (event->mask & IN_Q_OVERFLOW) named = true;
-    if ((event->mask & (k_directory_events | IN_IGNORED)) &&
-        watches(event->wd))
+    if ((event->mask & (k_directory_events | IN_IGNORED)) && watches(event->wd))
       *problem = "a watched directory was moved or removed";
     if ((event->mask & k_name_events) && event->len > 0 &&
         watched(event->wd, event->name))

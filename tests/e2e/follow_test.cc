@@ -24,7 +24,8 @@ const char k_round_end[] = "Ctrl-C ends.";
 const char k_clear[] = "\x1b[H\x1b[2J";
 // Every category stocked: VERIFY finds nothing.
 const char k_words[] =
-    "1 teapot\n2 dogs\n4 sing\n8 gladly\n8 slowly\n8 quickly\n16 green\n32 singing\n64 joy\n"
+    "1 teapot\n2 dogs\n4 sing\n8 gladly\n8 slowly\n8 quickly\n16 green\n32 "
+    "singing\n64 joy\n"
     "128 garden\n256 darkness\n512 sings\n1024 Alice\n2048 under\n"
     "4096 Wow\n8192 meanwhile\n";
 const char k_structures[] = "- first\n:@=NOUN\nThe @ waits.\n";
@@ -86,7 +87,6 @@ class FollowTest : public ModuleTest {
     return text;
   }
 
-
   PseudoTerminal terminal_;
   std::string words_;
   std::string structures_;
@@ -106,9 +106,9 @@ TEST_F(FollowTest, EachSaveBringsARoundAndCtrlCRestoresTheTerminal) {
     std::string text = wait_for_rounds(1);
     ASSERT_EQ(1u, count_of(text, k_round_end)) << text;
     EXPECT_NE(std::string::npos, text.find("\n0 errors, 0 warnings\n")) << text;
-    EXPECT_NE(std::string::npos,
-              text.find(structures_ +
-                        ":1: template 1: first\nThe teapot waits.\n"))
+    EXPECT_NE(
+        std::string::npos,
+        text.find(structures_ + ":1: template 1: first\nThe teapot waits.\n"))
         << text;
 
     // Saved in place: the word file.
@@ -127,9 +127,9 @@ TEST_F(FollowTest, EachSaveBringsARoundAndCtrlCRestoresTheTerminal) {
     ASSERT_EQ(3u, count_of(text, k_round_end)) << text;
     size_t third = text.find(k_round_end, second) + 1;
     EXPECT_NE(std::string::npos, text.find("The kettle sleeps.", third));
-    EXPECT_NE(std::string::npos,
-              text.find(structures_ + ":4: template 2: second\nIt rains.\n",
-                        third));
+    EXPECT_NE(
+        std::string::npos,
+        text.find(structures_ + ":4: template 2: second\nIt rains.\n", third));
 
     // The screen is cleared before each later round, on a terminal only.
     EXPECT_EQ(on_terminal ? 2u : 0u, count_of(text, k_clear));

@@ -23,10 +23,9 @@ TEST(Samples, CiteEveryShippedTemplateAtItsHeader) {
   for (const std::string& theme : shipped_themes()) {
     SCOPED_TRACE(theme);
     std::string sen = source_path("data/" + theme + ".sen");
-    RunResult run = run_babblewright({"SAMPLES", "SEED=3", "EOL=LF",
-                                      "FW=" + source_path("data/" + theme +
-                                                          ".dct"),
-                                      "FS=" + sen});
+    RunResult run = run_babblewright(
+        {"SAMPLES", "SEED=3", "EOL=LF",
+         "FW=" + source_path("data/" + theme + ".dct"), "FS=" + sen});
     ASSERT_EQ(0, run.exit_code) << run.err;
     EXPECT_EQ("", run.err);
     std::vector<std::string> file = lines_of(read_file(sen));
@@ -40,8 +39,8 @@ TEST(Samples, CiteEveryShippedTemplateAtItsHeader) {
       if (out[i].rfind(sen + ":", 0) != 0) continue;
       int line = 0;
       int k = 0;
-      ASSERT_EQ(2, sscanf(out[i].c_str() + sen.size(), ":%d: template %d",
-                          &line, &k))
+      ASSERT_EQ(
+          2, sscanf(out[i].c_str() + sen.size(), ":%d: template %d", &line, &k))
           << out[i];
       EXPECT_EQ(++cited, k) << out[i];
       EXPECT_LT(last_line, line) << out[i];

@@ -81,8 +81,9 @@ TEST_F(SamplesTest, WithTraceEachSentenceHasItsDerivation) {
   size_t at = out.find(first);
   ASSERT_NE(std::string::npos, at) << out;
   size_t second = out.find("\nAnn built", at + first.size());
-  size_t next = out.find("{dir}/s.sen:10: template 2\nThe  sleeps.\n"
-                         "  template 2 \"-\" (s.sen:10)\n");
+  size_t next = out.find(
+      "{dir}/s.sen:10: template 2\nThe  sleeps.\n"
+      "  template 2 \"-\" (s.sen:10)\n");
   ASSERT_NE(std::string::npos, second) << out;
   ASSERT_NE(std::string::npos, next) << out;
   EXPECT_LT(second, next);

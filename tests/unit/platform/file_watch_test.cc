@@ -125,7 +125,8 @@ TEST_F(FileWatchTest, DirectoryRemovedEndsTheWatchAndSaysSo) {
   watch({dir + "/s.sen"});
   ASSERT_EQ(0, rmdir(dir.c_str()));
   const char* problem = nullptr;
-  EXPECT_EQ(FileWait::Ended, wait_for_file_change(k_quiet, k_long_wait, &problem));
+  EXPECT_EQ(FileWait::Ended,
+            wait_for_file_change(k_quiet, k_long_wait, &problem));
   ASSERT_NE(nullptr, problem);
   EXPECT_EQ("a watched directory was moved or removed", std::string(problem));
 }
