@@ -90,15 +90,16 @@ struct KnownOption {
   bool whole;
 };
 constexpr KnownOption k_known_options[] = {
-    {"?", true},     {"HELP", true},  {"!", true},       {"INFO", true},
-    {"Q", true},     {"L", false},    {"W", false},      {"P", false},
-    {"C", false},    {"H", false},    {"M", false},      {"I", false},
-    {"FW:", false},  {"FW=", false},  {"FS:", false},    {"FS=", false},
-    {"SEED", false}, {"EOL=", false}, {"VERSION", true},
-    {"THEME=", false}, {"THEMES", true},
-    {"VERIFY", true}, {"FORMS", true}, {"FORMS=", false}, {"TRACE", true},
-    {"DO=", false}, {"NOBUILTIN", true},
-    {"SAMPLES", true}, {"SAMPLES=", false}, {"FOLLOW", true},
+    {"?", true},        {"HELP", true},      {"!", true},
+    {"INFO", true},     {"Q", true},         {"L", false},
+    {"W", false},       {"P", false},        {"C", false},
+    {"H", false},       {"M", false},        {"I", false},
+    {"FW:", false},     {"FW=", false},      {"FS:", false},
+    {"FS=", false},     {"SEED", false},     {"EOL=", false},
+    {"VERSION", true},  {"THEME=", false},   {"THEMES", true},
+    {"VERIFY", true},   {"FORMS", true},     {"FORMS=", false},
+    {"TRACE", true},    {"DO=", false},      {"NOBUILTIN", true},
+    {"SAMPLES", true},  {"SAMPLES=", false}, {"FOLLOW", true},
     {"FORMAT=", false}, {"UNITS=", false},
 };
 
@@ -109,8 +110,8 @@ struct FormatName {
   OutputFormat format;
 };
 constexpr FormatName k_formats[] = {
-    {"TEXT", OutputFormat::Text},         {"MARKDOWN", OutputFormat::Markdown},
-    {"HTML", OutputFormat::Html},         {"HTMLPAGE", OutputFormat::HtmlPage},
+    {"TEXT", OutputFormat::Text}, {"MARKDOWN", OutputFormat::Markdown},
+    {"HTML", OutputFormat::Html}, {"HTMLPAGE", OutputFormat::HtmlPage},
     {"JSON", OutputFormat::Json},
 };
 struct UnitName {
@@ -457,11 +458,10 @@ void write_usage_screen() {
                      "Off");
   write_added_option("SAMPLES=#", "Every template in turn, # sentences each",
                      "Off");
-  write_added_option("FOLLOW", "VERIFY and SAMPLES again at every save",
-                     "Off");
+  write_added_option("FOLLOW", "VERIFY and SAMPLES again at every save", "Off");
   write_added_option("FORMAT=@",
                      "Document @ = TEXT,MARKDOWN,HTML,HTMLPAGE,JSON", "Off");
-  write_added_option("UNITS=@",
-                     "L counts @ = LINES,SENTENCES,PARAGRAPHS,WORDS", "LINES");
+  write_added_option("UNITS=@", "L counts @ = LINES,SENTENCES,PARAGRAPHS,WORDS",
+                     "LINES");
   write_line("");
 }

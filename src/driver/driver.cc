@@ -79,9 +79,9 @@ void pass_piece(std::string_view piece) {
 std::string_view cut_after_word(std::string_view piece, size_t word_start,
                                 size_t word_end) {
   size_t end = word_end;
-  while (end > word_start + 1 &&
-         (piece[end - 1] == ',' || piece[end - 1] == ';' ||
-          piece[end - 1] == ':'))
+  while (
+      end > word_start + 1 &&
+      (piece[end - 1] == ',' || piece[end - 1] == ';' || piece[end - 1] == ':'))
     --end;
   size_t n = end;
   std::memcpy(count.cut_piece, piece.data(), n);
@@ -260,8 +260,8 @@ void init_all_modules() {
   init_status_line();
   init_paragraph();
   reset_loaded_data();
-  set_tool_loads(
-      ToolLoads{load_tool_word_file, load_tool_structure_file, reset_loaded_data});
+  set_tool_loads(ToolLoads{load_tool_word_file, load_tool_structure_file,
+                           reset_loaded_data});
   state = DriverState();
 }
 

@@ -348,9 +348,8 @@ void append_markdown_escaped(std::string* out, std::string_view text) {
     ++digits;
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
-    bool starts_block =
-        (i == 0 && (c == '-' || c == '+' || c == '=')) ||
-        (i == digits && digits > 0 && (c == '.' || c == ')'));
+    bool starts_block = (i == 0 && (c == '-' || c == '+' || c == '=')) ||
+                        (i == digits && digits > 0 && (c == '.' || c == ')'));
     static constexpr std::string_view k_inline = "\\`*_[]<>#&~|";
     if (starts_block || k_inline.find(c) != std::string_view::npos)
       out->push_back('\\');

@@ -18,9 +18,9 @@
 
 struct DocumentOptions {
   OutputFormat format = OutputFormat::Text;  // not Plain
-  bool heading = true;   // Markdown: "# Babblewright" first
-  int16_t width = 0;     // TEXT and Markdown lines wrap at this; 0: never
-  uint32_t seed = 0;     // JSON: the seed of the run
+  bool heading = true;                       // Markdown: "# Babblewright" first
+  int16_t width = 0;  // TEXT and Markdown lines wrap at this; 0: never
+  uint32_t seed = 0;  // JSON: the seed of the run
   CountUnit units = CountUnit::Lines;  // JSON: what target counted
   int32_t target = 0;
 };

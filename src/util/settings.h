@@ -9,7 +9,14 @@
 
 // What a run writes: Plain is the wrapped text with its header and empty
 // lines, every byte as it has always been; the others are documents.
-enum class OutputFormat : uint8_t { Plain, Text, Markdown, Html, HtmlPage, Json };
+enum class OutputFormat : uint8_t {
+  Plain,
+  Text,
+  Markdown,
+  Html,
+  HtmlPage,
+  Json
+};
 
 // What line_target counts. Lines is the formatter's approximate count; the
 // others stop the run exactly at that many.
