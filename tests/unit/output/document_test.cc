@@ -19,7 +19,9 @@ const Escape k_escapes[] = {
     {"<BLEEP> & \"q\" 'a'", "&lt;BLEEP&gt; &amp; &quot;q&quot; &#39;a&#39;",
      "<BLEEP> & \\\"q\\\" 'a'"},
     {"back\\slash", "back\\slash", "back\\\\slash"},
-    {"tab\tline\ncr\r\x01\x1f\x7f", "tab\tline\xEF\xBF\xBD" "cr\xEF\xBF\xBD"
+    {"tab\tline\ncr\r\x01\x1f\x7f",
+     "tab\tline\xEF\xBF\xBD"
+     "cr\xEF\xBF\xBD"
      "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD",
      "tab\\tline\\ncr\\r\\u0001\\u001f\x7f"},
     // UTF-8 stays; every byte that begins no character is replaced.
