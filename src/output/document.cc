@@ -212,7 +212,10 @@ void begin_document(const DocumentOptions& options) {
           "</head>\n<body>\n";
       break;
     case OutputFormat::Json:
-      out += "{\"seed\": " + std::to_string(options.seed) + ", \"units\": \"";
+      // As SEED= reads it back: above 2147483647 a decimal seed is negative.
+      out +=
+          "{\"seed\": " + std::to_string(static_cast<int32_t>(options.seed)) +
+          ", \"units\": \"";
       out += unit_name(options.units);
       out += "\", \"target\": " + std::to_string(options.target) +
              ", \"paragraphs\": [";

@@ -171,6 +171,15 @@ class Formats(unittest.TestCase):
             quiet = document("FORMAT=MARKDOWN", "Q", *args)
             self.assertEqual(markdown[len("# Babblewright\n\n"):], quiet)
 
+    # The seed as JSON gives it repeats the run, from the clock too.
+    def test_seed_repeats_the_run(self):
+        for seed_args in ((), ("SEED=$FFFFFFF0",)):
+            first = document("FORMAT=JSON", "L=6", *seed_args)
+            seed = json.loads(first)["seed"]
+            self.assertEqual(first, document("FORMAT=JSON", "L=6",
+                                             f"SEED={seed}"))
+        self.assertEqual(-16, seed)
+
     def test_text_wraps_only_at_a_given_width(self):
         for seed in SEEDS:
             args = (f"SEED={seed}", "L=12", "W=30")

@@ -122,7 +122,7 @@ TEST_F(DocumentTest, EachFormatsLayout) {
         .seed = 4294967295u,
         .units = CountUnit::Words,
         .target = 7},
-       "{\"seed\": 4294967295, \"units\": \"words\", \"target\": 7, "
+       "{\"seed\": -1, \"units\": \"words\", \"target\": 7, "
        "\"paragraphs\": [\n  [\"One two.\", \"Three.\"],\n  [\"Four <five> "
        "six seven.\"]\n], \"counts\": {\"paragraphs\": 2, \"sentences\": 3, "
        "\"words\": 7}}\n"},
