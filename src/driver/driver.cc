@@ -94,11 +94,17 @@ std::string_view cut_after_word(std::string_view piece, size_t word_start,
 
 void count_piece(std::string_view piece) {
   if (count.cut) return;
+  if (count.words_left == 0) {
+    // Most pieces show their first character at once.
+    for (size_t i = 0; i < piece.size() && !count.sentence_has_text; ++i)
+      count.sentence_has_text = piece[i] != ' ';
+    pass_piece(piece);
+    return;
+  }
   for (size_t i = 0; i < piece.size(); ++i) {
     bool blank = piece[i] == ' ';
     if (!blank) count.sentence_has_text = true;
-    if (!blank && !count.in_word && count.words_left > 0 &&
-        --count.words_left == 0) {
+    if (!blank && !count.in_word && --count.words_left == 0) {
       size_t end = i;
       while (end < piece.size() && piece[end] != ' ') ++end;
       count.cut = true;

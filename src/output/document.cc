@@ -44,27 +44,50 @@ size_t character_length(std::string_view text, size_t i) {
   return length;
 }
 
-// Calls escape(c, out) for every ASCII byte, which returns whether it put
-// the byte in its own form; copies valid UTF-8 characters and replaces every
-// byte that begins none with U+FFFD.
+// The ASCII bytes a format writes in a form of its own.
+struct Specials {
+  bool ascii[128];
+};
+constexpr Specials specials_of(std::string_view chars, bool controls,
+                               char control_kept) {
+  Specials t = {};
+  for (char c : chars) t.ascii[static_cast<unsigned char>(c)] = true;
+  if (controls) {
+    for (int c = 0; c < 0x20; ++c) t.ascii[c] = c != control_kept;
+  }
+  return t;
+}
+
+// Copies text, runs of ordinary bytes at once: escape(c, out) writes each
+// special ASCII byte, valid UTF-8 characters are copied, and every byte
+// that begins none becomes U+FFFD.
 template <typename Escape>
-void append_clean(std::string* out, std::string_view text, Escape escape) {
+void append_clean(std::string* out, std::string_view text,
+                  const Specials& specials, Escape escape) {
+  size_t run = 0;
   for (size_t i = 0; i < text.size();) {
-    char c = text[i];
-    if (static_cast<unsigned char>(c) < 0x80) {
-      if (!escape(c, out)) out->push_back(c);
+    auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80 && !specials.ascii[c]) {
       ++i;
       continue;
     }
-    size_t length = character_length(text, i);
-    if (length == 0 || i + length > text.size()) {
-      out->append(k_replacement);
+    out->append(text.data() + run, i - run);
+    if (c < 0x80) {
+      escape(static_cast<char>(c), out);
       ++i;
     } else {
-      out->append(text.substr(i, length));
-      i += length;
+      size_t length = character_length(text, i);
+      if (length == 0 || i + length > text.size()) {
+        out->append(k_replacement);
+        ++i;
+      } else {
+        out->append(text.substr(i, length));
+        i += length;
+      }
     }
+    run = i;
   }
+  out->append(text.data() + run, text.size() - run);
 }
 
 bool is_blank(char c) { return c == ' '; }
@@ -240,7 +263,9 @@ bool end_sentence() {
     }
     ++state.paragraph_sentences;
     ++state.sentences;
-    state.words += word_count(text);
+    // Only JSON tells the count.
+    if (state.options.format == OutputFormat::Json)
+      state.words += word_count(text);
   }
   state.sentence.clear();
   return added;
@@ -279,65 +304,60 @@ void finish_document() {
 }
 
 void append_html_escaped(std::string* out, std::string_view text) {
-  append_clean(out, text, [](char c, std::string* o) {
+  // Control characters are errors in HTML text; a tab is not.
+  static constexpr Specials k_html = specials_of("&<>\"'\x7F", true, '\t');
+  append_clean(out, text, k_html, [](char c, std::string* o) {
     switch (c) {
       case '&':
         o->append("&amp;");
-        return true;
+        break;
       case '<':
         o->append("&lt;");
-        return true;
+        break;
       case '>':
         o->append("&gt;");
-        return true;
+        break;
       case '"':
         o->append("&quot;");
-        return true;
+        break;
       case '\'':
         o->append("&#39;");
-        return true;
+        break;
       default:
+        o->append(k_replacement);
         break;
     }
-    // Control characters are errors in HTML text; a tab is not.
-    if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F) {
-      o->append(k_replacement);
-      return true;
-    }
-    return false;
   });
 }
 
 void append_json_string(std::string* out, std::string_view text) {
+  static constexpr Specials k_json = specials_of("\"\\", true, ' ');
   out->push_back('"');
-  append_clean(out, text, [](char c, std::string* o) {
+  append_clean(out, text, k_json, [](char c, std::string* o) {
     switch (c) {
       case '"':
         o->append("\\\"");
-        return true;
+        break;
       case '\\':
         o->append("\\\\");
-        return true;
+        break;
       case '\n':
         o->append("\\n");
-        return true;
+        break;
       case '\r':
         o->append("\\r");
-        return true;
+        break;
       case '\t':
         o->append("\\t");
-        return true;
-      default:
         break;
+      default: {
+        constexpr char k_hex[] = "0123456789abcdef";
+        o->append("\\u00");
+        o->push_back(k_hex[(c >> 4) & 0xF]);
+        o->push_back(k_hex[c & 0xF]);
+        break;
+      }
     }
-    if (static_cast<unsigned char>(c) < 0x20) {
-      constexpr char k_hex[] = "0123456789abcdef";
-      o->append("\\u00");
-      o->push_back(k_hex[(c >> 4) & 0xF]);
-      o->push_back(k_hex[c & 0xF]);
-      return true;
-    }
-    return false;
   });
   out->push_back('"');
 }

@@ -35,6 +35,10 @@ const Escape k_escapes[] = {
     {"\xF4\x90\x80\x80z", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDz",
      "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDz"},  // past U+10FFFF
     {"\x80x", "\xEF\xBF\xBDx", "\xEF\xBF\xBDx"},
+    {std::string("a\0b", 3),
+     "a\xEF\xBF\xBD"
+     "b",
+     "a\\u0000b"},
 };
 
 TEST(Document, HtmlAndJsonEscaping) {
