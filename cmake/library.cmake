@@ -112,7 +112,21 @@ if(BABBLEWRIGHT_TESTS)
              COMMAND ${SYSTEM_PYTHON3} -m unittest discover -s ${CMAKE_SOURCE_DIR}/tests/python -v)
     set_tests_properties(Library.PythonModule PROPERTIES
       ENVIRONMENT "BABBLEWRIGHT_BUILD_DIR=${CMAKE_BINARY_DIR};BABBLEWRIGHT_SOURCE_DIR=${CMAKE_SOURCE_DIR};BABBLEWRIGHT_BINARY=$<TARGET_FILE:babblewright>"
-      RUN_SERIAL TRUE)
+      RESOURCE_LOCK babblewright_install)
+  endif()
+
+  find_program(PKG_CONFIG_PROGRAM pkg-config)
+  if(PKG_CONFIG_PROGRAM)
+    # The packages only where the build is one to ship: not instrumented.
+    set(package_check)
+    if(NOT BABBLEWRIGHT_SANITIZE)
+      set(package_check --packages)
+    endif()
+    add_test(NAME Library.InstalledAndPackaged
+             COMMAND ${CMAKE_SOURCE_DIR}/tests/unit/library/installed_check.sh
+                     ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} ${package_check})
+    set_tests_properties(Library.InstalledAndPackaged PROPERTIES
+      RESOURCE_LOCK babblewright_install)
   endif()
 endif()
 

@@ -27,10 +27,20 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # ldconfig trigger.
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "")
+# A Debian revision, so that the changelog is changelog.Debian as for a
+# package made from an upstream release.
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME babblewright)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION text)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS python3)
+# ldconfig runs from its trigger; the maintainer scripts given here stand
+# in for the ones that would call it themselves.
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA
+  ${CMAKE_CURRENT_LIST_DIR}/debian/triggers
+  ${CMAKE_CURRENT_LIST_DIR}/debian/postinst
+  ${CMAKE_CURRENT_LIST_DIR}/debian/postrm)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
     "random nonsense prose generator
 Babblewright writes random, grammatical-looking nonsense prose: word-wrapped
@@ -47,7 +57,7 @@ library libbabblewright and the Python module babblewright.")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME babblewright-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
-    "babblewright (= ${PROJECT_VERSION})")
+    "babblewright (= ${PROJECT_VERSION}-1)")
 set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
     "random nonsense prose generator (development files)
 Babblewright writes random, grammatical-looking nonsense prose from a word
@@ -56,7 +66,6 @@ file and a structure file that users write themselves.
 This package holds what a C or C++ program needs to call libbabblewright:
 the header babblewright.h, the static library, the pkg-config file
 babblewright.pc and the library guide.")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "random nonsense prose generator")
 
 # The copyright file and the changelog, one copy for each package.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/copyright
