@@ -33,10 +33,11 @@ target_include_directories(babblewright_shared PUBLIC
 # The C++ runtime goes in with the core, so that a C program or Python
 # loads one library; only the C interface is exported.
 target_link_options(babblewright_shared PRIVATE
-  -Wl,--version-script=${CMAKE_SOURCE_DIR}/src/library/exports.map
-  -Wl,--no-undefined)
+  -Wl,--version-script=${CMAKE_SOURCE_DIR}/src/library/exports.map)
+# An instrumented build leaves the sanitizers' run-time to the program.
 if(NOT BABBLEWRIGHT_SANITIZE AND NOT BABBLEWRIGHT_FUZZERS)
-  target_link_options(babblewright_shared PRIVATE -static-libstdc++ -static-libgcc)
+  target_link_options(babblewright_shared PRIVATE -Wl,--no-undefined
+    -static-libstdc++ -static-libgcc)
 endif()
 target_link_libraries(babblewright_shared PRIVATE ${CMAKE_DL_LIBS})
 
@@ -48,10 +49,16 @@ target_include_directories(babblewright_static PUBLIC
 target_link_libraries(babblewright_static INTERFACE stdc++ m ${CMAKE_DL_LIBS})
 
 # The example: a C program on the public header only, run by the tests.
-add_executable(babblewright_example examples/example.c)
-target_link_libraries(babblewright_example PRIVATE babblewright_shared)
-babblewright_warnings(babblewright_example)
-add_dependencies(babblewright_example shipped_data)
+# (A fuzzing build instruments for clang alone, and C may be another.)
+if(NOT BABBLEWRIGHT_FUZZERS)
+  add_executable(babblewright_example examples/example.c)
+  target_link_libraries(babblewright_example PRIVATE babblewright_shared)
+  babblewright_warnings(babblewright_example)
+  add_dependencies(babblewright_example shipped_data)
+  add_executable(babblewright_cpp_example examples/fixture.cc)
+  target_link_libraries(babblewright_cpp_example PRIVATE babblewright_shared)
+  babblewright_warnings(babblewright_cpp_example)
+endif()
 
 # --- Installation: the library, its header, pkg-config file and guide ------
 # The prefix is the one installed into (cmake --install --prefix, or the
@@ -100,6 +107,7 @@ if(BABBLEWRIGHT_TESTS)
 
   add_test(NAME Library.ExampleRuns COMMAND babblewright_example
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  add_test(NAME Library.CppExampleRuns COMMAND babblewright_cpp_example)
 
   find_package(Python3 COMPONENTS Interpreter)
   # The system's python3 is the one the packages serve.
@@ -107,7 +115,10 @@ if(BABBLEWRIGHT_TESTS)
   if(NOT SYSTEM_PYTHON3)
     set(SYSTEM_PYTHON3 ${Python3_EXECUTABLE})
   endif()
-  if(SYSTEM_PYTHON3)
+  # An instrumented library needs its sanitizers' run-time loaded first,
+  # which python3 and a plain C build do not have: those two run on the
+  # plain build, the C and C++ tests on both.
+  if(SYSTEM_PYTHON3 AND NOT BABBLEWRIGHT_SANITIZE)
     add_test(NAME Library.PythonModule
              COMMAND ${SYSTEM_PYTHON3} -m unittest discover -s ${CMAKE_SOURCE_DIR}/tests/python -v)
     set_tests_properties(Library.PythonModule PROPERTIES
@@ -116,15 +127,10 @@ if(BABBLEWRIGHT_TESTS)
   endif()
 
   find_program(PKG_CONFIG_PROGRAM pkg-config)
-  if(PKG_CONFIG_PROGRAM)
-    # The packages only where the build is one to ship: not instrumented.
-    set(package_check)
-    if(NOT BABBLEWRIGHT_SANITIZE)
-      set(package_check --packages)
-    endif()
+  if(PKG_CONFIG_PROGRAM AND NOT BABBLEWRIGHT_SANITIZE)
     add_test(NAME Library.InstalledAndPackaged
              COMMAND ${CMAKE_SOURCE_DIR}/tests/unit/library/installed_check.sh
-                     ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} ${package_check})
+                     ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} --packages)
     set_tests_properties(Library.InstalledAndPackaged PROPERTIES
       RESOURCE_LOCK babblewright_install)
   endif()

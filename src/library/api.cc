@@ -12,6 +12,7 @@
 #include "library/core_bridge.h"
 
 struct bw_set {
+  uint64_t id;
   char word_file[256];
   char structure_file[256];
   bool in_memory;
@@ -30,6 +31,7 @@ constexpr size_t k_chunk_bytes = 64 * 1024;
 
 struct ApiState {
   int open_sets = 0;
+  uint64_t last_id = 0;
   bool in_run = false;  // a run is under way: its callback may not call in
   char chunk[k_chunk_bytes];
 };
@@ -37,6 +39,7 @@ ApiState state;
 
 BridgeSet bridge_set(const bw_set* set) {
   BridgeSet b;
+  b.id = set->id;
   b.word_file = set->word_file;
   b.structure_file = set->structure_file;
   b.in_memory = set->in_memory;
@@ -89,7 +92,9 @@ bw_status finish_open(bw_set* set, bw_set** out, bw_error* error) {
 }
 
 bw_set* new_set() {
-  return static_cast<bw_set*>(calloc(1, sizeof(bw_set)));
+  auto* set = static_cast<bw_set*>(calloc(1, sizeof(bw_set)));
+  if (set != nullptr) set->id = ++state.last_id;
+  return set;
 }
 
 // --- Options ---------------------------------------------------------------

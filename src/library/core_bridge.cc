@@ -43,6 +43,11 @@ struct BridgeState {
   char exit_message[BW_ERROR_TEXT_BYTES] = {};
   BridgeOutput output;
   bool output_on = false;
+  // The set the core holds as its load left it, untouched by any run, and
+  // the options that load read.
+  uint64_t clean_id = 0;
+  bool clean_no_builtin = false;
+  int32_t clean_forced_choice = 0;
   // The texts of a set in memory go to the loaders as files of the
   // process's own, until the loaders read texts.
   char word_path[256] = {};
@@ -176,9 +181,14 @@ bool name_files(const BridgeSet& set, Settings* s, bw_error* error) {
 
 // Every module back to its start values, the console and the diagnostics
 // diverted, the exit caught: what a fresh process would have.
-void start_run(const bw_options& options) {
-  init_all_modules();
-  init_arena(k_default_arena_bytes);
+void start_run(const bw_options& options, bool keep_loaded_set) {
+  state.clean_id = 0;
+  if (keep_loaded_set) {
+    init_settings();
+  } else {
+    init_all_modules();
+    init_arena(k_default_arena_bytes);
+  }
   divert_console(capture, nullptr);
   capture_diagnostics_to_for_testing(swallow, nullptr);
   set_exit_handler_for_testing(catch_exit);
@@ -212,9 +222,20 @@ BridgeResult bridge_run(const BridgeSet& set, const bw_options& options,
   state.stopped = false;
   state.output = output;
   state.output_on = false;
-  start_run(options);
+  bool reuse = run == BridgeRun::Text && set.id != 0 &&
+               state.clean_id == set.id &&
+               state.clean_no_builtin == (options.no_builtin != 0) &&
+               state.clean_forced_choice == options.forced_choice;
+  start_run(options, reuse);
   Settings& s = mutable_settings();
-  if (!name_files(set, &s, error)) {
+  if (reuse) {
+    // The same names the load had; the files are not looked at again.
+    s.word_file = s.word_file_as_given = ShortString(
+        set.in_memory ? std::string_view(state.word_path) : set.word_file);
+    s.structure_file = s.structure_file_as_given =
+        ShortString(set.in_memory ? std::string_view(state.structure_path)
+                                  : set.structure_file);
+  } else if (!name_files(set, &s, error)) {
     result.status = error != nullptr ? error->status : BW_E_NOT_FOUND;
     end_run();
     return result;
@@ -248,12 +269,12 @@ BridgeResult bridge_run(const BridgeSet& set, const bw_options& options,
   }
   // A load that fails writes its message before it returns: that is for
   // the command line's reader, not for the caller's text.
-  if (!load_word_file(s.word_file, false)) {
+  if (!reuse && !load_word_file(s.word_file, false)) {
     result.status = BW_E_NOT_FOUND;
     end_run();
     return result;
   }
-  if (load_structure_file() != StructureLoad::Loaded) {
+  if (!reuse && load_structure_file() != StructureLoad::Loaded) {
     result.status = BW_E_NO_MEMORY;
     set_error(error, result.status, set.structure_file, 0,
               "the structure store does not fit in memory");
@@ -274,7 +295,7 @@ bw_status bridge_describe(const BridgeSet& set, bw_set_info* info,
   bw_options options;
   bw_options_init(&options);
   options.seed_given = 1;
-  start_run(options);
+  start_run(options, false);
   Settings& s = mutable_settings();
   if (!name_files(set, &s, error)) {
     end_run();
@@ -299,6 +320,11 @@ bw_status bridge_describe(const BridgeSet& set, bw_set_info* info,
     info->templates = structure_table().template_count;
   }
   end_run();
+  if (status == BW_OK) {
+    state.clean_id = set.id;
+    state.clean_no_builtin = false;
+    state.clean_forced_choice = 0;
+  }
   return status;
 }
 
@@ -317,6 +343,7 @@ bool bridge_find_theme(std::string_view name, char* word_file,
 size_t bridge_max_file_name() { return 255; }
 
 void bridge_release() {
+  state.clean_id = 0;
   init_all_modules();
   init_arena(0);
   library_remove_temp_directory();

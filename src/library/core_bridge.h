@@ -14,6 +14,7 @@
 // A set as the library keeps it: both data files' names, and their texts
 // when the set lives in memory.
 struct BridgeSet {
+  uint64_t id = 0;  // never the same for two sets, so a load can be reused
   std::string_view word_file;  // the names as the set was opened
   std::string_view structure_file;
   bool in_memory = false;
@@ -43,7 +44,9 @@ struct BridgeResult {
 
 // Loads the set and makes one run of the kind asked with the options
 // (checked already), its whole output through `output`. A failed load
-// fills `error` (which may be nullptr) and writes nothing.
+// fills `error` (which may be nullptr) and writes nothing. The load that
+// opened the set (bridge_describe) serves its first text run when no other
+// run came between and the options that shape a load are the same.
 BridgeResult bridge_run(const BridgeSet& set, const bw_options& options,
                         BridgeRun run, const BridgeOutput& output,
                         bw_error* error);
