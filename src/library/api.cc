@@ -398,6 +398,30 @@ void each_line(std::string_view text, Visit visit) {
   }
 }
 
+// The message with each file as the loaders found it named as the caller
+// knows it; writes into `to` when not nullptr, and returns the length.
+size_t rename_files(std::string_view message, const std::string_view found[2],
+                    const char* const shown[2], char* to) {
+  size_t n = 0;
+  while (!message.empty()) {
+    bool renamed = false;
+    for (int i = 0; i < 2 && !renamed; ++i) {
+      if (found[i].empty() || message.substr(0, found[i].size()) != found[i])
+        continue;
+      size_t length = strlen(shown[i]);
+      if (to != nullptr) memcpy(to + n, shown[i], length);
+      n += length;
+      message.remove_prefix(found[i].size());
+      renamed = true;
+    }
+    if (renamed) continue;
+    if (to != nullptr) to[n] = message[0];
+    ++n;
+    message.remove_prefix(1);
+  }
+  return n;
+}
+
 // One block: the report, its findings, the two file names and every
 // message with its NUL, so that one free releases it.
 bw_report* make_report(std::string_view text, const char* word_file,
@@ -413,7 +437,7 @@ bw_report* make_report(std::string_view text, const char* word_file,
     ParsedFinding f;
     if (!parse_finding(line, found, &f)) return;
     ++count;
-    text_bytes += f.message.size() + 1;
+    text_bytes += rename_files(f.message, found, shown, nullptr) + 1;
   });
   size_t head = sizeof(bw_report) + count * sizeof(bw_finding);
   char* block = static_cast<char*>(malloc(head + text_bytes));
@@ -436,10 +460,10 @@ bw_report* make_report(std::string_view text, const char* word_file,
   each_line(text, [&](std::string_view line) {
     ParsedFinding f;
     if (!parse_finding(line, found, &f)) return;
-    memcpy(strings, f.message.data(), f.message.size());
-    strings[f.message.size()] = '\0';
+    size_t n = rename_files(f.message, found, shown, strings);
+    strings[n] = '\0';
     findings[i++] = bw_finding{names[f.which], f.line, f.severity, strings};
-    strings += f.message.size() + 1;
+    strings += n + 1;
     (f.severity == BW_SEVERITY_ERROR ? report->errors : report->warnings)++;
   });
   return report;

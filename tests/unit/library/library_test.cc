@@ -313,6 +313,18 @@ TEST_F(Library, VerifyGivesTheCommandLinesFindings) {
                          std::to_string(report->warnings) + " warning"),
             std::string::npos);
   bw_report_free(report);
+
+  // Texts in memory are named for what they are, in messages too.
+  bw_set* texts = open_texts(read_file(words), read_file(structures));
+  ASSERT_EQ(bw_verify(texts, nullptr, &report), BW_OK);
+  std::string named;
+  for (size_t i = 0; i < report->count; ++i)
+    named += std::string(report->findings[i].file) + ": " +
+             report->findings[i].message + "\n";
+  bw_report_free(report);
+  EXPECT_NE(named.find("words: the -ly form"), std::string::npos) << named;
+  EXPECT_NE(named.find("structures: unknown keyword"), std::string::npos) << named;
+  EXPECT_NE(named.find("(needed by structures:3)"), std::string::npos) << named;
 }
 
 TEST_F(Library, TraceIsTheCommandLinesTrace) {
