@@ -37,8 +37,9 @@ int main(void) {
   /* A noun, an adjective and a template that asks for a verb there is
    * none of. */
   static const char words[] = "1 teapot\n16 purple\n";
-  static const char structures[] = "- the only template\n:@=ADJ\n:#=VERB\n"
-                                   "The @ teapot likes to #.\n";
+  static const char structures[] =
+      "- the only template\n:@=ADJ\n:#=VERB\n"
+      "The @ teapot likes to #.\n";
   status = bw_open_texts(words, strlen(words), structures, strlen(structures),
                          &set, &error);
   if (status != BW_OK) return fail(error.message, status);
@@ -54,7 +55,8 @@ int main(void) {
     printf("%s: %s\n", f->severity == BW_SEVERITY_ERROR ? "error" : "warning",
            f->message);
   }
-  printf("%d errors, %d warnings\n", (int)report->errors, (int)report->warnings);
+  printf("%d errors, %d warnings\n", (int)report->errors,
+         (int)report->warnings);
   int ok = report->errors > 0;
   bw_report_free(report);
   bw_close(set);

@@ -38,18 +38,18 @@ const char* bw_version(void);
 
 typedef enum bw_status {
   BW_OK = 0,
-  BW_E_ARGUMENT = 1,    /* a null pointer, an unknown option, a bad value */
-  BW_E_NOT_FOUND = 2,   /* no such data file, or no theme of that name */
-  BW_E_OPEN = 3,        /* the file exists but cannot be opened */
-  BW_E_READ = 4,        /* reading a data file failed */
-  BW_E_BAD_MASK = 5,    /* a word-file mask that is not a number */
-  BW_E_NO_MEMORY = 6,   /* the data or the text does not fit in memory */
-  BW_E_TRUNCATED = 7,   /* the caller's buffer holds only the text's start */
-  BW_E_STOPPED = 8,     /* the write callback asked to stop */
-  BW_E_NO_TEXT = 9,     /* the set yields no sentence (no templates, and
-                           built-ins off) */
+  BW_E_ARGUMENT = 1,     /* a null pointer, an unknown option, a bad value */
+  BW_E_NOT_FOUND = 2,    /* no such data file, or no theme of that name */
+  BW_E_OPEN = 3,         /* the file exists but cannot be opened */
+  BW_E_READ = 4,         /* reading a data file failed */
+  BW_E_BAD_MASK = 5,     /* a word-file mask that is not a number */
+  BW_E_NO_MEMORY = 6,    /* the data or the text does not fit in memory */
+  BW_E_TRUNCATED = 7,    /* the caller's buffer holds only the text's start */
+  BW_E_STOPPED = 8,      /* the write callback asked to stop */
+  BW_E_NO_TEXT = 9,      /* the set yields no sentence (no templates, and
+                            built-ins off) */
   BW_E_UNSUPPORTED = 10, /* an option value this build does not have */
-  BW_E_BUSY = 11        /* a call made from inside a write callback */
+  BW_E_BUSY = 11         /* a call made from inside a write callback */
 } bw_status;
 
 /* A sentence of plain English for a status, never NULL ("unknown status"
@@ -67,7 +67,7 @@ typedef struct bw_error {
   char message[BW_ERROR_TEXT_BYTES];
 } bw_error;
 
-/* --- Sets ------------------------------------------------------------------ */
+/* --- Sets ---------------------------------------------------------------- */
 
 typedef struct bw_set bw_set;
 
@@ -167,7 +167,7 @@ void bw_options_init(bw_options* options);
 bw_status bw_options_set(bw_options* options, const char* name,
                          const char* value);
 
-/* --- Generation ----------------------------------------------------------- */
+/* --- Generation --------------------------------------------------------- */
 
 /* One run into the caller's buffer: the text and a NUL after it.
  * *length (when not NULL) is the whole text's length without the NUL, also
@@ -189,7 +189,10 @@ bw_status bw_generate_to(bw_set* set, const bw_options* options,
 
 /* --- VERIFY: findings about the data ------------------------------------- */
 
-typedef enum bw_severity { BW_SEVERITY_ERROR = 0, BW_SEVERITY_WARNING = 1 } bw_severity;
+typedef enum bw_severity {
+  BW_SEVERITY_ERROR = 0,
+  BW_SEVERITY_WARNING = 1
+} bw_severity;
 
 /* One finding of VERIFY. file is the word file or the structure file as
  * the set was opened ("words" and "structures" for texts); line is 0 when
@@ -212,8 +215,7 @@ typedef struct bw_report {
  * the caller frees with bw_report_free. Of the options only forced_choice
  * and no_builtin matter. A set with errors is still BW_OK: the report says
  * so. The findings keep the command line's order. */
-bw_status bw_verify(bw_set* set, const bw_options* options,
-                    bw_report** report);
+bw_status bw_verify(bw_set* set, const bw_options* options, bw_report** report);
 void bw_report_free(bw_report* report);
 
 /* --- TRACE: where each sentence came from -------------------------------- */
@@ -221,8 +223,8 @@ void bw_report_free(bw_report* report);
 /* The command line's TRACE report for a run with these options (each
  * sentence on a line, followed by indented lines that say where its
  * template, values and words came from), written through the callback. */
-bw_status bw_trace_to(bw_set* set, const bw_options* options,
-                      bw_write_fn write, void* context);
+bw_status bw_trace_to(bw_set* set, const bw_options* options, bw_write_fn write,
+                      void* context);
 
 #ifdef __cplusplus
 }

@@ -125,10 +125,14 @@ bw_status read_options(const bw_options* given, bw_options* o) {
     int32_t value, low, high;
   };
   const Range ranges[] = {
-      {o->lines, 1, INT32_MAX},          {o->width, 1, 32767},
-      {o->margin, 0, 128},               {o->indent, 0, 128},
-      {o->paragraph_chance, 1, 32767},   {o->main_color, 0, 15},
-      {o->header_color, -1, 15},         {o->format, 0, BW_FORMAT_JSON},
+      {o->lines, 1, INT32_MAX},
+      {o->width, 1, 32767},
+      {o->margin, 0, 128},
+      {o->indent, 0, 128},
+      {o->paragraph_chance, 1, 32767},
+      {o->main_color, 0, 15},
+      {o->header_color, -1, 15},
+      {o->format, 0, BW_FORMAT_JSON},
       {o->units, 0, BW_UNITS_WORDS},
   };
   for (const Range& r : ranges)
@@ -141,7 +145,9 @@ bw_status read_options(const bw_options* given, bw_options* o) {
   return BW_OK;
 }
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+char lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+}
 
 bool same_word(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -300,9 +306,8 @@ bw_status run_to_callback(bw_set* set, const bw_options* given, BridgeRun run,
   if (status != BW_OK) return status;
   CallbackOutput out{write, context};
   state.in_run = true;
-  BridgeResult result =
-      bridge_run(bridge_set(set), o, run, BridgeOutput{write_to_callback, &out},
-                 nullptr);
+  BridgeResult result = bridge_run(
+      bridge_set(set), o, run, BridgeOutput{write_to_callback, &out}, nullptr);
   if (result.status == BW_OK && out.used > 0 &&
       out.write(out.context, state.chunk, out.used) != 0)
     result.status = BW_E_STOPPED;
@@ -477,18 +482,30 @@ const char* bw_version(void) { return BW_VERSION_STRING; }
 
 const char* bw_status_message(bw_status status) {
   switch (status) {
-    case BW_OK: return "success";
-    case BW_E_ARGUMENT: return "an argument is missing, unknown or out of range";
-    case BW_E_NOT_FOUND: return "no such data file or theme";
-    case BW_E_OPEN: return "a data file cannot be opened";
-    case BW_E_READ: return "a data file cannot be read";
-    case BW_E_BAD_MASK: return "a word-file mask is not a number";
-    case BW_E_NO_MEMORY: return "out of memory";
-    case BW_E_TRUNCATED: return "the buffer holds only the start of the text";
-    case BW_E_STOPPED: return "the write callback stopped the run";
-    case BW_E_NO_TEXT: return "the set yields no sentence";
-    case BW_E_UNSUPPORTED: return "an option value this build does not have";
-    case BW_E_BUSY: return "a call from inside a write callback";
+    case BW_OK:
+      return "success";
+    case BW_E_ARGUMENT:
+      return "an argument is missing, unknown or out of range";
+    case BW_E_NOT_FOUND:
+      return "no such data file or theme";
+    case BW_E_OPEN:
+      return "a data file cannot be opened";
+    case BW_E_READ:
+      return "a data file cannot be read";
+    case BW_E_BAD_MASK:
+      return "a word-file mask is not a number";
+    case BW_E_NO_MEMORY:
+      return "out of memory";
+    case BW_E_TRUNCATED:
+      return "the buffer holds only the start of the text";
+    case BW_E_STOPPED:
+      return "the write callback stopped the run";
+    case BW_E_NO_TEXT:
+      return "the set yields no sentence";
+    case BW_E_UNSUPPORTED:
+      return "an option value this build does not have";
+    case BW_E_BUSY:
+      return "a call from inside a write callback";
   }
   return "unknown status";
 }
@@ -555,8 +572,7 @@ bw_status bw_open_theme(const char* name, bw_set** out, bw_error* error) {
                          sizeof set->word_file)) {
     free_set(set);
     bw_status status = fail(error, BW_E_NOT_FOUND, "no theme of that name");
-    if (error != nullptr)
-      strncpy(error->file, name, sizeof error->file - 1);
+    if (error != nullptr) strncpy(error->file, name, sizeof error->file - 1);
     return status;
   }
   return finish_open(set, out, error);
@@ -591,7 +607,8 @@ bw_status bw_options_set(bw_options* options, const char* name,
     int64_t n = 0;
     switch (option.kind) {
       case OptionKind::Number:
-        if (!read_integer(text, option.low, option.high, &n)) return BW_E_ARGUMENT;
+        if (!read_integer(text, option.low, option.high, &n))
+          return BW_E_ARGUMENT;
         *f = static_cast<int32_t>(n);
         if (option.switches_colors) options->colors = 1;
         return BW_OK;
@@ -600,14 +617,18 @@ bw_status bw_options_set(bw_options* options, const char* name,
         *f = v;
         return BW_OK;
       case OptionKind::Seed:
-        if (!read_integer(text, INT32_MIN, UINT32_MAX, &n)) return BW_E_ARGUMENT;
+        if (!read_integer(text, INT32_MIN, UINT32_MAX, &n))
+          return BW_E_ARGUMENT;
         options->seed = static_cast<uint32_t>(n);
         options->seed_given = 1;
         return BW_OK;
       case OptionKind::Eol:
-        if (same_word(text, "LF")) *f = 1;
-        else if (same_word(text, "CRLF")) *f = 0;
-        else return BW_E_ARGUMENT;
+        if (same_word(text, "LF"))
+          *f = 1;
+        else if (same_word(text, "CRLF"))
+          *f = 0;
+        else
+          return BW_E_ARGUMENT;
         return BW_OK;
       case OptionKind::Format:
         if (!read_word(text, k_format_names, 5, &v)) return BW_E_ARGUMENT;
@@ -633,8 +654,9 @@ bw_status bw_generate(bw_set* set, const bw_options* given, char* buffer,
   if (status != BW_OK) return status;
   BufferOutput out{buffer, capacity};
   state.in_run = true;
-  BridgeResult result = bridge_run(bridge_set(set), o, BridgeRun::Text,
-                                   BridgeOutput{write_to_buffer, &out}, nullptr);
+  BridgeResult result =
+      bridge_run(bridge_set(set), o, BridgeRun::Text,
+                 BridgeOutput{write_to_buffer, &out}, nullptr);
   state.in_run = false;
   if (capacity > 0)
     buffer[out.length < capacity - 1 ? out.length : capacity - 1] = '\0';
@@ -649,8 +671,8 @@ bw_status bw_generate_to(bw_set* set, const bw_options* options,
   return run_to_callback(set, options, BridgeRun::Text, write, context);
 }
 
-bw_status bw_trace_to(bw_set* set, const bw_options* options,
-                      bw_write_fn write, void* context) {
+bw_status bw_trace_to(bw_set* set, const bw_options* options, bw_write_fn write,
+                      void* context) {
   return run_to_callback(set, options, BridgeRun::Trace, write, context);
 }
 

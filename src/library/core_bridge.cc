@@ -6,9 +6,9 @@
 
 #include <initializer_list>
 
+#include "authoring/load_index.h"
 #include "authoring/trace.h"
 #include "authoring/verify.h"
-#include "authoring/load_index.h"
 #include "driver/driver.h"
 #include "driver/themes.h"
 #include "library/data_directory.h"
@@ -66,7 +66,8 @@ void join_text(char* to, size_t capacity,
                std::initializer_list<std::string_view> pieces) {
   size_t n = 0;
   for (std::string_view piece : pieces) {
-    size_t take = piece.size() < capacity - 1 - n ? piece.size() : capacity - 1 - n;
+    size_t take =
+        piece.size() < capacity - 1 - n ? piece.size() : capacity - 1 - n;
     memcpy(to + n, piece.data(), take);
     n += take;
   }
@@ -193,10 +194,10 @@ void start_run(const bw_options& options, bool keep_loaded_set) {
   capture_diagnostics_to_for_testing(swallow, nullptr);
   set_exit_handler_for_testing(catch_exit);
   LocalTime now = local_time();
-  set_random_seed(options.seed_given != 0
-                      ? options.seed
-                      : seed_from_clock(now.hour, now.minute, now.second,
-                                        now.hundredths));
+  set_random_seed(
+      options.seed_given != 0
+          ? options.seed
+          : seed_from_clock(now.hour, now.minute, now.second, now.hundredths));
   set_sentence_sink(write_sentence);
   apply_options(options, &mutable_settings());
 }

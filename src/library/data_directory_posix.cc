@@ -63,7 +63,8 @@ void find_data_directory() {
         parent[1] = '\0';
         if (join(candidate, sizeof candidate, path, "share/babblewright/") &&
             is_directory(candidate)) {
-          join(state.data_directory, sizeof state.data_directory, candidate, "");
+          join(state.data_directory, sizeof state.data_directory, candidate,
+               "");
           return;
         }
         parent[0] = '\0';
@@ -87,7 +88,8 @@ const char* library_temp_directory() {
   const char* base = getenv("TMPDIR");
   if (base == nullptr || base[0] != '/') base = "/tmp";
   char pattern[PATH_MAX];
-  if (!join(pattern, sizeof pattern, base, "/babblewright-XXXXXX")) return nullptr;
+  if (!join(pattern, sizeof pattern, base, "/babblewright-XXXXXX"))
+    return nullptr;
   if (mkdtemp(pattern) == nullptr) return nullptr;
   join(state.temp_directory, sizeof state.temp_directory, pattern, "");
   return state.temp_directory;

@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const char* text = reinterpret_cast<const char*>(data);
   const char* split = static_cast<const char*>(memchr(text, 0, size));
-  size_t words_size = split != nullptr ? static_cast<size_t>(split - text) : size;
+  size_t words_size =
+      split != nullptr ? static_cast<size_t>(split - text) : size;
   const char* structures = split != nullptr ? split + 1 : text + size;
   size_t structures_size = static_cast<size_t>(text + size - structures);
 

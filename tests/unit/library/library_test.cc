@@ -42,13 +42,16 @@ struct OptionCase {
 const OptionCase k_option_cases[] = {
     {{}, {}},
     {{"L=30", "W=50", "M=3", "I=0", "P=2"},
-     {{"lines", "30"}, {"width", "50"}, {"margin", "3"}, {"indent", "0"},
+     {{"lines", "30"},
+      {"width", "50"},
+      {"margin", "3"},
+      {"indent", "0"},
       {"paragraph_chance", "2"}}},
     {{"Q", "EOL=LF", "L=12"}, {{"quiet", "1"}, {"eol", "LF"}, {"L", "12"}}},
-    {{"C=12", "H=3", "L=5"}, {{"main_color", "12"}, {"header_color", "3"},
-                             {"lines", "5"}}},
-    {{"NOBUILTIN", "DO=2", "L=8"}, {{"no_builtin", "yes"}, {"DO", "2"},
-                                    {"lines", "8"}}},
+    {{"C=12", "H=3", "L=5"},
+     {{"main_color", "12"}, {"header_color", "3"}, {"lines", "5"}}},
+    {{"NOBUILTIN", "DO=2", "L=8"},
+     {{"no_builtin", "yes"}, {"DO", "2"}, {"lines", "8"}}},
     {{"W=1", "L=3"}, {{"width", "1"}, {"lines", "3"}}},
 };
 
@@ -108,13 +111,14 @@ TEST_F(Library, TextEqualsTheCommandLinesForEverySetOptionAndSeed) {
         std::vector<std::string> arguments = c.arguments;
         arguments.push_back("FW=" + words);
         arguments.push_back("FS=" + structures);
-        arguments.push_back("SEED=" + std::to_string(static_cast<int32_t>(seed)));
+        arguments.push_back("SEED=" +
+                            std::to_string(static_cast<int32_t>(seed)));
         RunResult cli = run_babblewright(arguments);
         ASSERT_EQ(cli.exit_code, 0) << cli.err;
         TextRun run = generate(set, options_of(c, seed));
         EXPECT_EQ(run.status, BW_OK);
-        EXPECT_EQ(run.text, cli.out)
-            << theme << " seed " << seed << " " << testing::PrintToString(arguments);
+        EXPECT_EQ(run.text, cli.out) << theme << " seed " << seed << " "
+                                     << testing::PrintToString(arguments);
       }
     }
   }
@@ -132,7 +136,8 @@ TEST_F(Library, TextsInMemoryGiveWhatTheirFilesGive) {
 
 TEST_F(Library, TwoSetsOpenAtOnceGiveWhatTwoSeparateRunsGive) {
   bw_set* a = open_files(shipped("space", ".dct"), shipped("space", ".sen"));
-  bw_set* b = open_texts("1 teapot\n16 purple\n", "- one\n:@=ADJ\nThe @ teapot.\n");
+  bw_set* b =
+      open_texts("1 teapot\n16 purple\n", "- one\n:@=ADJ\nThe @ teapot.\n");
   bw_options o = options_of(k_option_cases[0], 3);
   std::string a_alone = generate(a, o).text;
   std::string b_alone = generate(b, o).text;
@@ -154,7 +159,8 @@ TEST_F(Library, FailedOpensSayWhyAndLeaveNoSet) {
     bw_status status;
     const char* in_message;
   } cases[] = {
-      {"missing word file", temp_ + "/none.dct", good, BW_E_NOT_FOUND, "none.dct"},
+      {"missing word file", temp_ + "/none.dct", good, BW_E_NOT_FOUND,
+       "none.dct"},
       {"missing structure file", bad_mask, temp_ + "/none.sen", BW_E_NOT_FOUND,
        "none.sen"},
       {"a directory", temp_, good, BW_E_OPEN, ""},
@@ -165,8 +171,9 @@ TEST_F(Library, FailedOpensSayWhyAndLeaveNoSet) {
   for (const Case& c : cases) {
     bw_set* set = reinterpret_cast<bw_set*>(1);
     bw_error error;
-    EXPECT_EQ(bw_open_files(c.words.c_str(), c.structures.c_str(), &set, &error),
-              c.status)
+    EXPECT_EQ(
+        bw_open_files(c.words.c_str(), c.structures.c_str(), &set, &error),
+        c.status)
         << c.what;
     EXPECT_EQ(set, nullptr) << c.what;
     EXPECT_EQ(error.status, c.status) << c.what;
@@ -175,7 +182,8 @@ TEST_F(Library, FailedOpensSayWhyAndLeaveNoSet) {
   }
   bw_set* set = nullptr;
   EXPECT_EQ(bw_open_theme("no-such-theme", &set, nullptr), BW_E_NOT_FOUND);
-  EXPECT_EQ(bw_open_texts("1 a\n$zz b\n", 8, "", 0, &set, nullptr), BW_E_BAD_MASK);
+  EXPECT_EQ(bw_open_texts("1 a\n$zz b\n", 8, "", 0, &set, nullptr),
+            BW_E_BAD_MASK);
   EXPECT_EQ(bw_open_files(nullptr, "x", &set, nullptr), BW_E_ARGUMENT);
   EXPECT_EQ(bw_open_files("x", "y", nullptr, nullptr), BW_E_ARGUMENT);
 }
@@ -184,7 +192,8 @@ TEST_F(Library, FailedOpensSayWhyAndLeaveNoSet) {
 TEST_F(Library, ASetWithoutTemplatesSaysItHasNoText) {
   std::string words = file("w.dct", "1 teapot\n16 purple\n");
   std::string structures = file("none.sen", "; no templates at all\n");
-  RunResult cli = run_babblewright({"FW=" + words, "FS=" + structures, "SEED=5"});
+  RunResult cli =
+      run_babblewright({"FW=" + words, "FS=" + structures, "SEED=5"});
   bw_set* set = open_files(words, structures);
   bw_set_info info;
   ASSERT_EQ(bw_set_describe(set, &info), BW_OK);
@@ -198,7 +207,8 @@ TEST_F(Library, ASetWithoutTemplatesSaysItHasNoText) {
   bw_set* empty = open_texts("1 teapot\n", "- a\n- b\n");
   o.no_builtin = 1;
   char buffer[256];
-  EXPECT_EQ(bw_generate(empty, &o, buffer, sizeof buffer, nullptr), BW_E_NO_TEXT);
+  EXPECT_EQ(bw_generate(empty, &o, buffer, sizeof buffer, nullptr),
+            BW_E_NO_TEXT);
 }
 
 TEST_F(Library, TheBufferHoldsTheTextOrItsStartAndItsLength) {
@@ -248,15 +258,24 @@ TEST_F(Library, OptionsAreReadOrRefused) {
     const char* value;
     bw_status status;
   } cases[] = {
-      {"lines", "0", BW_E_ARGUMENT},      {"LINES", "2147483647", BW_OK},
-      {"width", "32768", BW_E_ARGUMENT},  {"W", "$40", BW_OK},
-      {"margin", "129", BW_E_ARGUMENT},   {"indent", "-1", BW_E_ARGUMENT},
-      {"header_color", "-1", BW_OK},      {"main_color", "16", BW_E_ARGUMENT},
-      {"seed", "-1", BW_OK},              {"seed", "0xFFFFFFFF", BW_OK},
-      {"seed", "4294967296", BW_E_ARGUMENT}, {"seed", "12x", BW_E_ARGUMENT},
-      {"quiet", "maybe", BW_E_ARGUMENT},  {"eol", "lf", BW_OK},
-      {"eol", "CR", BW_E_ARGUMENT},       {"format", "html", BW_OK},
-      {"units", "furlongs", BW_E_ARGUMENT}, {"pause", "3", BW_E_ARGUMENT},
+      {"lines", "0", BW_E_ARGUMENT},
+      {"LINES", "2147483647", BW_OK},
+      {"width", "32768", BW_E_ARGUMENT},
+      {"W", "$40", BW_OK},
+      {"margin", "129", BW_E_ARGUMENT},
+      {"indent", "-1", BW_E_ARGUMENT},
+      {"header_color", "-1", BW_OK},
+      {"main_color", "16", BW_E_ARGUMENT},
+      {"seed", "-1", BW_OK},
+      {"seed", "0xFFFFFFFF", BW_OK},
+      {"seed", "4294967296", BW_E_ARGUMENT},
+      {"seed", "12x", BW_E_ARGUMENT},
+      {"quiet", "maybe", BW_E_ARGUMENT},
+      {"eol", "lf", BW_OK},
+      {"eol", "CR", BW_E_ARGUMENT},
+      {"format", "html", BW_OK},
+      {"units", "furlongs", BW_E_ARGUMENT},
+      {"pause", "3", BW_E_ARGUMENT},
       {"", "1", BW_E_ARGUMENT},
   };
   for (const Case& c : cases) {
@@ -293,22 +312,26 @@ TEST_F(Library, OptionsAreReadOrRefused) {
 
 TEST_F(Library, VerifyGivesTheCommandLinesFindings) {
   std::string words = file("w.dct", "1 teapot\n16 purple\n0 nothing\n");
-  std::string structures =
-      file("s.sen", "- one\n:@=ADJ\n:#=VERB\n:%=NOSUCH\nThe @ teapot likes to #.\n");
-  RunResult cli = run_babblewright({"VERIFY", "FW=" + words, "FS=" + structures});
+  std::string structures = file(
+      "s.sen", "- one\n:@=ADJ\n:#=VERB\n:%=NOSUCH\nThe @ teapot likes to #.\n");
+  RunResult cli =
+      run_babblewright({"VERIFY", "FW=" + words, "FS=" + structures});
   bw_set* set = open_files(words, structures);
   bw_report* report = nullptr;
   ASSERT_EQ(bw_verify(set, nullptr, &report), BW_OK);
   std::string lines;
   for (size_t i = 0; i < report->count; ++i) {
     const bw_finding& f = report->findings[i];
-    lines += std::string(f.file) + (f.line > 0 ? ":" + std::to_string(f.line) : "") +
+    lines += std::string(f.file) +
+             (f.line > 0 ? ":" + std::to_string(f.line) : "") +
              (f.severity == BW_SEVERITY_ERROR ? ": error: " : ": warning: ") +
              f.message + "\r\n";
   }
   EXPECT_GT(report->errors, 0);
-  EXPECT_NE(cli.out.find(lines), std::string::npos) << lines << "\n---\n" << cli.out;
-  EXPECT_EQ(static_cast<size_t>(report->errors + report->warnings), report->count);
+  EXPECT_NE(cli.out.find(lines), std::string::npos) << lines << "\n---\n"
+                                                    << cli.out;
+  EXPECT_EQ(static_cast<size_t>(report->errors + report->warnings),
+            report->count);
   EXPECT_NE(cli.out.find(std::to_string(report->errors) + " errors, " +
                          std::to_string(report->warnings) + " warning"),
             std::string::npos);
@@ -323,15 +346,16 @@ TEST_F(Library, VerifyGivesTheCommandLinesFindings) {
              report->findings[i].message + "\n";
   bw_report_free(report);
   EXPECT_NE(named.find("words: the -ly form"), std::string::npos) << named;
-  EXPECT_NE(named.find("structures: unknown keyword"), std::string::npos) << named;
+  EXPECT_NE(named.find("structures: unknown keyword"), std::string::npos)
+      << named;
   EXPECT_NE(named.find("(needed by structures:3)"), std::string::npos) << named;
 }
 
 TEST_F(Library, TraceIsTheCommandLinesTrace) {
   std::string words = shipped("fantasy", ".dct");
   std::string structures = shipped("fantasy", ".sen");
-  RunResult cli =
-      run_babblewright({"TRACE", "SEED=9", "L=6", "FW=" + words, "FS=" + structures});
+  RunResult cli = run_babblewright(
+      {"TRACE", "SEED=9", "L=6", "FW=" + words, "FS=" + structures});
   bw_set* set = open_files(words, structures);
   bw_options o = options_of(k_option_cases[0], 9);
   o.lines = 6;
@@ -343,7 +367,8 @@ TEST_F(Library, TraceIsTheCommandLinesTrace) {
 TEST_F(Library, StatusesHaveMessagesAndTheVersionIsTheHeaders) {
   EXPECT_STREQ(bw_version(), BW_VERSION_STRING);
   for (int s = BW_OK; s <= BW_E_BUSY; ++s)
-    EXPECT_STRNE(bw_status_message(static_cast<bw_status>(s)), "unknown status");
+    EXPECT_STRNE(bw_status_message(static_cast<bw_status>(s)),
+                 "unknown status");
   EXPECT_STREQ(bw_status_message(static_cast<bw_status>(99)), "unknown status");
 }
 
