@@ -71,10 +71,12 @@ typedef struct bw_error {
 
 typedef struct bw_set bw_set;
 
-/* Opens a set from two file names. A name is used as written (relative to
- * the current directory); unlike the command line, no extension is added
- * and the program's directory is not searched. On success *set is the new
- * set; otherwise *set is NULL and `error`, when not NULL, says why. */
+/* Opens a set from two file names. A relative name is taken from the
+ * current directory, and a name is matched without regard to letter case
+ * as the command line matches FW=./name; unlike the command line, no
+ * extension is added and the program's directory is not searched. On
+ * success *set is the new set; otherwise *set is NULL and `error`, when not
+ * NULL, says why. */
 bw_status bw_open_files(const char* word_file, const char* structure_file,
                         bw_set** set, bw_error* error);
 
