@@ -27,7 +27,7 @@ void add(std::string_view name, const ShortString& form) {
 }
 
 void listen(const ToolEvent& event) {
-  if (event.kind != ToolEventKind::WordRecord ||
+  if (!event.is(WordFileEvent::Record) ||
       event.detail != static_cast<int32_t>(WordRecordFate::Stored))
     return;
   int mask = event.number & settings().forms_mask;

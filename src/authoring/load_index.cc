@@ -17,19 +17,19 @@ LoadIndexState state;
 void listen(const ToolEvent& event) {
   LoadIndex& index = state.index;
   switch (event.kind) {
-    case ToolEventKind::WordRecord:
+    case tool_event_type(WordFileEvent::Record):
       index.word_lines = std::max(index.word_lines, event.line);
       if (event.detail == static_cast<int32_t>(WordRecordFate::Stored) &&
           index.word_count < k_max_total_words) {
-        index.word_at[index.word_count] = event.word;
+        index.word_at[index.word_count] = event.record;
         index.word_line[index.word_count++] = event.line;
       }
       break;
-    case ToolEventKind::WordMaskInvalid:
-    case ToolEventKind::WordTextCut:
+    case tool_event_type(WordFileEvent::MaskInvalid):
+    case tool_event_type(WordFileEvent::TextCut):
       index.word_lines = std::max(index.word_lines, event.line);
       break;
-    case ToolEventKind::StructureLine:
+    case tool_event_type(StructureFileEvent::Line):
       index.structure_lines = event.line;
       if (event.detail == static_cast<int32_t>(StructureLineFate::Stored) &&
           index.structure_count < k_max_stored_lines)

@@ -75,6 +75,7 @@ void main_sequence(int argc, char** argv) {
   read_command_line(argc, argv);
   const Settings& s = settings();
   if (s.seed_given) set_random_seed(s.seed);
+  set_line_options(line_options_of(s));
   if (s.list_themes) {
     write_theme_list(theme_directories_from_environment(state.data_directory));
     finish_run(0);
@@ -88,6 +89,7 @@ void main_sequence(int argc, char** argv) {
   if (s.forms && !s.show_help) finish_run(list_word_forms());
   if (s.trace && !s.show_help) {
     mutable_settings().pause_rate = 0;
+    set_line_options(line_options_of(s));
     start_trace();
   }
 
@@ -148,6 +150,7 @@ void generate_text() {
     write_line("");
   }
   set_color(s.main_color);
+  set_layout(layout_of(s));
   start_paragraph();
   set_line_number(1);
   load_structures();

@@ -40,11 +40,11 @@ constexpr int k_sample_indent = 6;
 constexpr int k_sample_tries = 8;
 
 void note_bad_mask(const ToolEvent& event) {
-  if (event.kind == ToolEventKind::WordMaskInvalid) state.bad_mask = true;
+  if (event.is(WordFileEvent::MaskInvalid)) state.bad_mask = true;
 }
 
-void keep_first_piece(const ShortString& piece) {
-  if (state.sample.empty()) state.sample = trim(piece);
+void keep_first_piece(std::string_view piece) {
+  if (state.sample.empty()) state.sample = trim(ShortString(piece));
 }
 
 bool ends_with_ignoring_case(const ShortString& text, std::string_view end) {

@@ -104,7 +104,7 @@ StructureLoad report_insufficient_memory(size_t largest) {
 
 void report_line(int64_t line_number, const ShortString& line, int position,
                  StructureLineFate fate) {
-  ToolEvent event(ToolEventKind::StructureLine);
+  ToolEvent event(StructureFileEvent::Line);
   event.line = static_cast<int32_t>(line_number);
   event.text = line.view();
   event.number = position;
@@ -113,14 +113,14 @@ void report_line(int64_t line_number, const ShortString& line, int position,
 }
 
 void report_stop(int64_t line_number, StructureLineFate why) {
-  ToolEvent event(ToolEventKind::StructureStop);
+  ToolEvent event(StructureFileEvent::Stop);
   event.line = static_cast<int32_t>(line_number);
   event.detail = static_cast<int32_t>(why);
   report_to_tool(event);
 }
 
 void report_cut(int64_t line_number) {
-  ToolEvent event(ToolEventKind::StructureLineCut);
+  ToolEvent event(StructureFileEvent::LineCut);
   event.line = static_cast<int32_t>(line_number);
   report_to_tool(event);
 }

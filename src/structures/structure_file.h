@@ -118,3 +118,22 @@ enum class StructureLoad {
 // read is a run-time error. Shows "- Sentences -" on the status line, its
 // spinner turned every 256 lines.
 StructureLoad load_structure_file();
+
+// What the loader reports to a listening tool.
+enum class StructureFileEvent : uint16_t {
+  // line, text (trimmed), number (the store position, or -1 when not
+  // stored), detail (a StructureLineFate).
+  Line = 0x0200,
+  LineCut,  // line: the line ran past 255 characters
+  // Reading stopped before the end of the file: line (the last line read),
+  // detail (a StructureLineFate: StoreFull or TemplateLimit).
+  Stop,
+};
+
+enum class StructureLineFate : uint8_t {
+  Stored,
+  Blank,
+  Comment,
+  StoreFull,      // it does not fit; reading stops
+  TemplateLimit,  // the last header that is read
+};

@@ -126,7 +126,7 @@ int16_t read_mask(const ShortString& file_name, int line) {
   if (too_long || !parse_number(std::string_view(token, length), &value)) {
     if (!tool_hook.read_bad_masks_as_zero) invalid_mask(file_name, line);
     if (state.reporting) {
-      ToolEvent event(ToolEventKind::WordMaskInvalid);
+      ToolEvent event(WordFileEvent::MaskInvalid);
       event.line = line;
       event.text = std::string_view(token, length);
       report_to_tool(event);
@@ -258,13 +258,13 @@ void allocate_lists() {
 
 void report_fate(const Record& record, WordRecordFate fate,
                  const unsigned char* word) {
-  ToolEvent event(ToolEventKind::WordRecord);
+  ToolEvent event(WordFileEvent::Record);
   event.line = record.line;
   event.number = record.mask;
   event.detail = static_cast<int32_t>(fate);
   event.text =
       std::string_view(state.text + record.start, record.end - record.start);
-  event.word = word;
+  event.record = word;
   report_to_tool(event);
 }
 
@@ -273,7 +273,7 @@ void report_fate(const Record& record, WordRecordFate fate,
 void report_record(const Record& record, const int32_t* counts,
                    int32_t total) {
   if (record.cut) {
-    ToolEvent event(ToolEventKind::WordTextCut);
+    ToolEvent event(WordFileEvent::TextCut);
     event.line = record.line;
     report_to_tool(event);
   }
@@ -326,9 +326,8 @@ void store_pass(const ShortString& file_name, const int32_t* first_counts) {
     word[0] = static_cast<unsigned char>(length);
     std::memcpy(word + 1, state.text + record.start, length);
     if (has_high_byte(state.text + record.start, length)) note_multibyte_text();
-    // While a tool listens every draw must reach the reporting path.
-    bool plain = !state.reporting &&
-                 !needs_expansion(std::string_view(state.text + record.start, length));
+    bool plain =
+        !needs_expansion(std::string_view(state.text + record.start, length));
     for_each_category(record.mask, [&](int k) {
       int i = store.filled_count[k]++;
       store.word_lists[k][i] = word;

@@ -22,6 +22,8 @@
 // RuntimeError::HeapOverflow. A word that does not fit is skipped quietly.
 #pragma once
 
+#include <cstdint>
+
 #include "util/short_string.h"
 
 // False only when the file does not exist (after writing "Word file
@@ -31,3 +33,21 @@
 // true when it was read, whatever it held. With show_report the words
 // report follows the load.
 bool load_word_file(const ShortString& file_name, bool show_report);
+
+// What the loader reports to a listening tool, in the pass that stores.
+enum class WordFileEvent : uint16_t {
+  // line, text (the trimmed word), number (the mask), detail (a
+  // WordRecordFate), record (the stored word, when stored).
+  Record = 0x0100,
+  MaskInvalid,  // line, text (the token); the record reads as mask 0
+  TextCut,      // line: the word text ran past 255 characters
+};
+
+enum class WordRecordFate : uint8_t {
+  Stored,
+  Empty,         // no word after the mask
+  NotPositive,   // mask 0 or below
+  CategoryFull,  // a category it names holds its most words already
+  TotalFull,     // the file has given its most words already
+  NoMemory,      // the arena has no room for it
+};

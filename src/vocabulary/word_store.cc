@@ -9,6 +9,7 @@ constexpr const char* k_report_names[k_category_count] = {
     "PresentVerbs", "States",       "Places",      "-ness's",     "Plverbs",
     "Names",        "Prepositions", "Exclams",     "Transitions",
 };
+static_assert(k_report_names[k_category_count - 1] != nullptr);
 
 }  // namespace
 

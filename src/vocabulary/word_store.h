@@ -29,6 +29,8 @@ enum class WordCategory : int {
   Transitions,
 };
 constexpr int k_category_count = 14;
+static_assert(static_cast<int>(WordCategory::Transitions) ==
+              k_category_count - 1);
 
 // The bits of a word file mask that name categories; bit 14 names none.
 constexpr int k_category_mask_bits = (1 << k_category_count) - 1;

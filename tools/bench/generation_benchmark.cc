@@ -92,7 +92,7 @@ void prepare() {
 }
 
 int64_t sink_bytes = 0;
-void discard(const ShortString& piece) { sink_bytes += piece.length(); }
+void discard(std::string_view piece) { sink_bytes += piece.size(); }
 
 void BM_SentencesIntoDiscardingSink(benchmark::State& state) {
   prepare();

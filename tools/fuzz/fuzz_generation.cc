@@ -25,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.width = 40;
   s.paragraph_chance = 3;
   set_sentence_sink(write_sentence);
+  set_layout(layout_of(s));
   if (setjmp(fuzz_exit_point) == 0 &&
       load_word_file(ShortString(words.c_str()), false) &&
       load_structure_file() == StructureLoad::Loaded) {

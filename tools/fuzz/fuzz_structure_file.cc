@@ -6,7 +6,7 @@
 #include "util/settings.h"
 
 namespace {
-void discard(const ShortString&) {}
+void discard(std::string_view) {}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -16,8 +16,8 @@ namespace {
 using Pieces = std::vector<std::string>;
 
 Pieces* captured_pieces = nullptr;
-void capture_piece(const ShortString& piece) {
-  captured_pieces->push_back(std::string(piece.view()));
+void capture_piece(std::string_view piece) {
+  captured_pieces->push_back(std::string(piece));
 }
 
 // Templates 1 and 2 end at the next header, so they make no draw.
