@@ -200,6 +200,7 @@ void start_run(const bw_options& options, bool keep_loaded_set) {
           : seed_from_clock(now.hour, now.minute, now.second, now.hundredths));
   set_sentence_sink(write_sentence);
   apply_options(options, &mutable_settings());
+  set_line_options(line_options_of(settings()));
 }
 
 void end_run() {
