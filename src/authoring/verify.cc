@@ -151,7 +151,7 @@ void check_stored_word(const ToolEvent& event) {
     word_finding(line, false, "mask ", number(mask),
                  " has bit 14 set, which names no category");
   check_word_characters(line, word, word_sink);
-  note_long_word(line, event.word, mask);
+  note_long_word(line, event.record, mask);
   for (char c : word) {
     int p = slot_code_index(c);
     if (p >= 0) need(p, true, line);
