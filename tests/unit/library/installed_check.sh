@@ -50,4 +50,11 @@ done
 pc="$(find "$root" -name babblewright.pc)"
 PKG_CONFIG_SYSROOT_DIR="$root" PKG_CONFIG_LIBDIR="$(dirname "$pc")" \
   build_and_run packages "$(dirname "$(dirname "$pc")")"
+# The Python module of the users' package, with the library beside it.
+python="$(command -v /usr/bin/python3 || command -v python3)"
+PYTHONPATH="$root/usr/lib/python3/dist-packages" "$python" -c '
+import babblewright, sys
+text = babblewright.generate(theme="gothic", seed=1, lines=3)
+sys.exit(0 if babblewright.__file__.startswith(sys.argv[1]) and len(text.split()) > 10 else 1)
+' "$root" || { echo "packages: the Python module does not run"; exit 1; }
 echo "ok: the packages"
