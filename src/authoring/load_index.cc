@@ -11,8 +11,10 @@ namespace {
 struct LoadIndexState {
   LoadIndex index;
   ToolListener also = nullptr;
+  ToolLoads loads;
 };
-LoadIndexState state;
+// Set at compile time: a run without a tool touches none of its pages.
+constinit LoadIndexState state;
 
 void listen(const ToolEvent& event) {
   LoadIndex& index = state.index;
@@ -65,9 +67,14 @@ int32_t word_line_of(const unsigned char* word) {
   return index.word_line[found - index.word_at];
 }
 
-bool load_data_files_for_tool(ToolListener also) {
+void set_tool_loads(ToolLoads loads) { state.loads = loads; }
+
+bool load_word_file_for_tool(bool bad_masks_as_zero) {
+  return state.loads.word_file(bad_masks_as_zero);
+}
+
+bool load_data_files_for_tool(ToolListener also, bool bad_masks_as_zero) {
   start_load_index(also);
-  const Settings& s = settings();
-  if (!load_word_file(s.word_file, false)) return false;
-  return load_structure_file() == StructureLoad::Loaded;
+  if (!load_word_file_for_tool(bad_masks_as_zero)) return false;
+  return state.loads.structure_file();
 }

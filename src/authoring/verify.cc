@@ -529,8 +529,7 @@ int verify_data_files() {
     readable &= check_file_text(found, false, word_sink);
   if (find_file(s.structure_file, &found))
     readable &= check_file_text(found, true, structure_sink);
-  tool_hook.read_bad_masks_as_zero = true;
-  bool loaded = load_data_files_for_tool(readable ? listen : nullptr);
+  bool loaded = load_data_files_for_tool(readable ? listen : nullptr, true);
   tool_hook = ToolHook();
   if (!loaded) return 1;
   if (readable) {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 #include "util/utf8.h"
 
@@ -75,9 +76,14 @@ class ShortString {
   // block always fits.
   static constexpr int k_block = 32;
 
-  // The first block is set, so that a copy never moves unset bytes.
-  ShortString() : length_(0), limit_(k_max_length) {
-    std::memset(chars_, 0, k_block);
+  // The first block is set, so that a copy never moves unset bytes. Made
+  // at compile time (a global), it is set whole and costs nothing at start.
+  constexpr ShortString() : length_(0), limit_(k_max_length) {
+    if (std::is_constant_evaluated()) {
+      for (char& c : chars_) c = 0;
+    } else {
+      std::memset(chars_, 0, k_block);
+    }
   }
   // As append_padded on an empty text, whose first block the copy sets.
   static ShortString from_padded(const char* text, size_t n) {

@@ -38,9 +38,7 @@ class BuiltinTest : public ModuleTest {
     init_all_modules();
     init_arena(1 << 20);
     set_sentence_sink(capture);
-    ASSERT_TRUE(load_word_file(
-        ShortString(std::string_view(write_temp_file("words.dct", contents))),
-        false));
+    ASSERT_TRUE(load_word_file(data_text_source(contents)).loaded());
   }
 
   // The one sentence of a call with the scripted draws (0 once it runs out).

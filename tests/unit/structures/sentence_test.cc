@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/driver.h"
 #include "forms/compound.h"
 #include "forms/inflection.h"
 #include "structures/structure_file.h"
@@ -40,8 +41,7 @@ class SentenceTest : public ModuleTest {
     use_structure_file(write_temp_file("talk.sen", contents));
   }
   void use_structure_file(const std::string& path) {
-    mutable_settings().structure_file = ShortString(std::string_view(path));
-    ASSERT_EQ(StructureLoad::Loaded, load_structure_file());
+    ASSERT_TRUE(load_structure_set(ShortString(std::string_view(path))));
   }
 
   // One produce_sentence call with a scripted random sequence; returns the
@@ -181,9 +181,9 @@ class SentenceWithWordsTest : public SentenceTest {
   void SetUp() override {
     SentenceTest::SetUp();
     ASSERT_TRUE(load_word_file(
-        ShortString(std::string_view(
-            source_path("tests/data/structures_one_word_each.dct"))),
-        false));
+                    data_file_source(ShortString(std::string_view(source_path(
+                        "tests/data/structures_one_word_each.dct")))))
+                    .loaded());
     clear_output();
   }
 };

@@ -110,9 +110,7 @@ TEST_F(SubstitutionTest, ProducedTextsHoldNoVariableCharacterOrMark) {
   std::string words;
   for (const char* word : {"@#$%&*", "[", "x[", "[@[", "a[#b", "<{/(", "^|?!"})
     words += "16383 " + std::string(word) + "\r\n";  // every category
-  ASSERT_TRUE(load_word_file(
-      ShortString(std::string_view(write_temp_file("codes.dct", words))),
-      false));
+  ASSERT_TRUE(load_word_file(data_text_source(words)).loaded());
   using Producer = ShortString (*)();
   const Producer producers[] = {
       produce_noun,  produce_prep,   produce_exclam, produce_plural,
