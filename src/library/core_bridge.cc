@@ -16,6 +16,7 @@
 #include "output/paragraph.h"
 #include "platform/arena.h"
 #include "platform/console.h"
+#include "platform/data_file.h"
 #include "platform/fatal.h"
 #include "platform/system.h"
 #include "structures/sentence.h"
@@ -29,29 +30,27 @@
 
 namespace {
 
-// The core still ends a run through its exit path on a run-time error (a
-// bad mask, a full arena, a failed read); the library catches that exit
-// and comes back here, and a callback's stop comes back the same way.
-// Every module is given its start values before the next run, so a run
-// left half done leaves nothing behind.
+// A callback that asks to stop comes back here through a jump out of the
+// run; so would an end of the run through the program's exit, which no
+// path below the driver takes now (the guard stays: the host process must
+// never end). Every module is given its start values before the next run,
+// so a run left half done leaves nothing behind.
 struct BridgeState {
   jmp_buf exit_point;
-  bool running = false;
   bool stopped = false;
   bw_status stop_status = BW_OK;
   int exit_code = 0;
   char exit_message[BW_ERROR_TEXT_BYTES] = {};
   BridgeOutput output;
   bool output_on = false;
+  // The set of the run under way, for the loads VERIFY makes.
+  const BridgeSet* set = nullptr;
+  bw_error* error = nullptr;
   // The set the core holds as its load left it, untouched by any run, and
   // the options that load read.
   uint64_t clean_id = 0;
   bool clean_no_builtin = false;
   int32_t clean_forced_choice = 0;
-  // The texts of a set in memory go to the loaders as files of the
-  // process's own, until the loaders read texts.
-  char word_path[256] = {};
-  char structure_path[256] = {};
 };
 BridgeState state;
 
@@ -95,22 +94,6 @@ void swallow(void*, const char*, size_t) {}
   longjmp(state.exit_point, 1);
 }
 
-bw_status status_of_exit(int exit_code) {
-  switch (exit_code) {
-    case static_cast<int>(RuntimeError::FileNotFound):
-    case 1:
-      return BW_E_NOT_FOUND;
-    case static_cast<int>(RuntimeError::AccessDenied):
-      return BW_E_OPEN;
-    case static_cast<int>(RuntimeError::InvalidNumericFormat):
-      return BW_E_BAD_MASK;
-    case static_cast<int>(RuntimeError::HeapOverflow):
-      return BW_E_NO_MEMORY;
-    default:
-      return BW_E_READ;
-  }
-}
-
 ShortString blanks(int32_t n) {
   ShortString text;
   for (int32_t i = 0; i < n; ++i) text += ' ';
@@ -135,61 +118,94 @@ void apply_options(const bw_options& o, Settings* s) {
   s->seed = o.seed;
 }
 
-// Writes a text to a file of the process's own; false when it cannot.
-bool write_private_file(char* path, size_t capacity, const char* stem,
-                        std::string_view text) {
-  if (path[0] == '\0') {
-    const char* directory = library_temp_directory();
-    if (directory == nullptr) return false;
-    join_text(path, capacity, {directory, "/", stem});
-  }
-  return library_write_file(path, text);
+DataSource source_of(const BridgeSet& set, bool words) {
+  if (set.in_memory)
+    return data_text_source(words ? set.words : set.structures);
+  return data_file_source(
+      ShortString(words ? set.word_file : set.structure_file));
 }
 
-// The set's files, checked before the loaders see them: a missing file is
-// a status here, where the command line writes a message.
-bool name_files(const BridgeSet& set, Settings* s, bw_error* error) {
-  std::string_view words = set.word_file;
-  std::string_view structures = set.structure_file;
-  if (set.in_memory) {
-    if (!write_private_file(state.word_path, sizeof state.word_path,
-                            "words.dct", set.words) ||
-        !write_private_file(state.structure_path, sizeof state.structure_path,
-                            "structures.sen", set.structures)) {
-      set_error(error, BW_E_NO_MEMORY, "", 0,
-                "the texts could not be staged for the loaders");
-      return false;
+// A load's status as the library's, with the file, the line and a
+// sentence in the error.
+bw_status fail_load(const LoadResult& result, std::string_view shown,
+                    bw_error* error) {
+  char message[BW_ERROR_TEXT_BYTES];
+  char line[16] = {};
+  bw_status status = BW_E_READ;
+  const char* what = "cannot be read";
+  switch (result.status) {
+    case LoadStatus::Loaded:
+      return BW_OK;
+    case LoadStatus::NotFound: {
+      // Not found, or found as something that is no readable file.
+      const char* problem = file_problem(ShortString(shown));
+      status = problem != nullptr && strcmp(problem, strerror(ENOENT)) != 0
+                   ? BW_E_OPEN
+                   : BW_E_NOT_FOUND;
+      what = problem != nullptr ? problem : strerror(ENOENT);
+      break;
     }
-    words = state.word_path;
-    structures = state.structure_path;
+    case LoadStatus::ReadFailed:
+      break;
+    case LoadStatus::BadMask:
+      status = BW_E_BAD_MASK;
+      what = "a mask that is not a number";
+      join_text(line, sizeof line, {":", number_to_text(result.line).view()});
+      break;
+    case LoadStatus::NoMemory:
+      status = BW_E_NO_MEMORY;
+      what = "does not fit in memory";
+      break;
   }
-  s->word_file = s->word_file_as_given = ShortString(words);
-  s->structure_file = s->structure_file_as_given = ShortString(structures);
-  const std::string_view shown[2] = {set.word_file, set.structure_file};
-  const ShortString* names[2] = {&s->word_file, &s->structure_file};
-  for (int i = 0; i < 2; ++i) {
-    const char* problem = file_problem(*names[i]);
-    if (problem == nullptr) continue;
-    bw_status status =
-        strcmp(problem, strerror(ENOENT)) == 0 ? BW_E_NOT_FOUND : BW_E_OPEN;
-    char message[BW_ERROR_TEXT_BYTES];
-    join_text(message, sizeof message, {shown[i], ": ", problem});
-    set_error(error, status, shown[i], 0, message);
-    return false;
-  }
-  return true;
+  join_text(message, sizeof message, {shown, line, ": ", what});
+  set_error(error, status, shown, result.line, message);
+  return status;
 }
 
-// Every module back to its start values, the console and the diagnostics
-// diverted, the exit caught: what a fresh process would have.
-void start_run(const bw_options& options, bool keep_loaded_set) {
+StructureOptions structure_options(const Settings& s) {
+  StructureOptions options;
+  options.builtins = !s.no_builtin;
+  options.force_choice = s.do_given;
+  options.forced_choice = s.do_choice;
+  return options;
+}
+
+bw_status load_words(const BridgeSet& set, bool bad_masks_as_zero,
+                     bw_error* error) {
+  WordFileOptions options;
+  options.bad_masks_as_zero = bad_masks_as_zero;
+  return fail_load(load_word_file(source_of(set, true), options), set.word_file,
+                   error);
+}
+
+bw_status load_structures(const BridgeSet& set, bw_error* error) {
+  return fail_load(
+      load_structure_file(source_of(set, false), structure_options(settings())),
+      set.structure_file, error);
+}
+
+// VERIFY loads through these, from the set of the run.
+bool load_tool_words(bool bad_masks_as_zero) {
+  return load_words(*state.set, bad_masks_as_zero, state.error) == BW_OK;
+}
+bool load_tool_structures() {
+  return load_structures(*state.set, state.error) == BW_OK;
+}
+
+// Every module back to its start values (the loaded data and the heap
+// arena with them, unless a clean load is kept), the console and the
+// diagnostics diverted, the exit caught: what a fresh process would have.
+void start_run(const BridgeSet& set, const bw_options& options,
+               bool keep_loaded_set, bw_error* error) {
   state.clean_id = 0;
+  state.set = &set;
+  state.error = error;
   if (keep_loaded_set) {
     init_settings();
   } else {
     init_all_modules();
-    init_arena(k_default_arena_bytes);
   }
+  set_tool_loads(ToolLoads{load_tool_words, load_tool_structures});
   divert_console(capture, nullptr);
   capture_diagnostics_to_for_testing(swallow, nullptr);
   set_exit_handler_for_testing(catch_exit);
@@ -199,13 +215,19 @@ void start_run(const bw_options& options, bool keep_loaded_set) {
           ? options.seed
           : seed_from_clock(now.hour, now.minute, now.second, now.hundredths));
   set_sentence_sink(write_sentence);
-  apply_options(options, &mutable_settings());
-  set_line_options(line_options_of(settings()));
+  Settings& s = mutable_settings();
+  apply_options(options, &s);
+  // The names the tools and messages show; a text has none of its own.
+  s.word_file = s.word_file_as_given = ShortString(set.word_file);
+  s.structure_file = s.structure_file_as_given =
+      ShortString(set.structure_file);
+  set_line_options(line_options_of(s));
 }
 
 void end_run() {
   state.output_on = false;
-  state.running = false;
+  state.set = nullptr;
+  state.error = nullptr;
   set_exit_handler_for_testing(nullptr);
 }
 
@@ -228,26 +250,13 @@ BridgeResult bridge_run(const BridgeSet& set, const bw_options& options,
                state.clean_id == set.id &&
                state.clean_no_builtin == (options.no_builtin != 0) &&
                state.clean_forced_choice == options.forced_choice;
-  start_run(options, reuse);
+  start_run(set, options, reuse, error);
   Settings& s = mutable_settings();
-  if (reuse) {
-    // The same names the load had; the files are not looked at again.
-    s.word_file = s.word_file_as_given = ShortString(
-        set.in_memory ? std::string_view(state.word_path) : set.word_file);
-    s.structure_file = s.structure_file_as_given =
-        ShortString(set.in_memory ? std::string_view(state.structure_path)
-                                  : set.structure_file);
-  } else if (!name_files(set, &s, error)) {
-    result.status = error != nullptr ? error->status : BW_E_NOT_FOUND;
-    end_run();
-    return result;
-  }
-  state.running = true;
   if (setjmp(state.exit_point) != 0) {
     if (state.stopped) {
       result.status = state.stop_status;
     } else {
-      result.status = status_of_exit(state.exit_code);
+      result.status = BW_E_READ;
       set_error(error, result.status, "", 0, state.exit_message);
     }
     end_run();
@@ -264,24 +273,18 @@ BridgeResult bridge_run(const BridgeSet& set, const bw_options& options,
     return result;
   }
   // As the driver's main sequence: the trace listens before the loads,
-  // two empty lines, the words, then the run, which loads the structures.
+  // two empty lines, the words, then the run.
   if (run == BridgeRun::Trace) {
     s.trace = true;
     start_trace();
   }
-  // A load that fails writes its message before it returns: that is for
-  // the command line's reader, not for the caller's text.
-  if (!reuse && !load_word_file(s.word_file, false)) {
-    result.status = BW_E_NOT_FOUND;
-    end_run();
-    return result;
-  }
-  if (!reuse && load_structure_file() != StructureLoad::Loaded) {
-    result.status = BW_E_NO_MEMORY;
-    set_error(error, result.status, set.structure_file, 0,
-              "the structure store does not fit in memory");
-    end_run();
-    return result;
+  if (!reuse) {
+    result.status = load_words(set, false, error);
+    if (result.status == BW_OK) result.status = load_structures(set, error);
+    if (result.status != BW_OK) {
+      end_run();
+      return result;
+    }
   }
   state.output_on = true;
   write_line("");
@@ -297,36 +300,22 @@ bw_status bridge_describe(const BridgeSet& set, bw_set_info* info,
   bw_options options;
   bw_options_init(&options);
   options.seed_given = 1;
-  start_run(options, false);
-  Settings& s = mutable_settings();
-  if (!name_files(set, &s, error)) {
-    end_run();
-    return error != nullptr ? error->status : BW_E_NOT_FOUND;
-  }
-  state.running = true;
+  start_run(set, options, false, error);
   if (setjmp(state.exit_point) != 0) {
-    bw_status status = status_of_exit(state.exit_code);
-    set_error(error, status, "", 0, state.exit_message);
+    set_error(error, BW_E_READ, "", 0, state.exit_message);
     end_run();
-    return status;
+    return BW_E_READ;
   }
-  bw_status status = BW_OK;
-  if (!load_word_file(s.word_file, false)) {
-    status = BW_E_NOT_FOUND;
-  } else if (load_structure_file() != StructureLoad::Loaded) {
-    status = BW_E_NO_MEMORY;
-    set_error(error, status, set.structure_file, 0,
-              "the structure store does not fit in memory");
-  } else {
+  bw_status status = load_words(set, false, error);
+  if (status == BW_OK) status = load_structures(set, error);
+  if (status == BW_OK) {
     info->words = word_store().total_words;
     info->templates = structure_table().template_count;
-  }
-  end_run();
-  if (status == BW_OK) {
     state.clean_id = set.id;
     state.clean_no_builtin = false;
     state.clean_forced_choice = 0;
   }
+  end_run();
   return status;
 }
 
@@ -348,6 +337,4 @@ void bridge_release() {
   state.clean_id = 0;
   init_all_modules();
   init_arena(0);
-  library_remove_temp_directory();
-  state.word_path[0] = state.structure_path[0] = '\0';
 }

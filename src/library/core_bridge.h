@@ -63,6 +63,6 @@ bool bridge_find_theme(std::string_view name, char* word_file,
 // The longest file name the core takes.
 size_t bridge_max_file_name();
 
-// Frees what the runs hold (the heap arena, staged files) once no set is
+// Frees what the runs hold (the loaded data, the heap arena) once no set is
 // open.
 void bridge_release();

@@ -1,6 +1,4 @@
-// The library's place on the system: the data directory installed with it
-// and, until the loaders read texts in memory, a directory of the
-// process's own for staging them.
+// The library's place on the system: the data directory installed with it.
 #pragma once
 
 #include <string_view>
@@ -11,11 +9,3 @@
 // installed into (found from where the library is loaded, so that an
 // installed tree may be moved), else the directory it was built for.
 const char* library_data_directory();
-
-// A directory of the process's own, made on first use; nullptr when none
-// can be made.
-const char* library_temp_directory();
-void library_remove_temp_directory();
-
-// Makes the file hold exactly the bytes; false when it cannot.
-bool library_write_file(const char* path, std::string_view bytes);

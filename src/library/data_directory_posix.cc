@@ -1,12 +1,10 @@
 #include "library/data_directory.h"
 
 #include <dlfcn.h>
-#include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #ifndef BABBLEWRIGHT_INSTALLED_DATA_DIR
 #define BABBLEWRIGHT_INSTALLED_DATA_DIR "/usr/share/babblewright"
@@ -17,7 +15,6 @@ namespace {
 struct PlaceState {
   bool data_found = false;
   char data_directory[PATH_MAX + 2] = {};
-  char temp_directory[PATH_MAX] = {};
 };
 PlaceState state;
 
@@ -81,42 +78,4 @@ void find_data_directory() {
 const char* library_data_directory() {
   if (!state.data_found) find_data_directory();
   return state.data_directory;
-}
-
-const char* library_temp_directory() {
-  if (state.temp_directory[0] != '\0') return state.temp_directory;
-  const char* base = getenv("TMPDIR");
-  if (base == nullptr || base[0] != '/') base = "/tmp";
-  char pattern[PATH_MAX];
-  if (!join(pattern, sizeof pattern, base, "/babblewright-XXXXXX"))
-    return nullptr;
-  if (mkdtemp(pattern) == nullptr) return nullptr;
-  join(state.temp_directory, sizeof state.temp_directory, pattern, "");
-  return state.temp_directory;
-}
-
-void library_remove_temp_directory() {
-  if (state.temp_directory[0] == '\0') return;
-  char path[PATH_MAX];
-  for (const char* name : {"/words.dct", "/structures.sen"})
-    if (join(path, sizeof path, state.temp_directory, name)) unlink(path);
-  rmdir(state.temp_directory);
-  state.temp_directory[0] = '\0';
-}
-
-bool library_write_file(const char* path, std::string_view bytes) {
-  int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  const char* p = bytes.data();
-  size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = write(fd, p, left);
-    if (n <= 0) {
-      close(fd);
-      return false;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  return close(fd) == 0;
 }

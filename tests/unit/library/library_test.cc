@@ -153,6 +153,7 @@ TEST_F(Library, TwoSetsOpenAtOnceGiveWhatTwoSeparateRunsGive) {
 TEST_F(Library, FailedOpensSayWhyAndLeaveNoSet) {
   std::string bad_mask = file("bad.dct", "1 teapot\nx12 kettle\n");
   std::string good = file("good.sen", "- a\nA sentence.\n");
+  std::string words = file("good.dct", "1 teapot\n");
   struct Case {
     const char* what;
     std::string words, structures;
@@ -161,10 +162,10 @@ TEST_F(Library, FailedOpensSayWhyAndLeaveNoSet) {
   } cases[] = {
       {"missing word file", temp_ + "/none.dct", good, BW_E_NOT_FOUND,
        "none.dct"},
-      {"missing structure file", bad_mask, temp_ + "/none.sen", BW_E_NOT_FOUND,
+      {"missing structure file", words, temp_ + "/none.sen", BW_E_NOT_FOUND,
        "none.sen"},
       {"a directory", temp_, good, BW_E_OPEN, ""},
-      {"a bad mask", bad_mask, good, BW_E_BAD_MASK, ""},
+      {"a bad mask", bad_mask, good, BW_E_BAD_MASK, "bad.dct:2: a mask"},
       {"an empty name", "", good, BW_E_ARGUMENT, ""},
       {"a name too long", std::string(300, 'a'), good, BW_E_ARGUMENT, ""},
   };
