@@ -408,22 +408,24 @@ void each_line(std::string_view text, Visit visit) {
 size_t rename_files(std::string_view message, const std::string_view found[2],
                     const char* const shown[2], char* to) {
   size_t n = 0;
+  auto put = [&](std::string_view piece) {
+    if (to != nullptr) memcpy(to + n, piece.data(), piece.size());
+    n += piece.size();
+  };
   while (!message.empty()) {
-    bool renamed = false;
-    for (int i = 0; i < 2 && !renamed; ++i) {
-      if (found[i].empty() || message.substr(0, found[i].size()) != found[i])
-        continue;
-      size_t length = strlen(shown[i]);
-      if (to != nullptr) memcpy(to + n, shown[i], length);
-      n += length;
-      message.remove_prefix(found[i].size());
-      renamed = true;
+    size_t at = std::string_view::npos;
+    int which = -1;
+    for (int i = 0; i < 2; ++i) {
+      if (found[i].empty()) continue;
+      size_t p = message.find(found[i]);
+      if (p < at) at = p, which = i;
     }
-    if (renamed) continue;
-    if (to != nullptr) to[n] = message[0];
-    ++n;
-    message.remove_prefix(1);
+    if (which < 0) break;
+    put(message.substr(0, at));
+    put(shown[which]);
+    message.remove_prefix(at + found[which].size());
   }
+  put(message);
   return n;
 }
 
