@@ -50,8 +50,8 @@ const OptionCase k_option_cases[] = {
     {{"Q", "EOL=LF", "L=12"}, {{"quiet", "1"}, {"eol", "LF"}, {"L", "12"}}},
     {{"C=12", "H=3", "L=5"},
      {{"main_color", "12"}, {"header_color", "3"}, {"lines", "5"}}},
-    {{"NOBUILTIN", "DO=2", "L=8"},
-     {{"no_builtin", "yes"}, {"DO", "2"}, {"lines", "8"}}},
+    {{"NOBUILTIN", "DO=1", "L=8"},
+     {{"no_builtin", "yes"}, {"DO", "1"}, {"lines", "8"}}},
     {{"W=1", "L=3"}, {{"width", "1"}, {"lines", "3"}}},
 };
 
@@ -102,9 +102,14 @@ class Library : public ::testing::Test {
 };
 
 TEST_F(Library, TextEqualsTheCommandLinesForEverySetOptionAndSeed) {
-  for (const char* theme : {"babblewright", "space", "gothic"}) {
-    std::string words = shipped(theme, ".dct");
-    std::string structures = shipped(theme, ".sen");
+  const std::pair<std::string, std::string> sets[] = {
+      {shipped("babblewright", ".dct"), shipped("babblewright", ".sen")},
+      {shipped("space", ".dct"), shipped("space", ".sen")},
+      {shipped("gothic", ".dct"), shipped("gothic", ".sen")},
+      // Laid out by characters, not bytes.
+      {source_path("tests/data/utf8.dct"), source_path("tests/data/utf8.sen")},
+  };
+  for (const auto& [words, structures] : sets) {
     bw_set* set = open_files(words, structures);
     for (const OptionCase& c : k_option_cases) {
       for (uint32_t seed : {0u, 1u, 42u, 0xFFFFFFFFu}) {
@@ -117,7 +122,7 @@ TEST_F(Library, TextEqualsTheCommandLinesForEverySetOptionAndSeed) {
         ASSERT_EQ(cli.exit_code, 0) << cli.err;
         TextRun run = generate(set, options_of(c, seed));
         EXPECT_EQ(run.status, BW_OK);
-        EXPECT_EQ(run.text, cli.out) << theme << " seed " << seed << " "
+        EXPECT_EQ(run.text, cli.out) << words << " seed " << seed << " "
                                      << testing::PrintToString(arguments);
       }
     }
