@@ -228,6 +228,34 @@ void bw_report_free(bw_report* report);
 bw_status bw_trace_to(bw_set* set, const bw_options* options, bw_write_fn write,
                       void* context);
 
+/* --- SAMPLES: what each template writes ---------------------------------- */
+
+/* One template of the structure file with its sentences: its number (1 for
+ * the first), the line of its header (0 when unknown) and the title after
+ * its "-" (may be empty). A sentence that writes nothing is "". */
+typedef struct bw_sample {
+  int32_t template_number;
+  int32_t line;
+  const char* title;
+  size_t count;
+  const char* const* sentences;
+} bw_sample;
+
+typedef struct bw_samples {
+  const char* file; /* the structure file as the set was opened */
+  size_t count;
+  const bw_sample* samples;
+} bw_samples;
+
+/* Every template in file order, `per_template` sentences each (1 to
+ * 1000), as `babblewright SAMPLES=N` writes them; the draws follow the
+ * options' seed. The caller frees the result with bw_samples_free.
+ * BW_E_NO_TEXT when the structure file holds no template, BW_E_BAD_MASK
+ * when the word file would stop a run. */
+bw_status bw_samples_get(bw_set* set, const bw_options* options,
+                         int32_t per_template, bw_samples** samples);
+void bw_samples_free(bw_samples* samples);
+
 #ifdef __cplusplus
 }
 #endif

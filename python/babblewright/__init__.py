@@ -28,8 +28,10 @@ import os
 __all__ = [
     "BabblewrightError",
     "Finding",
+    "Sample",
     "Set",
     "generate",
+    "samples",
     "trace",
     "verify",
     "version",
@@ -38,6 +40,11 @@ __all__ = [
 Finding = collections.namedtuple("Finding", "file line severity message")
 Finding.__doc__ = """One finding of VERIFY: severity is "error" or "warning";
 line is 0 when no one line is to blame."""
+
+Sample = collections.namedtuple("Sample", "template line title sentences")
+Sample.__doc__ = """One template with its sample sentences: its number (from 1),
+the line of its header (0 when unknown), its title and a list of sentences
+("" for one that writes nothing)."""
 
 
 class BabblewrightError(Exception):
@@ -96,6 +103,24 @@ class _Report(ctypes.Structure):
         ("findings", ctypes.POINTER(_Finding)),
         ("errors", ctypes.c_int32),
         ("warnings", ctypes.c_int32),
+    ]
+
+
+class _Sample(ctypes.Structure):
+    _fields_ = [
+        ("template_number", ctypes.c_int32),
+        ("line", ctypes.c_int32),
+        ("title", ctypes.c_char_p),
+        ("count", ctypes.c_size_t),
+        ("sentences", ctypes.POINTER(ctypes.c_char_p)),
+    ]
+
+
+class _Samples(ctypes.Structure):
+    _fields_ = [
+        ("file", ctypes.c_char_p),
+        ("count", ctypes.c_size_t),
+        ("samples", ctypes.POINTER(_Sample)),
     ]
 
 
@@ -165,9 +190,12 @@ def _declare(lib):
     lib.bw_verify.argtypes = [set_p, P(_Options), P(P(_Report))]
     lib.bw_report_free.argtypes = [P(_Report)]
     lib.bw_report_free.restype = None
+    lib.bw_samples_get.argtypes = [set_p, P(_Options), ctypes.c_int32, P(P(_Samples))]
+    lib.bw_samples_free.argtypes = [P(_Samples)]
+    lib.bw_samples_free.restype = None
     for name in ("bw_open_files", "bw_open_texts", "bw_open_theme",
                  "bw_set_describe", "bw_options_set", "bw_generate_to",
-                 "bw_trace_to", "bw_verify"):
+                 "bw_trace_to", "bw_verify", "bw_samples_get"):
         getattr(lib, name).restype = ctypes.c_int
 
 
@@ -313,6 +341,33 @@ class Set:
         finally:
             _lib.bw_report_free(report)
 
+    def samples(self, per_template=1, **options):
+        """Every template in file order with per_template sentences each,
+        as SAMPLES writes them: a list of Sample."""
+        o = _options(options)
+        result = ctypes.POINTER(_Samples)()
+        status = _lib.bw_samples_get(self._open(), ctypes.byref(o), per_template,
+                                     ctypes.byref(result))
+        if status != _OK:
+            raise BabblewrightError(status, _message(status))
+
+        def text(raw):
+            return raw.decode("utf-8", "surrogateescape")
+
+        try:
+            r = result.contents
+            return [
+                Sample(
+                    r.samples[i].template_number,
+                    r.samples[i].line,
+                    text(r.samples[i].title),
+                    [text(r.samples[i].sentences[k]) for k in range(r.samples[i].count)],
+                )
+                for i in range(r.count)
+            ]
+        finally:
+            _lib.bw_samples_free(result)
+
 
 def _split(kwargs):
     source = {k: kwargs.pop(k) for k in _SOURCE_KEYS if k in kwargs}
@@ -332,6 +387,13 @@ def verify(**kwargs):
     source, options = _split(kwargs)
     with Set(**source) as s:
         return s.verify(**options)
+
+
+def samples(per_template=1, **kwargs):
+    """SAMPLES of the set the keywords choose: a list of Sample."""
+    source, options = _split(kwargs)
+    with Set(**source) as s:
+        return s.samples(per_template, **options)
 
 
 def trace(**kwargs):

@@ -476,6 +476,113 @@ bw_report* make_report(std::string_view text, const char* word_file,
   return report;
 }
 
+// SAMPLES' report: its head, an empty line, then for each template a line
+// "FILE:LINE: template K: TITLE", its sentences one a line and an empty
+// line. Calls visit(template, line, title) and sentence(text) in order.
+template <typename Head, typename Sentence>
+bool parse_samples(std::string_view text, std::string_view file,
+                   int32_t per_template, Head head, Sentence sentence) {
+  int32_t position = -2;  // the head and its empty line first
+  bool ok = true;
+  each_line(text, [&](std::string_view line) {
+    if (!ok) return;
+    if (position < 0) {
+      ++position;
+      return;
+    }
+    int32_t in_block = position % (per_template + 2);
+    ++position;
+    if (in_block == 0) {
+      if (line.substr(0, file.size()) != file) {
+        ok = false;
+        return;
+      }
+      std::string_view rest = line.substr(file.size());
+      int64_t number = 0;
+      if (rest.size() > 1 && rest[0] == ':' && rest[1] >= '0' &&
+          rest[1] <= '9') {
+        size_t end = rest.find(':', 1);
+        if (!read_integer(rest.substr(1, end - 1), 0, INT32_MAX, &number)) {
+          ok = false;
+          return;
+        }
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end);
+      }
+      constexpr std::string_view k_template = ": template ";
+      if (rest.substr(0, k_template.size()) != k_template) {
+        ok = false;
+        return;
+      }
+      rest.remove_prefix(k_template.size());
+      size_t end = rest.find(':');
+      int64_t k = 0;
+      if (!read_integer(rest.substr(0, end), 1, INT32_MAX, &k)) {
+        ok = false;
+        return;
+      }
+      std::string_view title = end == std::string_view::npos
+                                   ? std::string_view()
+                                   : rest.substr(end + 2);
+      head(static_cast<int32_t>(k), static_cast<int32_t>(number), title);
+    } else if (in_block <= per_template) {
+      sentence(line == "  (writes nothing)" ? std::string_view() : line);
+    }
+  });
+  return ok;
+}
+
+bw_samples* make_samples(std::string_view text, const char* file,
+                         const bw_set* set, int32_t per_template,
+                         int32_t templates) {
+  const char* shown = set->in_memory ? "structures" : set->structure_file;
+  size_t string_bytes = strlen(shown) + 1;
+  size_t heads = 0, sentences = 0;
+  bool ok = parse_samples(
+      text, file, per_template,
+      [&](int32_t, int32_t, std::string_view title) {
+        ++heads;
+        string_bytes += title.size() + 1;
+      },
+      [&](std::string_view s) {
+        ++sentences;
+        string_bytes += s.size() + 1;
+      });
+  if (!ok || heads != static_cast<size_t>(templates) ||
+      sentences != heads * static_cast<size_t>(per_template))
+    return nullptr;
+  size_t head_bytes = sizeof(bw_samples) + heads * sizeof(bw_sample) +
+                      sentences * sizeof(const char*);
+  char* block = static_cast<char*>(malloc(head_bytes + string_bytes));
+  if (block == nullptr) return nullptr;
+  auto* result = reinterpret_cast<bw_samples*>(block);
+  auto* samples = reinterpret_cast<bw_sample*>(block + sizeof(bw_samples));
+  auto* pointers = reinterpret_cast<const char**>(block + sizeof(bw_samples) +
+                                                  heads * sizeof(bw_sample));
+  char* strings = block + head_bytes;
+  auto keep = [&](std::string_view piece) {
+    memcpy(strings, piece.data(), piece.size());
+    strings[piece.size()] = '\0';
+    const char* kept = strings;
+    strings += piece.size() + 1;
+    return kept;
+  };
+  result->file = keep(shown);
+  result->count = heads;
+  result->samples = samples;
+  size_t h = 0;
+  parse_samples(
+      text, file, per_template,
+      [&](int32_t k, int32_t line, std::string_view title) {
+        samples[h] = bw_sample{k, line, keep(title), 0, pointers};
+        ++h;
+      },
+      [&](std::string_view s) {
+        *pointers++ = keep(s);
+        ++samples[h - 1].count;
+      });
+  return result;
+}
+
 }  // namespace
 
 extern "C" {
@@ -686,9 +793,11 @@ bw_status bw_verify(bw_set* set, const bw_options* given, bw_report** report) {
   bw_status status = read_options(given, &o);
   if (status != BW_OK) return status;
   Growing text;
+  bw_error error;
+  clear_error(&error);
   state.in_run = true;
   BridgeResult result = bridge_run(bridge_set(set), o, BridgeRun::Verify,
-                                   BridgeOutput{write_growing, &text}, nullptr);
+                                   BridgeOutput{write_growing, &text}, &error);
   state.in_run = false;
   if (result.status == BW_OK && text.failed) result.status = BW_E_NO_MEMORY;
   if (result.status == BW_OK) {
@@ -701,5 +810,36 @@ bw_status bw_verify(bw_set* set, const bw_options* given, bw_report** report) {
 }
 
 void bw_report_free(bw_report* report) { free(report); }
+
+bw_status bw_samples_get(bw_set* set, const bw_options* given,
+                         int32_t per_template, bw_samples** samples) {
+  if (samples != nullptr) *samples = nullptr;
+  if (state.in_run) return BW_E_BUSY;
+  if (set == nullptr || samples == nullptr || per_template < 1 ||
+      per_template > 1000)
+    return BW_E_ARGUMENT;
+  bw_options o;
+  bw_status status = read_options(given, &o);
+  if (status != BW_OK) return status;
+  Growing text;
+  bw_error error;
+  clear_error(&error);
+  state.in_run = true;
+  BridgeResult result =
+      bridge_run(bridge_set(set), o, BridgeRun::Samples,
+                 BridgeOutput{write_growing, &text}, &error, per_template);
+  state.in_run = false;
+  if (result.status == BW_OK && text.failed) result.status = BW_E_NO_MEMORY;
+  if (result.status == BW_OK) {
+    *samples = make_samples(std::string_view(text.bytes, text.size),
+                            result.structure_file, set, per_template,
+                            result.templates);
+    if (*samples == nullptr) result.status = BW_E_NO_MEMORY;
+  }
+  free(text.bytes);
+  return result.status;
+}
+
+void bw_samples_free(bw_samples* samples) { free(samples); }
 
 }  // extern "C"

@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "authoring/load_index.h"
+#include "authoring/samples.h"
 #include "authoring/trace.h"
 #include "authoring/verify.h"
 #include "driver/driver.h"
@@ -205,7 +206,8 @@ void start_run(const BridgeSet& set, const bw_options& options,
   } else {
     init_all_modules();
   }
-  set_tool_loads(ToolLoads{load_tool_words, load_tool_structures});
+  set_tool_loads(
+      ToolLoads{load_tool_words, load_tool_structures, reset_loaded_data});
   divert_console(capture, nullptr);
   capture_diagnostics_to_for_testing(swallow, nullptr);
   set_exit_handler_for_testing(catch_exit);
@@ -241,7 +243,7 @@ void bridge_stop_run(bw_status status) {
 
 BridgeResult bridge_run(const BridgeSet& set, const bw_options& options,
                         BridgeRun run, const BridgeOutput& output,
-                        bw_error* error) {
+                        bw_error* error, int32_t per_template) {
   BridgeResult result;
   state.stopped = false;
   state.output = output;
@@ -262,9 +264,29 @@ BridgeResult bridge_run(const BridgeSet& set, const bw_options& options,
     end_run();
     return result;
   }
-  if (run == BridgeRun::Verify) {
+  if (run == BridgeRun::Verify || run == BridgeRun::Samples) {
     state.output_on = true;
-    verify_data_files();
+    if (run == BridgeRun::Verify) {
+      // A file gone since the open fails its load, which says why.
+      if (verify_data_files() != 0 && error != nullptr &&
+          error->status != BW_OK)
+        result.status = error->status;
+    } else {
+      switch (write_samples(per_template, false)) {
+        case 0:
+          result.templates = structure_table().template_count;
+          break;
+        case static_cast<int>(RuntimeError::InvalidNumericFormat):
+          result.status = BW_E_BAD_MASK;
+          break;
+        default:
+          // A missing file has said so through the set's load.
+          result.status = error != nullptr && error->status != BW_OK
+                              ? error->status
+                              : BW_E_NO_TEXT;
+          break;
+      }
+    }
     copy_text(result.word_file, sizeof result.word_file,
               load_index().word_path.view());
     copy_text(result.structure_file, sizeof result.structure_file,

@@ -32,12 +32,13 @@ struct BridgeOutput {
 // callback asked to stop). Only there; it does not return.
 [[noreturn]] void bridge_stop_run(bw_status status);
 
-enum class BridgeRun : uint8_t { Text, Trace, Verify };
+enum class BridgeRun : uint8_t { Text, Trace, Verify, Samples };
 
 struct BridgeResult {
   bw_status status = BW_OK;
-  int32_t pieces = 0;  // sentence pieces passed (Text and Trace)
-  // Verify: the files as the findings name them.
+  int32_t pieces = 0;     // sentence pieces passed (Text and Trace)
+  int32_t templates = 0;  // Samples: the templates written
+  // Verify and Samples: the files as the reports name them.
   char word_file[BW_ERROR_TEXT_BYTES] = {};
   char structure_file[BW_ERROR_TEXT_BYTES] = {};
 };
@@ -47,9 +48,10 @@ struct BridgeResult {
 // fills `error` (which may be nullptr) and writes nothing. The load that
 // opened the set (bridge_describe) serves its first text run when no other
 // run came between and the options that shape a load are the same.
+// Samples writes `per_template` sentences of each template.
 BridgeResult bridge_run(const BridgeSet& set, const bw_options& options,
                         BridgeRun run, const BridgeOutput& output,
-                        bw_error* error);
+                        bw_error* error, int32_t per_template = 1);
 
 // Loads the set only, for its counts.
 bw_status bridge_describe(const BridgeSet& set, bw_set_info* info,

@@ -83,6 +83,16 @@ class Module(unittest.TestCase):
                     babblewright.generate(**keywords)
                 self.assertEqual(raised.exception.status, status)
 
+    def test_samples(self):
+        found = babblewright.samples(
+            per_template=2, seed=1,
+            words="1 teapot\n16 purple\n",
+            structures="- first\n:@=ADJ\nThe @ teapot.\n- second\n- third\nA teapot.\n")
+        self.assertEqual([(s.template, s.line, s.title) for s in found],
+                         [(1, 1, "first"), (2, 4, "second"), (3, 5, "third")])
+        self.assertEqual(found[0].sentences, ["The purple teapot."] * 2)
+        self.assertEqual(found[1].sentences, ["", ""])
+
     def test_trace(self):
         trace = babblewright.trace(seed=2, lines=2)
         self.assertIn("template", trace)

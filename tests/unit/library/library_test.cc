@@ -370,6 +370,44 @@ TEST_F(Library, TraceIsTheCommandLinesTrace) {
   EXPECT_EQ(trace, cli.out);
 }
 
+TEST_F(Library, SamplesAreTheCommandLinesAsData) {
+  std::string words = shipped("corporate", ".dct");
+  std::string structures = shipped("corporate", ".sen");
+  RunResult cli = run_babblewright(
+      {"SAMPLES=2", "SEED=4", "FW=" + words, "FS=" + structures});
+  bw_set* set = open_files(words, structures);
+  bw_options o = options_of(k_option_cases[0], 4);
+  bw_samples* samples = nullptr;
+  ASSERT_EQ(bw_samples_get(set, &o, 2, &samples), BW_OK);
+  bw_set_info info;
+  bw_set_describe(set, &info);
+  ASSERT_EQ(samples->count, static_cast<size_t>(info.templates));
+  // Written out again as the command line writes them.
+  std::string again;
+  for (size_t i = 0; i < samples->count; ++i) {
+    const bw_sample& sample = samples->samples[i];
+    EXPECT_EQ(sample.template_number, static_cast<int32_t>(i + 1));
+    again += std::string(samples->file) + ":" + std::to_string(sample.line) +
+             ": template " + std::to_string(sample.template_number) +
+             (sample.title[0] != '\0' ? std::string(": ") + sample.title : "") +
+             "\r\n";
+    ASSERT_EQ(sample.count, 2u);
+    for (size_t k = 0; k < sample.count; ++k)
+      again +=
+          (sample.sentences[k][0] != '\0' ? std::string(sample.sentences[k])
+                                          : "  (writes nothing)") +
+          "\r\n";
+    again += "\r\n";
+  }
+  bw_samples_free(samples);
+  EXPECT_NE(cli.out.find(again), std::string::npos) << again;
+
+  bw_set* none = open_texts("1 teapot\n", "; none\n");
+  EXPECT_EQ(bw_samples_get(none, &o, 1, &samples), BW_E_NO_TEXT);
+  EXPECT_EQ(samples, nullptr);
+  EXPECT_EQ(bw_samples_get(none, &o, 0, &samples), BW_E_ARGUMENT);
+}
+
 TEST_F(Library, StatusesHaveMessagesAndTheVersionIsTheHeaders) {
   EXPECT_STREQ(bw_version(), BW_VERSION_STRING);
   for (int s = BW_OK; s <= BW_E_BUSY; ++s)
