@@ -1,8 +1,8 @@
 // The library's C interface on texts in memory: the first byte sets the
 // options, the rest is a word file, a NUL byte and a structure file. Every
-// input is opened, generated from into a fixed buffer and, for half of
-// them, checked by VERIFY, then closed; any status is fine, a crash, a
-// leak or an exit is not.
+// input is opened, generated from into a fixed buffer, for half of them
+// checked by VERIFY and for a quarter sampled, then closed; any status is
+// fine, a crash, a leak or an exit is not.
 
 #include <stddef.h>
 #include <stdint.h>
@@ -42,6 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (knobs & 0x80) {
     bw_report* report = nullptr;
     if (bw_verify(set, &options, &report) == BW_OK) bw_report_free(report);
+  }
+  if ((knobs & 0x30) == 0x30) {
+    bw_samples* samples = nullptr;
+    if (bw_samples_get(set, &options, 1, &samples) == BW_OK)
+      bw_samples_free(samples);
   }
   bw_close(set);
   return 0;
