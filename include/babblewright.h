@@ -10,9 +10,9 @@
  * Every call returns a status and nothing else ends, stops or interrupts
  * the calling process: no call exits, aborts, prints, reads or draws on a
  * terminal. The library is not thread-safe: make its calls from one thread
- * at a time. Several sets may be open at once and never share state; a
- * generation from a set other than the last one used reloads it from the
- * texts it keeps (see docs/library.md for the cost).
+ * at a time. Several sets may be open at once and never share state:
+ * every run loads its set anew, from the texts it keeps or its files (see
+ * docs/library.md for the cost).
  *
  * Link with `pkg-config --cflags --libs babblewright`.
  */
