@@ -41,8 +41,19 @@ if(NOT BABBLEWRIGHT_SANITIZE AND NOT BABBLEWRIGHT_FUZZERS)
 endif()
 target_link_libraries(babblewright_shared PRIVATE ${CMAKE_DL_LIBS})
 
-add_library(babblewright_static STATIC ${BABBLEWRIGHT_LIBRARY_OBJECTS})
-set_target_properties(babblewright_static PROPERTIES OUTPUT_NAME babblewright)
+# The archive is compiled once more without link-time optimisation: its
+# objects must link with any compiler and linker, not only with the one
+# that built them.
+get_target_property(core_sources babblewright_core SOURCES)
+add_library(babblewright_static STATIC ${core_sources} ${LIBRARY_SOURCES})
+set_target_properties(babblewright_static PROPERTIES
+  OUTPUT_NAME babblewright
+  INTERPROCEDURAL_OPTIMIZATION OFF
+  INTERPROCEDURAL_OPTIMIZATION_RELEASE OFF)
+target_compile_definitions(babblewright_static PRIVATE
+  BABBLEWRIGHT_INSTALLED_DATA_DIR="${CMAKE_INSTALL_FULL_DATADIR}/babblewright")
+target_include_directories(babblewright_static PRIVATE src)
+babblewright_warnings(babblewright_static)
 target_include_directories(babblewright_static PUBLIC
   $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}/include>
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
