@@ -105,19 +105,22 @@ bw_status bw_set_describe(bw_set* set, bw_set_info* info);
 
 /* --- Options ------------------------------------------------------------ */
 
-/* The output form. Only BW_FORMAT_CONSOLE, the command line's own form
- * (header, wrapped paragraphs, two empty lines before and after), exists
- * in this build; the others are reserved and give BW_E_UNSUPPORTED. */
+/* The output form, as the command line's FORMAT= gives it:
+ * BW_FORMAT_CONSOLE is the command line's own form (header, wrapped
+ * paragraphs, two empty lines before and after); the others are
+ * FORMAT=TEXT, MARKDOWN, HTML, JSON and HTMLPAGE (a whole HTML page). */
 typedef enum bw_format {
   BW_FORMAT_CONSOLE = 0,
   BW_FORMAT_TEXT = 1,
   BW_FORMAT_MARKDOWN = 2,
   BW_FORMAT_HTML = 3,
-  BW_FORMAT_JSON = 4
+  BW_FORMAT_JSON = 4,
+  BW_FORMAT_HTML_PAGE = 5
 } bw_format;
 
-/* What `lines` counts. Only BW_UNITS_LINES (about that many lines) exists
- * in this build; the others are reserved and give BW_E_UNSUPPORTED. */
+/* What `lines` counts, as the command line's UNITS= gives it: about that
+ * many lines (the default), or exactly that many sentences, paragraphs or
+ * words. */
 typedef enum bw_units {
   BW_UNITS_LINES = 0,
   BW_UNITS_SENTENCES = 1,
@@ -148,7 +151,8 @@ typedef struct bw_options {
   int32_t no_builtin;       /* NOBUILTIN: sentences from templates only */
   int32_t format;           /* a bw_format */
   int32_t units;            /* a bw_units */
-  int32_t reserved[8];      /* 0: room for options to come */
+  int32_t width_given;      /* TEXT and MARKDOWN wrap at width, as W= asks */
+  int32_t reserved[7];      /* 0: room for options to come */
 } bw_options;
 
 /* The defaults: L=4 W=79 M=0 I=2 P=5, CR LF, clock seed, no colours
@@ -161,7 +165,8 @@ void bw_options_init(bw_options* options);
  * "0x" and hexadecimal; negative values wrap as on the command line),
  * main_color, header_color (either switches colours on), colors,
  * forced_choice, no_builtin, format ("console", "text", "markdown",
- * "html", "json") and units ("lines", "sentences", "paragraphs", "words").
+ * "html", "json", "htmlpage") and units ("lines", "sentences",
+ * "paragraphs", "words"). Setting "width" sets width_given too.
  * Names and word values are case-insensitive; a switch takes "1", "0",
  * "true", "false", "yes" or "no". BW_E_ARGUMENT for an unknown name or a
  * value that does not read or is out of range; the options are then as

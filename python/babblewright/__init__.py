@@ -83,9 +83,9 @@ class _Options(ctypes.Structure):
         (name, ctypes.c_int32)
         for name in (
             "colors", "main_color", "header_color", "forced_choice",
-            "no_builtin", "format", "units",
+            "no_builtin", "format", "units", "width_given",
         )
-    ] + [("reserved", ctypes.c_int32 * 8)]
+    ] + [("reserved", ctypes.c_int32 * 7)]
 
 
 class _Finding(ctypes.Structure):

@@ -132,16 +132,13 @@ bw_status read_options(const bw_options* given, bw_options* o) {
       {o->paragraph_chance, 1, 32767},
       {o->main_color, 0, 15},
       {o->header_color, -1, 15},
-      {o->format, 0, BW_FORMAT_JSON},
+      {o->format, 0, BW_FORMAT_HTML_PAGE},
       {o->units, 0, BW_UNITS_WORDS},
   };
   for (const Range& r : ranges)
     if (r.value < r.low || r.value > r.high) return BW_E_ARGUMENT;
   for (int32_t reserved : o->reserved)
     if (reserved != 0) return BW_E_ARGUMENT;
-  // Reserved for the forms and counts to come.
-  if (o->format != BW_FORMAT_CONSOLE || o->units != BW_UNITS_LINES)
-    return BW_E_UNSUPPORTED;
   return BW_OK;
 }
 
@@ -208,8 +205,8 @@ bool read_word(std::string_view text, const char* const* words, int count,
   return false;
 }
 
-const char* const k_format_names[] = {"console", "text", "markdown", "html",
-                                      "json"};
+const char* const k_format_names[] = {"console", "text",     "markdown",
+                                      "html",    "json",     "htmlpage"};
 const char* const k_units_names[] = {"lines", "sentences", "paragraphs",
                                      "words"};
 
@@ -720,6 +717,7 @@ bw_status bw_options_set(bw_options* options, const char* name,
           return BW_E_ARGUMENT;
         *f = static_cast<int32_t>(n);
         if (option.switches_colors) options->colors = 1;
+        if (f == &options->width) options->width_given = 1;
         return BW_OK;
       case OptionKind::Switch:
         if (!read_switch(text, &v)) return BW_E_ARGUMENT;
@@ -740,7 +738,7 @@ bw_status bw_options_set(bw_options* options, const char* name,
           return BW_E_ARGUMENT;
         return BW_OK;
       case OptionKind::Format:
-        if (!read_word(text, k_format_names, 5, &v)) return BW_E_ARGUMENT;
+        if (!read_word(text, k_format_names, 6, &v)) return BW_E_ARGUMENT;
         *f = v;
         return BW_OK;
       case OptionKind::Units:

@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include <initializer_list>
+#include <iterator>
 
 #include "authoring/load_index.h"
 #include "authoring/samples.h"
@@ -101,6 +102,16 @@ ShortString blanks(int32_t n) {
   return text;
 }
 
+// Indexed by bw_format, which the header keeps stable for callers.
+constexpr OutputFormat k_output_formats[] = {
+    OutputFormat::Plain, OutputFormat::Text, OutputFormat::Markdown,
+    OutputFormat::Html,  OutputFormat::Json, OutputFormat::HtmlPage,
+};
+static_assert(std::size(k_output_formats) == BW_FORMAT_HTML_PAGE + 1);
+static_assert(static_cast<int>(CountUnit::Words) == BW_UNITS_WORDS &&
+              static_cast<int>(CountUnit::Sentences) == BW_UNITS_SENTENCES &&
+              static_cast<int>(CountUnit::Paragraphs) == BW_UNITS_PARAGRAPHS);
+
 void apply_options(const bw_options& o, Settings* s) {
   s->line_target = o.lines;
   s->width = static_cast<int16_t>(o.width);
@@ -117,6 +128,9 @@ void apply_options(const bw_options& o, Settings* s) {
   s->no_builtin = o.no_builtin != 0;
   s->seed_given = o.seed_given != 0;
   s->seed = o.seed;
+  s->width_given = o.width_given != 0;
+  s->format = k_output_formats[o.format];
+  s->units = static_cast<CountUnit>(o.units);
 }
 
 DataSource source_of(const BridgeSet& set, bool words) {
@@ -309,8 +323,11 @@ BridgeResult bridge_run(const BridgeSet& set, const bw_options& options,
     }
   }
   state.output_on = true;
-  write_line("");
-  write_line("");
+  // A document has nothing before it, as on the command line.
+  if (settings().format == OutputFormat::Plain || settings().trace) {
+    write_line("");
+    write_line("");
+  }
   generate_text();
   result.pieces = pieces_passed();
   end_run();

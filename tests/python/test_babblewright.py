@@ -48,6 +48,20 @@ class Module(unittest.TestCase):
                                                 seed=seed, as_bytes=True, **files)
                     self.assertEqual(got, expected)
 
+    def test_documents_and_exact_counts(self):
+        import json
+        for seed in (2, 9):
+            with self.subTest(seed=seed):
+                got = babblewright.generate(theme="kitchen", seed=seed, lines=5,
+                                            format="json", units="sentences")
+                self.assertEqual(json.loads(got)["counts"]["sentences"], 5)
+                self.assertEqual(
+                    babblewright.generate(theme="kitchen", seed=seed, lines=2,
+                                          format="html", units="paragraphs",
+                                          as_bytes=True),
+                    command_line("THEME=kitchen", "SEED=%d" % seed, "L=2",
+                                 "FORMAT=HTML", "UNITS=PARAGRAPHS"))
+
     def test_a_theme_from_the_installed_data(self):
         text = babblewright.generate(theme="space", seed=3, lines=3, eol="LF")
         self.assertGreater(len(text.split()), 15)

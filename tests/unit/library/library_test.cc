@@ -53,6 +53,15 @@ const OptionCase k_option_cases[] = {
     {{"NOBUILTIN", "DO=1", "L=8"},
      {{"no_builtin", "yes"}, {"DO", "1"}, {"lines", "8"}}},
     {{"W=1", "L=3"}, {{"width", "1"}, {"lines", "3"}}},
+    {{"FORMAT=HTML", "UNITS=SENTENCES", "L=7"},
+     {{"format", "html"}, {"units", "sentences"}, {"lines", "7"}}},
+    {{"FORMAT=TEXT", "W=40", "L=20"},
+     {{"format", "text"}, {"width", "40"}, {"lines", "20"}}},
+    {{"FORMAT=JSON", "UNITS=WORDS", "L=33"},
+     {{"format", "JSON"}, {"units", "words"}, {"lines", "33"}}},
+    {{"FORMAT=HTMLPAGE", "UNITS=PARAGRAPHS", "L=2"},
+     {{"format", "htmlpage"}, {"units", "paragraphs"}, {"lines", "2"}}},
+    {{"FORMAT=MARKDOWN"}, {{"format", "markdown"}}},
 };
 
 bw_options options_of(const OptionCase& c, uint32_t seed) {
@@ -304,14 +313,15 @@ TEST_F(Library, OptionsAreReadOrRefused) {
   } fields[] = {
       {&bw_options::width, 0, BW_E_ARGUMENT},
       {&bw_options::paragraph_chance, 0, BW_E_ARGUMENT},
-      {&bw_options::format, BW_FORMAT_HTML, BW_E_UNSUPPORTED},
-      {&bw_options::units, BW_UNITS_WORDS, BW_E_UNSUPPORTED},
+      {&bw_options::format, BW_FORMAT_HTML, BW_OK},
+      {&bw_options::format, 6, BW_E_ARGUMENT},
+      {&bw_options::units, BW_UNITS_WORDS, BW_OK},
       {&bw_options::units, 17, BW_E_ARGUMENT},
   };
   for (const Field& f : fields) {
     bw_options_init(&o);
     o.*f.field = f.value;
-    char buffer[64];
+    char buffer[4096];
     EXPECT_EQ(bw_generate(set, &o, buffer, sizeof buffer, nullptr), f.status);
   }
 }
