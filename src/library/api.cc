@@ -205,8 +205,8 @@ bool read_word(std::string_view text, const char* const* words, int count,
   return false;
 }
 
-const char* const k_format_names[] = {"console", "text",     "markdown",
-                                      "html",    "json",     "htmlpage"};
+const char* const k_format_names[] = {"console", "text", "markdown",
+                                      "html",    "json", "htmlpage"};
 const char* const k_units_names[] = {"lines", "sentences", "paragraphs",
                                      "words"};
 
