@@ -1,5 +1,6 @@
 #include "structures/sentence.h"
 
+#include <cstring>
 #include <new>
 #include <string_view>
 
@@ -73,19 +74,40 @@ void assign_from_line(const StoredLine& line, Variables* variables) {
 bool is_end_line(std::string_view text) { return equals_upper(text, ":END"); }
 
 
-// A sentence line of the store, its variable characters marked there.
-void expand_sentence_line(std::string_view stored, Variables* variables,
-                          int* pieces) {
+// The rarer way of a sentence line: an empty value or a cut at 255
+// characters. Out of line, so that its text takes stack room only here.
+[[gnu::noinline]] int put_in_by_passes(std::string_view stored,
+                                       Variables* variables, char* out) {
   const StructureTable& table = structure_table();
   size_t first = static_cast<size_t>(
       stored.data() - reinterpret_cast<const char*>(table.structure_store));
   ShortString line;
   put_in_variables(stored, table.variable_bits, first, variables, &line);
-  trim_in_place(&line);
-  if ((!line.empty() && line[0] == '-') || is_end_line(line.view())) return;
+  std::memcpy(out, line.data(), static_cast<size_t>(line.length()));
+  return line.length();
+}
+
+// A sentence line of the store, joined in a buffer of the caller's that
+// the sink reads from.
+void expand_sentence_line(const StoredLine& stored_line, Variables* variables,
+                          int* pieces) {
+  const StructureTable& table = structure_table();
+  const unsigned char* at = table.structure_store + stored_line.position;
+  std::string_view stored(reinterpret_cast<const char*>(at + 1), at[0]);
+  // Room past the longest line for the closing blank and block reads.
+  char joined[k_joined_line_bytes];
+  int n = join_values(stored, table.line_slots + stored_line.first_slot,
+                      stored_line.slot_count, *variables, joined);
+  if (n < 0) [[unlikely]]
+    n = put_in_by_passes(stored, variables, joined);
+  std::string_view line = trim_view(std::string_view(joined, n));
+  if ((!line.empty() && line[0] == '-') || is_end_line(line)) return;
   ++*pieces;
-  if (*pieces == 1) capitalize_in_place(&line);
-  pass_to_sink(&line);
+  char* text = joined + (line.data() - joined);
+  if (*pieces == 1) capitalize_in_place(text, static_cast<int>(line.size()));
+  text[line.size()] = ' ';
+  ++state.pieces_passed;
+  sentence_sink(std::string_view(text, line.size() + 1));
 }
 
 // Goes through the template's lines as the loader classified them, reading
@@ -101,10 +123,7 @@ void expand_sentence_line(std::string_view stored, Variables* variables,
   for (const StoredLine* line = table.stored_lines + table.template_line[k] + 1;
        line->kind != LineKind::Header; ++line) {
     if (line->kind == LineKind::Sentence) {
-      const unsigned char* at = table.structure_store + line->position;
-      expand_sentence_line(
-          std::string_view(reinterpret_cast<const char*>(at + 1), at[0]),
-          &variables, &pieces);
+      expand_sentence_line(*line, &variables, &pieces);
       continue;
     }
     assign_from_line(*line, &variables);

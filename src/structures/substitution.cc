@@ -224,6 +224,34 @@ void set_values(const ShortString* values, Variables* variables) {
 
 }  // namespace
 
+int join_values(std::string_view stored, const LineSlot* slots, int slot_count,
+                const Variables& variables, char* out) {
+  const char* text = stored.data();
+  size_t n = 0;
+  size_t copied = 0;
+  for (const LineSlot* slot = slots; slot != slots + slot_count; ++slot) {
+    size_t i = slot->position;
+    n = join(out, n, text + copied, i - copied);
+    copied = i + 1;
+    int v = slot->variable;
+    if (n >= static_cast<size_t>(ShortString::k_max_length) ||
+        !variables.is_assigned(v))
+      return -1;
+    const ShortString& value = variables.value[v];
+    if (value.empty()) return -1;
+    if (slot->article) {
+      // The mark was copied with the run before: it becomes the article.
+      out[n - 1] = 'a';
+      if (indefinite_article(value)[1] == 'n') out[n++] = 'n';
+      out[n++] = ' ';
+    }
+    n = join(out, n, value.data(), static_cast<size_t>(value.length()));
+  }
+  n = join(out, n, text + copied, stored.size() - copied);
+  if (n >= static_cast<size_t>(ShortString::k_max_length)) return -1;
+  return static_cast<int>(n);
+}
+
 void put_in_variables(std::string_view stored, const uint64_t* variable_bits,
                       size_t first, Variables* variables, ShortString* line) {
   if (put_in_simple_values(stored, variable_bits, first, *variables, line))

@@ -58,6 +58,20 @@ inline void settle_variable(Variables* variables, int v) {
 void put_in_variables(std::string_view stored, const uint64_t* variable_bits,
                       size_t first, Variables* variables, ShortString* line);
 
+// The room join_values needs: a line short of 255 characters, a run of
+// the stored line, an article and a value, each copied in whole blocks.
+constexpr size_t k_joined_line_bytes =
+    3 * ShortString::k_max_length + 4 * ShortString::k_block;
+
+// The common way of put_in_variables, straight into `out`: when every value
+// the line uses is non-empty and the line comes out shorter than 255
+// characters, writes it at out and returns its length (the same text as
+// put_in_variables); else returns -1, out unfinished. REQUIRES: as for
+// put_in_variables; slots are the line's variable characters as the loader
+// found them; out has k_joined_line_bytes bytes.
+int join_values(std::string_view stored, const LineSlot* slots, int slot_count,
+                const Variables& variables, char* out);
+
 // Test hooks over six values in the order "@", "#", "$", "%", "&", "*".
 // The passes alone, for any values.
 ShortString put_in_variables_by_passes_for_testing(const ShortString& line,

@@ -128,9 +128,12 @@ ShortString right_part(const ShortString& text, int n) {
 }
 
 void capitalize_in_place(ShortString* text) {
-  if (text->empty()) return;
-  char* c = text->mutable_data();
-  if (static_cast<unsigned char>(c[0]) == 0xC3 && text->length() >= 2) {
+  capitalize_in_place(text->mutable_data(), text->length());
+}
+
+void capitalize_in_place(char* c, int length) {
+  if (length == 0) return;
+  if (static_cast<unsigned char>(c[0]) == 0xC3 && length >= 2) {
     auto second = static_cast<unsigned char>(c[1]);
     if (second >= 0xA0 && second <= 0xBE && second != 0xB7)
       c[1] = static_cast<char>(second - 0x20);
