@@ -25,6 +25,7 @@ struct ParagraphState {
   bool paragraph_pending = false;
   bool multibyte_text = false;
   int break_length = 2;
+  bool lines_pause = false;  // as the line options said at set_layout
   char line_break[k_break_bytes + k_console_block] = "\r\n";
 };
 ParagraphState state;
@@ -43,15 +44,19 @@ char* put_blocks(char* out, const char* bytes, int n) {
   return out + n;
 }
 
+// While lines are counted for the pause, they end through the line writer.
+[[gnu::noinline]] char* write_counted_line_break(char* out) {
+  console_commit(out);
+  write_line(ShortString());
+  write_text(state.layout.margin);
+  return console_room(k_piece_room);
+}
+
 // The line end and the margin, at `out` in the console's room; returns
-// where the room goes on. While lines are counted for the pause, they go
-// through the line writer instead.
+// where the room goes on.
 char* wrap_line(char* out) {
-  if (lines_pause()) [[unlikely]] {
-    console_commit(out);
-    write_line(ShortString());
-    write_text(state.layout.margin);
-    out = console_room(k_piece_room);
+  if (state.lines_pause) [[unlikely]] {
+    out = write_counted_line_break(out);
   } else {
     out = put_blocks(out, state.line_break, state.break_length);
   }
@@ -129,6 +134,7 @@ void init_paragraph() { state = ParagraphState(); }
 
 void set_layout(const Layout& layout) {
   state.layout = layout;
+  state.lines_pause = lines_pause();
   std::string_view end = line_end();
   std::memcpy(state.line_break, end.data(), end.size());
   std::memcpy(state.line_break + end.size(), layout.margin.data(),
@@ -179,6 +185,13 @@ void write_sentence(std::string_view sentence) {
     out = put_blocks(out, text + unwritten, wrap_at - unwritten);
     unwritten = wrap_at;
     out = wrap_line(out);
+    // The rest fits on the new line: no need to find where its first word
+    // ends (the common case, a sentence shorter than a line).
+    if (length - wrap_at <= width) {
+      word_start = length;
+      column = length - wrap_at;
+      break;
+    }
     // That word starts the new line whatever its length.
     int word_end = first_blank(text, wrap_at, length);
     if (word_end < length) ++word_end;
