@@ -30,6 +30,19 @@ struct SentenceState {
 };
 SentenceState state;
 
+// The producer of each keyword number from -1 (an unknown keyword: none)
+// on, so that a colon line finds it with one load.
+struct KeywordProducers {
+  Producer of[k_producer_count + 1] = {};
+};
+constexpr KeywordProducers make_keyword_producers() {
+  KeywordProducers table;
+  for (int p = 0; p < k_producer_count; ++p)
+    table.of[p + 1] = k_producers[p].produce;
+  return table;
+}
+constexpr KeywordProducers k_keyword_producers = make_keyword_producers();
+
 // A colon line: the fallback word of a random category is drawn for every
 // one of them, also when the keyword's producer then replaces it.
 void assign_from_line(const StoredLine& line, Variables* variables) {
@@ -40,8 +53,7 @@ void assign_from_line(const StoredLine& line, Variables* variables) {
     start.detail = line.keyword;
     report_to_tool(start);
   }
-  Producer producer =
-      line.keyword >= 0 ? k_producers[line.keyword].produce : nullptr;
+  Producer producer = k_keyword_producers.of[line.keyword + 1];
   auto category =
       static_cast<WordCategory>(random_below(k_fallback_categories));
   int v = line.variable;
@@ -100,11 +112,21 @@ void expand_sentence_line(const StoredLine& stored_line, Variables* variables,
                       stored_line.slot_count, *variables, joined);
   if (n < 0) [[unlikely]]
     n = put_in_by_passes(stored, variables, joined);
-  std::string_view line = trim_view(std::string_view(joined, n));
+  std::string_view line(joined, static_cast<size_t>(n));
+  // The stored line is trimmed: only a value at either end can bring a
+  // blank there.
+  if (n == 0 || is_blank(joined[0]) || is_blank(joined[n - 1])) [[unlikely]]
+    line = trim_view(line);
   if ((!line.empty() && line[0] == '-') || is_end_line(line)) return;
   ++*pieces;
   char* text = joined + (line.data() - joined);
-  if (*pieces == 1) capitalize_in_place(text, static_cast<int>(line.size()));
+  if (*pieces == 1 && !line.empty()) {
+    // A letter of several bytes has its own rule.
+    if (static_cast<unsigned char>(text[0]) < 0x80)
+      text[0] = upper_char(text[0]);
+    else
+      capitalize_in_place(text, static_cast<int>(line.size()));
+  }
   text[line.size()] = ' ';
   ++state.pieces_passed;
   sentence_sink(std::string_view(text, line.size() + 1));
