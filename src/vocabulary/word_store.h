@@ -55,8 +55,10 @@ constexpr int k_max_total_words = 32767;
 // Room a list keeps beyond its counted words.
 constexpr int k_spare_list_entries = 8;
 
-// One mark for every reference the fullest list can hold.
-constexpr int k_max_list_entries = k_max_category_words + k_spare_list_entries;
+// One mark for every reference the fullest list can hold, each category's
+// marks a power of two apart, so that finding them takes a shift.
+constexpr int k_plain_marks = 1 << 14;
+static_assert(k_plain_marks >= k_max_category_words + k_spare_list_entries);
 
 struct WordStore {
   // word_lists[k][i] points at a stored word: its length byte, then its
@@ -71,7 +73,7 @@ struct WordStore {
   // arithmetic. Held apart from the heap arena: it is an index, not part of
   // the vocabulary's memory; a category touches only the pages its words
   // fill.
-  uint8_t plain[k_category_count][k_max_list_entries];
+  uint8_t plain[k_category_count][k_plain_marks];
 };
 
 void init_word_store();
