@@ -66,17 +66,13 @@ std::string_view read_line(DataFile* file, bool* cut) {
   return std::string_view(text + first, static_cast<size_t>(length - first));
 }
 
-// The sentence line's variable characters, from the next free slot on.
+// The sentence line's variable characters, from the next free slot on:
+// the store holds fewer variable characters than bytes.
 void note_slots(std::string_view line, StoredLine* stored) {
   stored->first_slot = static_cast<uint16_t>(state.slot_count);
-  for (size_t i = 0; i < line.size(); ++i) {
-    int v = variable_index(line[i]);
-    if (v < 0) continue;
-    state.slots[state.slot_count++] = {
-        static_cast<uint8_t>(i), static_cast<int8_t>(v),
-        i > 0 && line[i - 1] == k_article_mark};
-    ++stored->slot_count;
-  }
+  int count = find_line_slots(line, state.slots + state.slot_count);
+  stored->slot_count = static_cast<uint8_t>(count);
+  state.slot_count += count;
 }
 
 // A colon line names a variable when its second and third characters are
@@ -135,6 +131,17 @@ void report_cut(int64_t line_number) {
 }
 
 }  // namespace
+
+int find_line_slots(std::string_view line, LineSlot* slots) {
+  int count = 0;
+  for (size_t i = 0; i < line.size(); ++i) {
+    int v = variable_index(line[i]);
+    if (v < 0) continue;
+    slots[count++] = {static_cast<uint8_t>(i), static_cast<int8_t>(v),
+                      i > 0 && line[i - 1] == k_article_mark};
+  }
+  return count;
+}
 
 // The table's large parts are cleared by a load before it uses them, and
 // are zero from the start: only the rest is set here, so that a run that

@@ -111,6 +111,9 @@ struct LineSlot {
   int8_t variable;
   bool article;  // the character before it is the article mark "["
 };
+// Writes the slots of a line of at most 255 characters to slots, which
+// has room for one per character, and returns their number.
+int find_line_slots(std::string_view line, LineSlot* slots);
 // Every record is a length byte and at least one character.
 constexpr int k_max_stored_lines = k_structure_store_bytes / 2;
 

@@ -280,6 +280,19 @@ bool put_in_one_walk_for_testing(const ShortString& line,
   return put_in_simple_values(line.view(), marks.bits, 0, variables, result);
 }
 
+bool join_values_for_testing(const ShortString& line, const ShortString* values,
+                             ShortString* result) {
+  LineSlot slots[ShortString::k_max_length];
+  int count = find_line_slots(line.view(), slots);
+  Variables variables;
+  set_values(values, &variables);
+  char joined[k_joined_line_bytes];
+  int n = join_values(line.view(), slots, count, variables, joined);
+  if (n < 0) return false;
+  *result = ShortString(joined, static_cast<size_t>(n));
+  return true;
+}
+
 ShortString put_in_variables_for_testing(const ShortString& line,
                                          const ShortString* values) {
   for (int v = 0; v < k_variable_count; ++v) {

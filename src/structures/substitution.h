@@ -81,6 +81,10 @@ ShortString put_in_variables_by_passes_for_testing(const ShortString& line,
 bool put_in_one_walk_for_testing(const ShortString& line,
                                  const ShortString* values,
                                  ShortString* result);
+// join_values over the line's slots as the loader finds them; false where
+// it returns -1.
+bool join_values_for_testing(const ShortString& line, const ShortString* values,
+                             ShortString* result);
 // As the expansion does it, but values a producer cannot return (holding a
 // variable character or a "[") go through the passes directly.
 ShortString put_in_variables_for_testing(const ShortString& line,
