@@ -54,7 +54,7 @@ char* put_blocks(char* out, const char* bytes, int n) {
 
 // The line end and the margin, at `out` in the console's room; returns
 // where the room goes on.
-char* wrap_line(char* out) {
+[[gnu::always_inline]] inline char* wrap_line(char* out) {
   if (state.lines_pause) [[unlikely]] {
     out = write_counted_line_break(out);
   } else {

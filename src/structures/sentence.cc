@@ -108,15 +108,20 @@ void expand_sentence_line(const StoredLine& stored_line, Variables* variables,
   std::string_view stored(reinterpret_cast<const char*>(at + 1), at[0]);
   // Room past the longest line for the closing blank and block reads.
   char joined[k_joined_line_bytes];
-  int n = join_values(stored, table.line_slots + stored_line.first_slot,
-                      stored_line.slot_count, *variables, joined);
-  if (n < 0) [[unlikely]]
-    n = put_in_by_passes(stored, variables, joined);
-  std::string_view line(joined, static_cast<size_t>(n));
+  const LineSlot* slots = table.line_slots + stored_line.first_slot;
+  int count = stored_line.slot_count;
+  int n = join_values(stored, slots, count, *variables, joined);
   // The stored line is trimmed: only a value at either end can bring a
   // blank there.
-  if (n == 0 || is_blank(joined[0]) || is_blank(joined[n - 1])) [[unlikely]]
-    line = trim_view(line);
+  bool value_at_an_end =
+      count > 0 && (slots[0].position == 0 ||
+                    slots[count - 1].position + 1u == stored.size());
+  if (n < 0) [[unlikely]] {
+    n = put_in_by_passes(stored, variables, joined);
+    value_at_an_end = true;
+  }
+  std::string_view line(joined, static_cast<size_t>(n));
+  if (value_at_an_end) line = trim_view(line);
   if ((!line.empty() && line[0] == '-') || is_end_line(line)) return;
   ++*pieces;
   char* text = joined + (line.data() - joined);

@@ -219,6 +219,7 @@ void set_values(const ShortString* values, Variables* variables) {
   for (int v = 0; v < k_variable_count; ++v) {
     ::new (&variables->value[v]) ShortString(values[v]);
     variables->note_assigned(v);
+    variables->length[v] = static_cast<uint8_t>(values[v].length());
   }
 }
 
@@ -235,10 +236,9 @@ int join_values(std::string_view stored, const LineSlot* slots, int slot_count,
     copied = i + 1;
     int v = slot->variable;
     if (n >= static_cast<size_t>(ShortString::k_max_length) ||
-        !variables.is_assigned(v))
+        variables.length[v] == 0)
       return -1;
     const ShortString& value = variables.value[v];
-    if (value.empty()) return -1;
     if (slot->article) {
       // The mark was copied with the run before: it becomes the article.
       out[n - 1] = 'a';

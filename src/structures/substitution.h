@@ -33,7 +33,10 @@ struct Variables {
     ShortString value[k_variable_count];
   };
   uint8_t assigned = 0;  // bit v: value[v] is made
-  bool clean[k_variable_count] = {true, true, true, true, true, true};
+  // value[v].length() once it is settled, 0 before: the one test the walk
+  // makes of a value.
+  uint8_t length[k_variable_count] = {};
+  bool clean[k_variable_count];  // set by the passes, which alone read it
 
   bool is_assigned(int v) const { return ((assigned >> v) & 1) != 0; }
   // REQUIRES: value[v] made in place just now.
@@ -46,6 +49,7 @@ constexpr int k_variable_length = 100;
 // Variable v has just received a text: it keeps the first 100 characters.
 inline void settle_variable(Variables* variables, int v) {
   variables->value[v].cut_whole(k_variable_length);
+  variables->length[v] = static_cast<uint8_t>(variables->value[v].length());
 }
 
 // The stored line with its variables put in, into *line. Its variable
