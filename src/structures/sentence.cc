@@ -85,7 +85,6 @@ void assign_from_line(const StoredLine& line, Variables* variables) {
 
 bool is_end_line(std::string_view text) { return equals_upper(text, ":END"); }
 
-
 // The rarer way of a sentence line: an empty value or a cut at 255
 // characters. Out of line, so that its text takes stack room only here.
 [[gnu::noinline]] int put_in_by_passes(std::string_view stored,

@@ -78,8 +78,8 @@ void note_slots(std::string_view line, StoredLine* stored) {
 // A colon line names a variable when its second and third characters are
 // a variable character and "=", and a keyword with all after the third.
 StoredLine classify(int position, std::string_view line) {
-  StoredLine stored = {static_cast<uint16_t>(position), LineKind::Sentence, -1,
-                       -1, 0, 0};
+  StoredLine stored = {
+      static_cast<uint16_t>(position), LineKind::Sentence, -1, -1, 0, 0};
   if (!line.empty() && line[0] == '-') stored.kind = LineKind::Header;
   if (line.empty() || line[0] != ':') {
     if (stored.kind == LineKind::Sentence) note_slots(line, &stored);
