@@ -14,6 +14,10 @@ namespace {
 
 // Line end and margin, written together at every wrap.
 constexpr int k_break_bytes = 2 + 128;
+// Two line ends, the margin and the indent: the end of a paragraph and the
+// start of the next, written together.
+constexpr int k_paragraph_break_bytes = 2 + 2 + 128 + 128;
+static_assert(k_paragraph_break_bytes + k_console_block <= k_console_room);
 // What one piece can take: each of its up to 256 bytes may start a line.
 constexpr size_t k_piece_room = 256 + 256 * k_break_bytes;
 static_assert(k_piece_room + k_console_block <= k_console_room);
@@ -27,6 +31,9 @@ struct ParagraphState {
   int break_length = 2;
   bool lines_pause = false;  // as the line options said at set_layout
   char line_break[k_break_bytes + k_console_block] = "\r\n";
+  int paragraph_break_length = 6;
+  char paragraph_break[k_paragraph_break_bytes + k_console_block] =
+      "\r\n\r\n  ";
 };
 ParagraphState state;
 
@@ -140,6 +147,16 @@ void set_layout(const Layout& layout) {
   std::memcpy(state.line_break + end.size(), layout.margin.data(),
               static_cast<size_t>(layout.margin.length()));
   state.break_length = static_cast<int>(end.size()) + layout.margin.length();
+  char* at = state.paragraph_break;
+  for (int i = 0; i < 2; ++i, at += end.size())
+    std::memcpy(at, end.data(), end.size());
+  std::memcpy(at, layout.margin.data(),
+              static_cast<size_t>(layout.margin.length()));
+  at += layout.margin.length();
+  std::memcpy(at, layout.indent.data(),
+              static_cast<size_t>(layout.indent.length()));
+  at += layout.indent.length();
+  state.paragraph_break_length = static_cast<int>(at - state.paragraph_break);
 }
 
 void note_multibyte_text() { state.multibyte_text = true; }
@@ -205,6 +222,16 @@ void write_sentence(std::string_view sentence) {
 
 void end_paragraph() {
   int32_t target = state.layout.line_target;
+  // Most paragraphs end well before the last line: the line end, the empty
+  // line and the next paragraph's start in one copy.
+  if (!state.lines_pause && int64_t{state.line_number} + 2 < target) {
+    char* out = console_room(k_paragraph_break_bytes);
+    console_commit(
+        put_blocks(out, state.paragraph_break, state.paragraph_break_length));
+    state.line_number += 2;
+    state.column = static_cast<int16_t>(state.layout.indent.length());
+    return;
+  }
   write_line(ShortString());
   next_line();
   if (state.line_number >= target) return;
