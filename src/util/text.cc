@@ -98,21 +98,7 @@ ShortString spaces(int count) {
 }
 
 ShortString trim(const ShortString& text) {
-  int end = text.length();
-  while (end > 0 && is_blank(text[end - 1])) --end;
-  int start = 0;
-  while (start < end && is_blank(text[start])) ++start;
-  return ShortString(text.data() + start, end - start);
-}
-
-void trim_blanks_in_place(ShortString* text) {
-  char* chars = text->mutable_data();
-  int end = text->length();
-  while (end > 0 && is_blank(chars[end - 1])) --end;
-  int start = 0;
-  while (start < end && is_blank(chars[start])) ++start;
-  if (start > 0) std::memmove(chars, chars + start, static_cast<size_t>(end - start));
-  text->set_length(end - start);
+  return ShortString(trim_view(text.view()));
 }
 
 ShortString left_part(const ShortString& text, int n) {

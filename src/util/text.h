@@ -72,14 +72,6 @@ inline std::string_view trim_view(std::string_view text) {
   while (start < end && is_blank(text[start])) ++start;
   return text.substr(start, end - start);
 }
-// trim without the copy, for lines read into a text of their own.
-void trim_blanks_in_place(ShortString* text);
-// Most texts have no blank at either end: those are left at once.
-inline void trim_in_place(ShortString* text) {
-  int n = text->length();
-  if (n > 0 && !is_blank((*text)[0]) && !is_blank((*text)[n - 1])) return;
-  trim_blanks_in_place(text);
-}
 
 // The first (last) n characters; all of text when n reaches its length,
 // empty when n is 0 or less.
