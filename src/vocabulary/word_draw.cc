@@ -204,9 +204,7 @@ bool needs_expansion(std::string_view word) {
          static_cast<int>(word.size());
 }
 
-void count_producer_call() {
-  ++state.producer_calls;
-}
+void count_producer_call() { ++state.producer_calls; }
 
 void restart_producer_budget() { state.producer_calls = 0; }
 
