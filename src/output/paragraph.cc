@@ -14,6 +14,10 @@ namespace {
 
 // Line end and margin, written together at every wrap.
 constexpr int k_break_bytes = 2 + 128;
+// Two line ends, the margin and the indent: the end of a paragraph and the
+// start of the next, written together.
+constexpr int k_paragraph_break_bytes = 2 + 2 + 128 + 128;
+static_assert(k_paragraph_break_bytes + k_console_block <= k_console_room);
 // What one piece can take: each of its up to 256 bytes may start a line.
 constexpr size_t k_piece_room = 256 + 256 * k_break_bytes;
 static_assert(k_piece_room + k_console_block <= k_console_room);
@@ -25,7 +29,11 @@ struct ParagraphState {
   bool paragraph_pending = false;
   bool multibyte_text = false;
   int break_length = 2;
+  bool lines_pause = false;  // as the line options said at set_layout
   char line_break[k_break_bytes + k_console_block] = "\r\n";
+  int paragraph_break_length = 6;
+  char paragraph_break[k_paragraph_break_bytes + k_console_block] =
+      "\r\n\r\n  ";
 };
 ParagraphState state;
 
@@ -43,15 +51,19 @@ char* put_blocks(char* out, const char* bytes, int n) {
   return out + n;
 }
 
+// While lines are counted for the pause, they end through the line writer.
+[[gnu::noinline]] char* write_counted_line_break(char* out) {
+  console_commit(out);
+  write_line(ShortString());
+  write_text(state.layout.margin);
+  return console_room(k_piece_room);
+}
+
 // The line end and the margin, at `out` in the console's room; returns
-// where the room goes on. While lines are counted for the pause, they go
-// through the line writer instead.
-char* wrap_line(char* out) {
-  if (lines_pause()) [[unlikely]] {
-    console_commit(out);
-    write_line(ShortString());
-    write_text(state.layout.margin);
-    out = console_room(k_piece_room);
+// where the room goes on.
+[[gnu::always_inline]] inline char* wrap_line(char* out) {
+  if (state.lines_pause) [[unlikely]] {
+    out = write_counted_line_break(out);
   } else {
     out = put_blocks(out, state.line_break, state.break_length);
   }
@@ -129,11 +141,22 @@ void init_paragraph() { state = ParagraphState(); }
 
 void set_layout(const Layout& layout) {
   state.layout = layout;
+  state.lines_pause = lines_pause();
   std::string_view end = line_end();
   std::memcpy(state.line_break, end.data(), end.size());
   std::memcpy(state.line_break + end.size(), layout.margin.data(),
               static_cast<size_t>(layout.margin.length()));
   state.break_length = static_cast<int>(end.size()) + layout.margin.length();
+  char* at = state.paragraph_break;
+  for (int i = 0; i < 2; ++i, at += end.size())
+    std::memcpy(at, end.data(), end.size());
+  std::memcpy(at, layout.margin.data(),
+              static_cast<size_t>(layout.margin.length()));
+  at += layout.margin.length();
+  std::memcpy(at, layout.indent.data(),
+              static_cast<size_t>(layout.indent.length()));
+  at += layout.indent.length();
+  state.paragraph_break_length = static_cast<int>(at - state.paragraph_break);
 }
 
 void note_multibyte_text() { state.multibyte_text = true; }
@@ -179,6 +202,13 @@ void write_sentence(std::string_view sentence) {
     out = put_blocks(out, text + unwritten, wrap_at - unwritten);
     unwritten = wrap_at;
     out = wrap_line(out);
+    // The rest fits on the new line: no need to find where its first word
+    // ends (the common case, a sentence shorter than a line).
+    if (length - wrap_at <= width) {
+      word_start = length;
+      column = length - wrap_at;
+      break;
+    }
     // That word starts the new line whatever its length.
     int word_end = first_blank(text, wrap_at, length);
     if (word_end < length) ++word_end;
@@ -192,6 +222,16 @@ void write_sentence(std::string_view sentence) {
 
 void end_paragraph() {
   int32_t target = state.layout.line_target;
+  // Most paragraphs end well before the last line: the line end, the empty
+  // line and the next paragraph's start in one copy.
+  if (!state.lines_pause && int64_t{state.line_number} + 2 < target) {
+    char* out = console_room(k_paragraph_break_bytes);
+    console_commit(
+        put_blocks(out, state.paragraph_break, state.paragraph_break_length));
+    state.line_number += 2;
+    state.column = static_cast<int16_t>(state.layout.indent.length());
+    return;
+  }
   write_line(ShortString());
   next_line();
   if (state.line_number >= target) return;

@@ -30,8 +30,35 @@ void console_flush();
 // two no other console call may be made. REQUIRES: n + k_console_block is
 // at most k_console_room.
 constexpr size_t k_console_room = 1 << 16;
-char* console_room(size_t n);
-void console_commit(const char* end);
+// Large enough that a redirected run makes few system calls.
+constexpr size_t k_console_buffer_bytes = 1 << 18;
+
+// The buffer's fill, here rather than in the .cc so that a room and a
+// commit that write nothing out compile to a few instructions where the
+// formatter makes them. Written only by the console.
+struct ConsoleBuffer {
+  bool buffered;  // neither a terminal nor captured
+  size_t used;
+  char* bytes;
+};
+extern ConsoleBuffer console_buffer;
+char* console_room_slowly(size_t n);
+void console_commit_slowly(const char* end);
+
+inline char* console_room(size_t n) {
+  if (console_buffer.buffered &&
+      n + k_console_block <= k_console_buffer_bytes - console_buffer.used)
+      [[likely]]
+    return console_buffer.bytes + console_buffer.used;
+  return console_room_slowly(n);
+}
+inline void console_commit(const char* end) {
+  if (console_buffer.buffered) [[likely]] {
+    console_buffer.used = static_cast<size_t>(end - console_buffer.bytes);
+    return;
+  }
+  console_commit_slowly(end);
+}
 
 // Whether standard output is a terminal (as init_console found it).
 bool console_is_terminal();

@@ -10,16 +10,13 @@
 
 namespace {
 
-// Large enough that a redirected run makes few system calls.
-constexpr size_t k_buffer_bytes = 1 << 18;
+constexpr size_t k_buffer_bytes = k_console_buffer_bytes;
 // A pipe that holds a few buffers lets the run go on while the reader
 // catches up, instead of waiting at every 64 KB of the default size.
 constexpr int k_pipe_bytes = 1 << 20;
 
 struct ConsoleState {
   bool is_terminal = false;
-  bool buffered = false;  // neither a terminal nor captured
-  size_t used = 0;
   ConsoleCapture capture = nullptr;
   void* capture_context = nullptr;
   ConsoleCapture diagnostics = nullptr;
@@ -29,12 +26,18 @@ struct ConsoleState {
 };
 ConsoleState state;
 
+}  // namespace
+
+ConsoleBuffer console_buffer = {false, 0, state.buffer};
+
+namespace {
+
 void write_all(const char* bytes, size_t n) {
   while (n > 0) {
     ssize_t written = write(STDOUT_FILENO, bytes, n);
     if (written < 0) {
       if (errno == EINTR) continue;
-      state.used = 0;
+      console_buffer.used = 0;
       fatal_runtime_error(RuntimeError::WriteError);
     }
     bytes += written;
@@ -70,16 +73,16 @@ void init_console() {
   }
   state.is_terminal = isatty(STDOUT_FILENO) == 1;
   grow_pipe();
-  state.buffered = !state.is_terminal && state.capture == nullptr;
-  state.used = 0;
+  console_buffer.buffered = !state.is_terminal && state.capture == nullptr;
+  console_buffer.used = 0;
 }
 
 
 void console_write(const char* bytes, size_t n) {
   // The common case first: a redirected run with room in the buffer.
-  if (state.buffered && n <= k_buffer_bytes - state.used) {
-    std::memcpy(state.buffer + state.used, bytes, n);
-    state.used += n;
+  if (console_buffer.buffered && n <= k_buffer_bytes - console_buffer.used) {
+    std::memcpy(state.buffer + console_buffer.used, bytes, n);
+    console_buffer.used += n;
     return;
   }
   if (state.capture != nullptr) {
@@ -90,57 +93,58 @@ void console_write(const char* bytes, size_t n) {
     write_all(bytes, n);
     return;
   }
-  if (state.used + n > k_buffer_bytes) {
-    size_t pending = state.used;
-    state.used = 0;
+  if (console_buffer.used + n > k_buffer_bytes) {
+    size_t pending = console_buffer.used;
+    console_buffer.used = 0;
     write_all(state.buffer, pending);
     if (n >= k_buffer_bytes) {
       write_all(bytes, n);
       return;
     }
   }
-  std::memcpy(state.buffer + state.used, bytes, n);
-  state.used += n;
+  std::memcpy(state.buffer + console_buffer.used, bytes, n);
+  console_buffer.used += n;
 }
 
 void console_write_padded(const char* bytes, size_t n) {
-  if (!state.buffered || n + k_console_block > k_buffer_bytes - state.used) {
+  if (!console_buffer.buffered ||
+      n + k_console_block > k_buffer_bytes - console_buffer.used) {
     console_write(bytes, n);
     return;
   }
-  char* to = state.buffer + state.used;
+  char* to = state.buffer + console_buffer.used;
   for (size_t i = 0; i < n; i += k_console_block)
     std::memcpy(to + i, bytes + i, k_console_block);
-  state.used += n;
+  console_buffer.used += n;
 }
 
 static_assert(k_console_room <= k_buffer_bytes);
 
-char* console_room(size_t n) {
+char* console_room_slowly(size_t n) {
   // Only a buffered run keeps bytes; otherwise they are staged in the
   // buffer and handed on at the commit.
-  if (!state.buffered) {
-    state.used = 0;
-  } else if (n + k_console_block > k_buffer_bytes - state.used) {
+  if (!console_buffer.buffered) {
+    console_buffer.used = 0;
+  } else if (n + k_console_block > k_buffer_bytes - console_buffer.used) {
     console_flush();
   }
-  return state.buffer + state.used;
+  return state.buffer + console_buffer.used;
 }
 
-void console_commit(const char* end) {
-  char* start = state.buffer + state.used;
+void console_commit_slowly(const char* end) {
+  char* start = state.buffer + console_buffer.used;
   auto n = static_cast<size_t>(end - start);
-  if (state.buffered) {
-    state.used += n;
+  if (console_buffer.buffered) {
+    console_buffer.used += n;
     return;
   }
   console_write(start, n);
 }
 
 void console_flush() {
-  if (state.used == 0) return;
-  size_t pending = state.used;
-  state.used = 0;
+  if (console_buffer.used == 0) return;
+  size_t pending = console_buffer.used;
+  console_buffer.used = 0;
   write_all(state.buffer, pending);
 }
 
@@ -177,13 +181,13 @@ ConsoleDiversion divert_console(ConsoleCapture capture, void* context) {
   ConsoleDiversion previous = {state.capture, state.capture_context};
   state.capture = capture;
   state.capture_context = context;
-  state.buffered = !state.is_terminal && capture == nullptr;
+  console_buffer.buffered = !state.is_terminal && capture == nullptr;
   return previous;
 }
 
 void capture_console_to_for_testing(ConsoleCapture capture, void* context) {
   state.capture = capture;
   state.capture_context = context;
-  state.buffered = !state.is_terminal && capture == nullptr;
-  state.used = 0;
+  console_buffer.buffered = !state.is_terminal && capture == nullptr;
+  console_buffer.used = 0;
 }

@@ -1,5 +1,6 @@
 #include "structures/sentence.h"
 
+#include <cstring>
 #include <new>
 #include <string_view>
 
@@ -29,6 +30,19 @@ struct SentenceState {
 };
 SentenceState state;
 
+// The producer of each keyword number from -1 (an unknown keyword: none)
+// on, so that a colon line finds it with one load.
+struct KeywordProducers {
+  Producer of[k_producer_count + 1] = {};
+};
+constexpr KeywordProducers make_keyword_producers() {
+  KeywordProducers table;
+  for (int p = 0; p < k_producer_count; ++p)
+    table.of[p + 1] = k_producers[p].produce;
+  return table;
+}
+constexpr KeywordProducers k_keyword_producers = make_keyword_producers();
+
 // A colon line: the fallback word of a random category is drawn for every
 // one of them, also when the keyword's producer then replaces it.
 void assign_from_line(const StoredLine& line, Variables* variables) {
@@ -39,8 +53,7 @@ void assign_from_line(const StoredLine& line, Variables* variables) {
     start.detail = line.keyword;
     report_to_tool(start);
   }
-  Producer producer =
-      line.keyword >= 0 ? k_producers[line.keyword].produce : nullptr;
+  Producer producer = k_keyword_producers.of[line.keyword + 1];
   auto category =
       static_cast<WordCategory>(random_below(k_fallback_categories));
   int v = line.variable;
@@ -72,20 +85,55 @@ void assign_from_line(const StoredLine& line, Variables* variables) {
 
 bool is_end_line(std::string_view text) { return equals_upper(text, ":END"); }
 
-
-// A sentence line of the store, its variable characters marked there.
-void expand_sentence_line(std::string_view stored, Variables* variables,
-                          int* pieces) {
+// The rarer way of a sentence line: an empty value or a cut at 255
+// characters. Out of line, so that its text takes stack room only here.
+[[gnu::noinline]] int put_in_by_passes(std::string_view stored,
+                                       Variables* variables, char* out) {
   const StructureTable& table = structure_table();
   size_t first = static_cast<size_t>(
       stored.data() - reinterpret_cast<const char*>(table.structure_store));
   ShortString line;
   put_in_variables(stored, table.variable_bits, first, variables, &line);
-  trim_in_place(&line);
-  if ((!line.empty() && line[0] == '-') || is_end_line(line.view())) return;
+  std::memcpy(out, line.data(), static_cast<size_t>(line.length()));
+  return line.length();
+}
+
+// A sentence line of the store, joined in a buffer of the caller's that
+// the sink reads from.
+void expand_sentence_line(const StoredLine& stored_line, Variables* variables,
+                          int* pieces) {
+  const StructureTable& table = structure_table();
+  const unsigned char* at = table.structure_store + stored_line.position;
+  std::string_view stored(reinterpret_cast<const char*>(at + 1), at[0]);
+  // Room past the longest line for the closing blank and block reads.
+  char joined[k_joined_line_bytes];
+  const LineSlot* slots = table.line_slots + stored_line.first_slot;
+  int count = stored_line.slot_count;
+  int n = join_values(stored, slots, count, *variables, joined);
+  // The stored line is trimmed: only a value at either end can bring a
+  // blank there.
+  bool value_at_an_end =
+      count > 0 && (slots[0].position == 0 ||
+                    slots[count - 1].position + 1u == stored.size());
+  if (n < 0) [[unlikely]] {
+    n = put_in_by_passes(stored, variables, joined);
+    value_at_an_end = true;
+  }
+  std::string_view line(joined, static_cast<size_t>(n));
+  if (value_at_an_end) line = trim_view(line);
+  if ((!line.empty() && line[0] == '-') || is_end_line(line)) return;
   ++*pieces;
-  if (*pieces == 1) capitalize_in_place(&line);
-  pass_to_sink(&line);
+  char* text = joined + (line.data() - joined);
+  if (*pieces == 1 && !line.empty()) {
+    // A letter of several bytes has its own rule.
+    if (static_cast<unsigned char>(text[0]) < 0x80)
+      text[0] = upper_char(text[0]);
+    else
+      capitalize_in_place(text, static_cast<int>(line.size()));
+  }
+  text[line.size()] = ' ';
+  ++state.pieces_passed;
+  sentence_sink(std::string_view(text, line.size() + 1));
 }
 
 // Goes through the template's lines as the loader classified them, reading
@@ -101,10 +149,7 @@ void expand_sentence_line(std::string_view stored, Variables* variables,
   for (const StoredLine* line = table.stored_lines + table.template_line[k] + 1;
        line->kind != LineKind::Header; ++line) {
     if (line->kind == LineKind::Sentence) {
-      const unsigned char* at = table.structure_store + line->position;
-      expand_sentence_line(
-          std::string_view(reinterpret_cast<const char*>(at + 1), at[0]),
-          &variables, &pieces);
+      expand_sentence_line(*line, &variables, &pieces);
       continue;
     }
     assign_from_line(*line, &variables);

@@ -24,6 +24,9 @@ struct StructureFileState {
   // Kept apart from the table, whose start values are set often: only the
   // entries of stored lines are ever written.
   StoredLine lines[k_max_stored_lines + 1];
+  // The variable characters of the sentence lines, in store order.
+  LineSlot slots[k_structure_store_bytes];
+  int slot_count = 0;
   int line_count = 0;
   DataFile file;  // used only while loading
   // No line of a text without a byte from 128 up needs a look of its own.
@@ -63,13 +66,25 @@ std::string_view read_line(DataFile* file, bool* cut) {
   return std::string_view(text + first, static_cast<size_t>(length - first));
 }
 
+// The sentence line's variable characters, from the next free slot on:
+// the store holds fewer variable characters than bytes.
+void note_slots(std::string_view line, StoredLine* stored) {
+  stored->first_slot = static_cast<uint16_t>(state.slot_count);
+  int count = find_line_slots(line, state.slots + state.slot_count);
+  stored->slot_count = static_cast<uint8_t>(count);
+  state.slot_count += count;
+}
+
 // A colon line names a variable when its second and third characters are
 // a variable character and "=", and a keyword with all after the third.
 StoredLine classify(int position, std::string_view line) {
-  StoredLine stored = {static_cast<uint16_t>(position), LineKind::Sentence, -1,
-                       -1};
+  StoredLine stored = {
+      static_cast<uint16_t>(position), LineKind::Sentence, -1, -1, 0, 0};
   if (!line.empty() && line[0] == '-') stored.kind = LineKind::Header;
-  if (line.empty() || line[0] != ':') return stored;
+  if (line.empty() || line[0] != ':') {
+    if (stored.kind == LineKind::Sentence) note_slots(line, &stored);
+    return stored;
+  }
   stored.kind = equals_upper(line, ":END") ? LineKind::End : LineKind::Colon;
   if (line.size() >= 3 && line[2] == '=')
     stored.variable = static_cast<int8_t>(variable_index(line[1]));
@@ -117,6 +132,17 @@ void report_cut(int64_t line_number) {
 
 }  // namespace
 
+int find_line_slots(std::string_view line, LineSlot* slots) {
+  int count = 0;
+  for (size_t i = 0; i < line.size(); ++i) {
+    int v = variable_index(line[i]);
+    if (v < 0) continue;
+    slots[count++] = {static_cast<uint8_t>(i), static_cast<int8_t>(v),
+                      i > 0 && line[i - 1] == k_article_mark};
+  }
+  return count;
+}
+
 // The table's large parts are cleared by a load before it uses them, and
 // are zero from the start: only the rest is set here, so that a run that
 // loads nothing touches none of their pages.
@@ -129,6 +155,7 @@ void init_structure_file() {
   table.choice_count = 0;
   table.structures_loaded = false;
   table.stored_lines = nullptr;
+  table.line_slots = nullptr;
 }
 
 const StructureTable& structure_table() { return state.table; }
@@ -141,7 +168,9 @@ LoadResult load_structure_file(const DataSource& source,
   for (uint64_t& bits : table.variable_bits) bits = 0;
   for (uint16_t& line : table.template_line) line = 0;
   state.line_count = 0;
+  state.slot_count = 0;
   table.stored_lines = state.lines;
+  table.line_slots = state.slots;
 
   LoadResult result;
   DataFile* file = &state.file;

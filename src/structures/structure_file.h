@@ -101,7 +101,19 @@ struct StoredLine {
   LineKind kind;
   int8_t variable;  // Colon and End: the variable ":V=" names, else -1
   int8_t keyword;   // Colon and End: the keyword's producer number, else -1
+  uint8_t slot_count;   // Sentence: its variable characters, else 0
+  uint16_t first_slot;  // Sentence: the first of them in line_slots
 };
+// A variable character of a sentence line, found once as the line is
+// stored, so that an expansion goes from value to value.
+struct LineSlot {
+  uint8_t position;  // in the line
+  int8_t variable;
+  bool article;  // the character before it is the article mark "["
+};
+// Writes the slots of a line of at most 255 characters to slots, which
+// has room for one per character, and returns their number.
+int find_line_slots(std::string_view line, LineSlot* slots);
 // Every record is a length byte and at least one character.
 constexpr int k_max_stored_lines = k_structure_store_bytes / 2;
 
@@ -121,6 +133,7 @@ struct StructureTable {
   // One entry per stored record, in store order, the end record last;
   // template k's header is stored_lines[template_line[k]].
   const StoredLine* stored_lines = nullptr;
+  const LineSlot* line_slots = nullptr;
   uint16_t template_line[k_max_templates + 2] = {};
 };
 

@@ -219,10 +219,38 @@ void set_values(const ShortString* values, Variables* variables) {
   for (int v = 0; v < k_variable_count; ++v) {
     ::new (&variables->value[v]) ShortString(values[v]);
     variables->note_assigned(v);
+    variables->length[v] = static_cast<uint8_t>(values[v].length());
   }
 }
 
 }  // namespace
+
+int join_values(std::string_view stored, const LineSlot* slots, int slot_count,
+                const Variables& variables, char* out) {
+  const char* text = stored.data();
+  size_t n = 0;
+  size_t copied = 0;
+  for (const LineSlot* slot = slots; slot != slots + slot_count; ++slot) {
+    size_t i = slot->position;
+    n = join(out, n, text + copied, i - copied);
+    copied = i + 1;
+    int v = slot->variable;
+    if (n >= static_cast<size_t>(ShortString::k_max_length) ||
+        variables.length[v] == 0)
+      return -1;
+    const ShortString& value = variables.value[v];
+    if (slot->article) {
+      // The mark was copied with the run before: it becomes the article.
+      out[n - 1] = 'a';
+      if (indefinite_article(value)[1] == 'n') out[n++] = 'n';
+      out[n++] = ' ';
+    }
+    n = join(out, n, value.data(), static_cast<size_t>(value.length()));
+  }
+  n = join(out, n, text + copied, stored.size() - copied);
+  if (n >= static_cast<size_t>(ShortString::k_max_length)) return -1;
+  return static_cast<int>(n);
+}
 
 void put_in_variables(std::string_view stored, const uint64_t* variable_bits,
                       size_t first, Variables* variables, ShortString* line) {
@@ -250,6 +278,19 @@ bool put_in_one_walk_for_testing(const ShortString& line,
   Variables variables;
   set_values(values, &variables);
   return put_in_simple_values(line.view(), marks.bits, 0, variables, result);
+}
+
+bool join_values_for_testing(const ShortString& line, const ShortString* values,
+                             ShortString* result) {
+  LineSlot slots[ShortString::k_max_length];
+  int count = find_line_slots(line.view(), slots);
+  Variables variables;
+  set_values(values, &variables);
+  char joined[k_joined_line_bytes];
+  int n = join_values(line.view(), slots, count, variables, joined);
+  if (n < 0) return false;
+  *result = ShortString(joined, static_cast<size_t>(n));
+  return true;
 }
 
 ShortString put_in_variables_for_testing(const ShortString& line,

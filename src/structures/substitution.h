@@ -33,7 +33,10 @@ struct Variables {
     ShortString value[k_variable_count];
   };
   uint8_t assigned = 0;  // bit v: value[v] is made
-  bool clean[k_variable_count] = {true, true, true, true, true, true};
+  // value[v].length() once it is settled, 0 before: the one test the walk
+  // makes of a value.
+  uint8_t length[k_variable_count] = {};
+  bool clean[k_variable_count];  // set by the passes, which alone read it
 
   bool is_assigned(int v) const { return ((assigned >> v) & 1) != 0; }
   // REQUIRES: value[v] made in place just now.
@@ -46,6 +49,7 @@ constexpr int k_variable_length = 100;
 // Variable v has just received a text: it keeps the first 100 characters.
 inline void settle_variable(Variables* variables, int v) {
   variables->value[v].cut_whole(k_variable_length);
+  variables->length[v] = static_cast<uint8_t>(variables->value[v].length());
 }
 
 // The stored line with its variables put in, into *line. Its variable
@@ -58,6 +62,20 @@ inline void settle_variable(Variables* variables, int v) {
 void put_in_variables(std::string_view stored, const uint64_t* variable_bits,
                       size_t first, Variables* variables, ShortString* line);
 
+// The room join_values needs: a line short of 255 characters, a run of
+// the stored line, an article and a value, each copied in whole blocks.
+constexpr size_t k_joined_line_bytes =
+    3 * ShortString::k_max_length + 4 * ShortString::k_block;
+
+// The common way of put_in_variables, straight into `out`: when every value
+// the line uses is non-empty and the line comes out shorter than 255
+// characters, writes it at out and returns its length (the same text as
+// put_in_variables); else returns -1, out unfinished. REQUIRES: as for
+// put_in_variables; slots are the line's variable characters as the loader
+// found them; out has k_joined_line_bytes bytes.
+int join_values(std::string_view stored, const LineSlot* slots, int slot_count,
+                const Variables& variables, char* out);
+
 // Test hooks over six values in the order "@", "#", "$", "%", "&", "*".
 // The passes alone, for any values.
 ShortString put_in_variables_by_passes_for_testing(const ShortString& line,
@@ -67,6 +85,10 @@ ShortString put_in_variables_by_passes_for_testing(const ShortString& line,
 bool put_in_one_walk_for_testing(const ShortString& line,
                                  const ShortString* values,
                                  ShortString* result);
+// join_values over the line's slots as the loader finds them; false where
+// it returns -1.
+bool join_values_for_testing(const ShortString& line, const ShortString* values,
+                             ShortString* result);
 // As the expansion does it, but values a producer cannot return (holding a
 // variable character or a "[") go through the passes directly.
 ShortString put_in_variables_for_testing(const ShortString& line,

@@ -98,21 +98,7 @@ ShortString spaces(int count) {
 }
 
 ShortString trim(const ShortString& text) {
-  int end = text.length();
-  while (end > 0 && is_blank(text[end - 1])) --end;
-  int start = 0;
-  while (start < end && is_blank(text[start])) ++start;
-  return ShortString(text.data() + start, end - start);
-}
-
-void trim_blanks_in_place(ShortString* text) {
-  char* chars = text->mutable_data();
-  int end = text->length();
-  while (end > 0 && is_blank(chars[end - 1])) --end;
-  int start = 0;
-  while (start < end && is_blank(chars[start])) ++start;
-  if (start > 0) std::memmove(chars, chars + start, static_cast<size_t>(end - start));
-  text->set_length(end - start);
+  return ShortString(trim_view(text.view()));
 }
 
 ShortString left_part(const ShortString& text, int n) {
@@ -128,9 +114,12 @@ ShortString right_part(const ShortString& text, int n) {
 }
 
 void capitalize_in_place(ShortString* text) {
-  if (text->empty()) return;
-  char* c = text->mutable_data();
-  if (static_cast<unsigned char>(c[0]) == 0xC3 && text->length() >= 2) {
+  capitalize_in_place(text->mutable_data(), text->length());
+}
+
+void capitalize_in_place(char* c, int length) {
+  if (length == 0) return;
+  if (static_cast<unsigned char>(c[0]) == 0xC3 && length >= 2) {
     auto second = static_cast<unsigned char>(c[1]);
     if (second >= 0xA0 && second <= 0xBE && second != 0xB7)
       c[1] = static_cast<char>(second - 0x20);

@@ -52,6 +52,7 @@ inline bool ends_with_upper(std::string_view text, std::string_view upper) {
 // from U+00E0 to U+00FE but U+00F7 (the division sign), which become
 // U+00C0 to U+00DE. Anything else stays as it is.
 void capitalize_in_place(ShortString* text);
+void capitalize_in_place(char* text, int length);
 inline bool is_blank(char c) { return c == ' ' || c == '\b'; }
 // a, e, i, o and u, in either case.
 inline bool is_vowel_letter(char c) {
@@ -63,13 +64,13 @@ inline bool is_vowel_letter(char c) {
 ShortString spaces(int count);  // count is 0 to 255
 
 ShortString trim(const ShortString& text);
-// trim without the copy, for lines read into a text of their own.
-void trim_blanks_in_place(ShortString* text);
-// Most texts have no blank at either end: those are left at once.
-inline void trim_in_place(ShortString* text) {
-  int n = text->length();
-  if (n > 0 && !is_blank((*text)[0]) && !is_blank((*text)[n - 1])) return;
-  trim_blanks_in_place(text);
+// The text without the blanks at either end.
+inline std::string_view trim_view(std::string_view text) {
+  size_t end = text.size();
+  while (end > 0 && is_blank(text[end - 1])) --end;
+  size_t start = 0;
+  while (start < end && is_blank(text[start])) ++start;
+  return text.substr(start, end - start);
 }
 
 // The first (last) n characters; all of text when n reaches its length,

@@ -47,7 +47,8 @@ constexpr SlotCodes k_slot_codes = make_slot_codes();
 
 struct WordDrawState {
   int depth = 0;           // draws now expanding a stored word
-  int producer_calls = 0;  // since the budget's restart, saturating
+  // Since the budget's restart; 64 bits never wrap, so it needs no test.
+  int64_t producer_calls = 0;
 };
 WordDrawState state;
 
@@ -203,9 +204,7 @@ bool needs_expansion(std::string_view word) {
          static_cast<int>(word.size());
 }
 
-void count_producer_call() {
-  if (state.producer_calls < k_producer_budget) ++state.producer_calls;
-}
+void count_producer_call() { ++state.producer_calls; }
 
 void restart_producer_budget() { state.producer_calls = 0; }
 

@@ -332,7 +332,7 @@ void store_pass() {
     for_each_category(record.mask, [&](int k) {
       int i = store.filled_count[k]++;
       store.word_lists[k][i] = word;
-      if (plain) store.plain_bits[i >> 6][k] |= uint64_t{1} << (i & 63);
+      store.plain[k][i] = plain;
     });
     if (state.reporting) [[unlikely]]
       report_fate(record, WordRecordFate::Stored, word);

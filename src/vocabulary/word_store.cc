@@ -1,5 +1,7 @@
 #include "vocabulary/word_store.h"
 
+#include <cstring>
+
 namespace {
 
 WordStore state;
@@ -13,12 +15,11 @@ static_assert(k_report_names[k_category_count - 1] != nullptr);
 
 }  // namespace
 
-// Only the bits a load set are cleared: the rest are zero from the start,
+// Only the marks a load set are cleared: the rest are zero from the start,
 // and a page not written is a page the run never touches.
 void init_word_store() {
   for (int k = 0; k < k_category_count; ++k) {
-    int used = (state.filled_count[k] + 63) / 64;
-    for (int w = 0; w < used; ++w) state.plain_bits[w][k] = 0;
+    std::memset(state.plain[k], 0, static_cast<size_t>(state.filled_count[k]));
     state.word_lists[k] = nullptr;
     state.word_count[k] = 0;
     state.filled_count[k] = 0;

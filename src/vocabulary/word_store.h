@@ -55,9 +55,10 @@ constexpr int k_max_total_words = 32767;
 // Room a list keeps beyond its counted words.
 constexpr int k_spare_list_entries = 8;
 
-// One bit for every reference the fullest list can hold.
-constexpr int k_plain_bit_words =
-    (k_max_category_words + k_spare_list_entries + 63) / 64;
+// One mark for every reference the fullest list can hold, each category's
+// marks a power of two apart, so that finding them takes a shift.
+constexpr int k_plain_marks = 1 << 14;
+static_assert(k_plain_marks >= k_max_category_words + k_spare_list_entries);
 
 struct WordStore {
   // word_lists[k][i] points at a stored word: its length byte, then its
@@ -66,13 +67,13 @@ struct WordStore {
   int16_t word_count[k_category_count];    // accepted records naming k
   int16_t filled_count[k_category_count];  // references actually stored
   int32_t total_words;                     // words stored
-  // Bit i % 64 of plain_bits[i / 64][k] is set when word i of category k
-  // holds no slot code and no article mark, found once as it is stored, so
-  // that a draw of it is a copy. Held apart from the heap arena: it is an
-  // index, not part of the vocabulary's memory. The categories' bits lie
-  // side by side, so that a vocabulary of a few thousand words touches one
-  // page of them.
-  uint64_t plain_bits[k_plain_bit_words][k_category_count];
+  // plain[k][i] is 1 when word i of category k holds no slot code and no
+  // article mark, found once as it is stored, so that a draw of it is a
+  // copy. A byte, not a bit, as every draw reads one: one load and no
+  // arithmetic. Held apart from the heap arena: it is an index, not part of
+  // the vocabulary's memory; a category touches only the pages its words
+  // fill.
+  uint8_t plain[k_category_count][k_plain_marks];
 };
 
 void init_word_store();
@@ -85,7 +86,7 @@ const char* category_report_name(WordCategory category);
 
 // Whether word i of category k was stored as plain.
 inline bool is_plain_word(const WordStore& store, int k, int i) {
-  return (store.plain_bits[i >> 6][k] >> (i & 63)) & 1u;
+  return store.plain[k][i] != 0;
 }
 
 // A copy of word i of category k. REQUIRES: 0 <= i < filled_count[k].

@@ -169,6 +169,13 @@ TEST_F(ParagraphTest, WideMarginAndIndentAreWrittenWhole) {
   start_paragraph();
   EXPECT_EQ(256u, output().size());
   EXPECT_EQ(128, column_for_testing());
+  // The end of a paragraph writes them with its two line ends.
+  clear_output();
+  wide.line_target = 100;
+  set_layout(wide);
+  end_paragraph();
+  EXPECT_EQ("\r\n\r\n" + std::string(256, ' '), output());
+  EXPECT_EQ(128, column_for_testing());
 }
 
 }  // namespace

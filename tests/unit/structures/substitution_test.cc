@@ -91,6 +91,15 @@ TEST_F(SubstitutionTest, OneWalkAndPassesAgree) {
       int v = variable_index(line[i]);
       if (v >= 0 && values[v].empty()) all_held = false;
     }
+    // The join straight into the piece takes every such line that stays
+    // short of 255 characters; one cut there keeps at least 252.
+    ShortString joined;
+    bool joined_it = join_values_for_testing(line, values, &joined);
+    EXPECT_TRUE(joined_it || !all_held || c.expected.size() >= 252)
+        << "join: " << c.line;
+    if (joined_it) {
+      EXPECT_EQ(c.expected, joined.view()) << "join: " << c.line;
+    }
     ShortString walk;
     bool took = put_in_one_walk_for_testing(line, values, &walk);
     EXPECT_TRUE(took || !all_held) << "one walk: " << c.line;
