@@ -7,8 +7,7 @@
 // generation run, and then every report is one test of a null pointer
 // that is never taken.
 //
-// State: the listener (nullptr when none) and whether a bad word-file mask
-// is read as 0 rather than ending the run.
+// State: the listener (nullptr when none).
 #pragma once
 
 #include <cstdint>
@@ -48,7 +47,6 @@ using ToolListener = void (*)(const ToolEvent& event);
 
 struct ToolHook {
   ToolListener listener = nullptr;
-  bool read_bad_masks_as_zero = false;
 };
 // Written by the authoring tools only, before the loaders run.
 extern ToolHook tool_hook;
