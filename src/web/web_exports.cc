@@ -1,0 +1,389 @@
+// The playground page's one door into the generator. Every call from the
+// page's JavaScript comes here, with the two data files as texts and the
+// options as one line of command-line parameters, and gets back a text
+// (the generated prose) or JSON (findings, traces, samples) that it owns
+// until the next call.
+//
+// The program knows data files only by name and ends every run through
+// end_program, so each call writes the two texts into the module's
+// in-memory file system, runs the command-line program on them with its
+// standard output and standard error captured, and is brought back from
+// the end of the run by the exit hook, which jumps out of it. Generation,
+// VERIFY and TRACE are the command line's own runs, so the page's text is
+// the command line's byte for byte.
+
+#include <emscripten/emscripten.h>
+#include <setjmp.h>
+#include <stdio.h>
+#include <sys/stat.h>
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "driver/command_line.h"
+#include "driver/driver.h"
+#include "authoring/trace.h"
+#include "platform/arena.h"
+#include "platform/console.h"
+#include "platform/fatal.h"
+#include "platform/terminal.h"
+#include "structures/sentence.h"
+#include "structures/structure_file.h"
+#include "util/random.h"
+#include "util/settings.h"
+#include "vocabulary/word_file.h"
+
+namespace {
+
+constexpr const char* k_word_path = "/set/words.dct";
+constexpr const char* k_structure_path = "/set/structures.sen";
+constexpr std::string_view k_word_name = "words.dct";
+constexpr std::string_view k_structure_name = "structures.sen";
+
+struct WebState {
+  std::string output;       // the run's standard output
+  std::string diagnostics;  // its standard error
+  int exit_code = 0;
+  jmp_buf run_end;
+  std::string result;  // what the last export returned
+};
+WebState state;
+
+void append_to(void* context, const char* bytes, size_t n) {
+  static_cast<std::string*>(context)->append(bytes, n);
+}
+
+[[noreturn]] void end_of_run(int exit_code, const char* message) {
+  state.exit_code = exit_code;
+  if (message != nullptr) state.diagnostics += message;
+  longjmp(state.run_end, 1);
+}
+
+bool write_file(const char* path, const char* text) {
+  FILE* file = fopen(path, "wb");
+  if (file == nullptr) return false;
+  size_t n = std::string_view(text).size();
+  bool written = fwrite(text, 1, n, file) == n;
+  return fclose(file) == 0 && written;
+}
+
+// The parameters of one run: the page's options split at blanks, then the
+// two files (so that no option can point the run elsewhere) and what the
+// run is for. PR=0 comes last: a pause would wait for a key forever.
+std::vector<std::string> parameters(const char* options,
+                                    std::initializer_list<const char*> tool) {
+  std::vector<std::string> list = {"babblewright"};
+  std::string_view rest(options);
+  while (!rest.empty()) {
+    size_t start = rest.find_first_not_of(" \t\r\n");
+    if (start == std::string_view::npos) break;
+    rest.remove_prefix(start);
+    size_t end = rest.find_first_of(" \t\r\n");
+    list.emplace_back(rest.substr(0, end));
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end);
+  }
+  list.push_back(std::string("FW=") + k_word_path);
+  list.push_back(std::string("FS=") + k_structure_path);
+  for (const char* t : tool) list.push_back(t);
+  list.push_back("PR=0");
+  return list;
+}
+
+using RunBody = void (*)(int argc, char** argv);
+
+// Runs `body` on the files and parameters with every output captured;
+// returns after the run has ended through end_program.
+void run(const char* words, const char* structures, const char* options,
+         std::initializer_list<const char*> tool, RunBody body) {
+  state.output.clear();
+  state.diagnostics.clear();
+  state.exit_code = 0;
+  if (!write_file(k_word_path, words) ||
+      !write_file(k_structure_path, structures)) {
+    state.exit_code = 100;
+    state.diagnostics = "babblewright: the data files cannot be written\n";
+    return;
+  }
+  static std::vector<std::string> list;
+  static std::vector<char*> argv;
+  list = parameters(options, tool);
+  argv.clear();
+  for (std::string& p : list) argv.push_back(p.data());
+  argv.push_back(nullptr);
+  divert_console(append_to, &state.output);
+  capture_diagnostics_to_for_testing(append_to, &state.diagnostics);
+  set_exit_handler_for_testing(end_of_run);
+  if (setjmp(state.run_end) == 0) {
+    body(static_cast<int>(list.size()), argv.data());
+    end_program(0);
+  }
+}
+
+void whole_program(int argc, char** argv) { run_program(argc, argv); }
+
+void ignore_piece(const ShortString&) {}
+
+// Every template once, in file order, traced: the run TRACE makes, with
+// template k chosen for the k-th sentence.
+void every_template(int argc, char** argv) {
+  init_all_modules();
+  init_console();
+  init_terminal();
+  init_arena(k_default_arena_bytes);
+  set_default_settings(ShortString(argv[0]));
+  set_sentence_sink(ignore_piece);
+  read_command_line(argc, argv);
+  const Settings& s = settings();
+  set_random_seed(s.seed_given ? s.seed : 0);
+  start_trace();
+  if (!load_word_file(s.word_file, false)) end_program(1);
+  load_structures();
+  begin_traced_output();
+  int templates = structure_table().template_count;
+  for (int k = 1; k <= templates; ++k) produce_sentence(static_cast<int16_t>(k));
+  finish_trace();
+}
+
+// --- JSON ------------------------------------------------------------------
+
+void put_json_string(std::string* out, std::string_view text) {
+  static const char k_hex[] = "0123456789abcdef";
+  out->push_back('"');
+  for (char c : text) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out->push_back('\\');
+      out->push_back(c);
+    } else if (u < 0x20) {
+      out->append("\\u00");
+      out->push_back(k_hex[u >> 4]);
+      out->push_back(k_hex[u & 15]);
+    } else {
+      out->push_back(c);
+    }
+  }
+  out->push_back('"');
+}
+
+void put_json_number(std::string* out, int n) { out->append(std::to_string(n)); }
+
+// "words", "structures", or empty for a name that is neither file.
+std::string_view file_kind(std::string_view name) {
+  if (name == k_word_path || name == k_word_name) return "words";
+  if (name == k_structure_path || name == k_structure_name) return "structures";
+  return "";
+}
+
+// The run's output line by line, without line ends.
+template <typename Visit>
+void for_each_line(std::string_view text, Visit visit) {
+  while (!text.empty()) {
+    size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    visit(line);
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+}
+
+bool all_digits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+int to_int(std::string_view digits) {
+  int n = 0;
+  for (char c : digits) n = n * 10 + (c - '0');
+  return n;
+}
+
+void put_run_end(std::string* out) {
+  out->append("\"exit\":");
+  put_json_number(out, state.exit_code);
+  out->append(",\"diagnostics\":");
+  put_json_string(out, state.diagnostics);
+}
+
+// FILE:LINE: error: MESSAGE, or FILE: warning: MESSAGE, as VERIFY writes
+// its findings; every other line belongs to the report around them.
+bool put_finding(std::string* out, std::string_view line) {
+  for (std::string_view severity : {"error", "warning"}) {
+    std::string mark = std::string(": ") + std::string(severity) + ": ";
+    size_t at = line.find(mark);
+    if (at == std::string_view::npos) continue;
+    std::string_view where = line.substr(0, at);
+    int number = 0;
+    size_t colon = where.rfind(':');
+    if (colon != std::string_view::npos && all_digits(where.substr(colon + 1))) {
+      number = to_int(where.substr(colon + 1));
+      where = where.substr(0, colon);
+    }
+    std::string_view kind = file_kind(where);
+    if (kind.empty()) continue;
+    out->append("{\"file\":");
+    put_json_string(out, kind);
+    out->append(",\"line\":");
+    put_json_number(out, number);
+    out->append(",\"severity\":");
+    put_json_string(out, severity);
+    out->append(",\"message\":");
+    put_json_string(out, line.substr(at + mark.size()));
+    out->push_back('}');
+    return true;
+  }
+  return false;
+}
+
+std::string verify_json() {
+  std::string out = "{\"findings\":[";
+  std::string report;
+  bool first = true;
+  for_each_line(state.output, [&](std::string_view line) {
+    size_t before = out.size();
+    if (!first) out.push_back(',');
+    if (put_finding(&out, line)) {
+      first = false;
+      return;
+    }
+    out.resize(before);
+    report.append(line);
+    report.push_back('\n');
+  });
+  out.append("],\"report\":");
+  put_json_string(&out, report);
+  out.push_back(',');
+  put_run_end(&out);
+  out.push_back('}');
+  return out;
+}
+
+// One derivation line: its depth, its text, and the file line it cites in
+// a closing "(NAME:LINE)".
+void put_derivation(std::string* out, std::string_view line) {
+  size_t blanks = line.find_first_not_of(' ');
+  if (blanks == std::string_view::npos) blanks = line.size();
+  std::string_view text = line.substr(blanks);
+  std::string_view kind;
+  int number = 0;
+  size_t open = text.rfind(" (");
+  if (!text.empty() && text.back() == ')' && open != std::string_view::npos) {
+    std::string_view cited = text.substr(open + 2, text.size() - open - 3);
+    size_t colon = cited.rfind(':');
+    if (colon != std::string_view::npos && all_digits(cited.substr(colon + 1))) {
+      kind = file_kind(cited.substr(0, colon));
+      if (!kind.empty()) {
+        number = to_int(cited.substr(colon + 1));
+        text = text.substr(0, open);
+      }
+    }
+  }
+  out->append("{\"depth\":");
+  put_json_number(out, static_cast<int>(blanks / 2));
+  out->append(",\"text\":");
+  put_json_string(out, text);
+  if (!kind.empty()) {
+    out->append(",\"file\":");
+    put_json_string(out, kind);
+    out->append(",\"line\":");
+    put_json_number(out, number);
+  }
+  out->push_back('}');
+}
+
+// TRACE's output: each sentence at the start of a line, its derivation
+// indented beneath it.
+std::string trace_json() {
+  std::string out = "{\"sentences\":[";
+  bool open = false;  // a sentence whose derivation list is not closed
+  bool first_line = true;
+  for_each_line(state.output, [&](std::string_view line) {
+    if (line.empty()) return;
+    if (line[0] != ' ') {
+      if (open) out.append("]},");
+      out.append("{\"text\":");
+      put_json_string(&out, line);
+      out.append(",\"lines\":[");
+      open = true;
+      first_line = true;
+      return;
+    }
+    if (!open) return;
+    if (!first_line) out.push_back(',');
+    first_line = false;
+    put_derivation(&out, line);
+  });
+  if (open) out.append("]}");
+  out.append("],");
+  put_run_end(&out);
+  out.push_back('}');
+  return out;
+}
+
+const char* give(std::string text) {
+  state.result = std::move(text);
+  return state.result.c_str();
+}
+
+}  // namespace
+
+extern "C" {
+
+// The generated text as the command line writes it with these options.
+EMSCRIPTEN_KEEPALIVE const char* bw_generate(const char* words,
+                                             const char* structures,
+                                             const char* options) {
+  run(words, structures, options, {}, whole_program);
+  return give(state.output);
+}
+
+// {"findings":[{"file","line","severity","message"}],"report","exit",
+//  "diagnostics"}: file is "words" or "structures", line 0 for none.
+EMSCRIPTEN_KEEPALIVE const char* bw_verify(const char* words,
+                                           const char* structures,
+                                           const char* options) {
+  run(words, structures, options, {"VERIFY"}, whole_program);
+  return give(verify_json());
+}
+
+// {"sentences":[{"text","lines":[{"depth","text","file","line"}]}],"exit",
+//  "diagnostics"}, in the order of the generated text.
+EMSCRIPTEN_KEEPALIVE const char* bw_trace(const char* words,
+                                          const char* structures,
+                                          const char* options) {
+  run(words, structures, options, {"TRACE"}, whole_program);
+  return give(trace_json());
+}
+
+// As bw_trace, one sentence from each template in file order.
+EMSCRIPTEN_KEEPALIVE const char* bw_samples(const char* words,
+                                            const char* structures,
+                                            const char* options) {
+  run(words, structures, options, {"TRACE"}, every_template);
+  return give(trace_json());
+}
+
+// What this build offers the page: the options it knows beyond the
+// first ones (none yet for units and formats).
+EMSCRIPTEN_KEEPALIVE const char* bw_features() {
+  return "{\"version\":\"1.0\",\"units\":[],\"formats\":[]}";
+}
+
+// The standard error of the last run, for the page's status line.
+EMSCRIPTEN_KEEPALIVE const char* bw_diagnostics() {
+  return state.diagnostics.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int bw_exit_code() { return state.exit_code; }
+
+}  // extern "C"
+
+int main() {
+  // The data files' directory; every call writes the texts anew.
+  mkdir("/set", 0755);
+  return 0;
+}
