@@ -4,12 +4,17 @@
 #include <new>
 #include <string_view>
 
+#include "authoring/finding.h"
 #include "authoring/load_index.h"
+#include "authoring/structure_checks.h"
 #include "authoring/text_buffer.h"
+#include "authoring/text_checks.h"
 #include "authoring/word_checks.h"
+#include "authoring/word_form_checks.h"
 #include "forms/compound.h"
 #include "forms/inflection.h"
 #include "output/line_output.h"
+#include "platform/system.h"
 #include "structures/structure_file.h"
 #include "util/settings.h"
 #include "util/text.h"
@@ -33,6 +38,9 @@ constexpr size_t k_head_bytes = 4096;
 constexpr size_t k_last_line_bytes = 128;
 
 struct VerifyState {
+  // The files as found on the disk, named before the loaders run.
+  ShortString word_path;
+  ShortString structure_path;
   int32_t errors = 0;
   int32_t warnings = 0;
   int32_t do_line = 0;        // the last ":DO-" line read
@@ -52,15 +60,8 @@ struct VerifyState {
 };
 VerifyState state;
 
-std::string_view word_file_name() { return load_index().word_path.view(); }
-std::string_view structure_file_name() {
-  return load_index().structure_path.view();
-}
-
-struct Quoted {
-  std::string_view text;
-};
-void put(TextBuffer* buffer, Quoted q) { put_all(buffer, '"', q.text, '"'); }
+std::string_view word_file_name() { return state.word_path.view(); }
+std::string_view structure_file_name() { return state.structure_path.view(); }
 
 // A limit as the messages write it, with a comma every three digits.
 struct Grouped {
@@ -111,6 +112,13 @@ void structure_finding(int32_t line, bool error, const Parts&... parts) {
   end_line(&state.findings);
 }
 
+void word_sink(int32_t line, bool error, std::string_view message) {
+  word_finding(line, error, message);
+}
+void structure_sink(int32_t line, bool error, std::string_view message) {
+  structure_finding(line, error, message);
+}
+
 std::string_view category_name(int k) {
   return category_report_name(static_cast<WordCategory>(k));
 }
@@ -118,24 +126,6 @@ std::string_view category_name(int k) {
 void need(int producer, bool in_words, int32_t line) {
   if (!state.needs[producer].needed)
     state.needs[producer] = {true, in_words, line};
-}
-
-bool is_alnum(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-         (c >= '0' && c <= '9');
-}
-
-// The slot codes that stand right after a letter or digit, where an
-// author most likely meant the character itself.
-void check_literal_codes(int32_t line, std::string_view word) {
-  for (size_t i = 1; i < word.size(); ++i) {
-    int p = slot_code_index(word[i]);
-    if (p < 0 || !is_alnum(word[i - 1])) continue;
-    word_finding(line, false, Quoted{part_of(word, i, 1)}, " in ", Quoted{word},
-                 " is the slot code of ", k_producers[p].keyword,
-                 ", not the character; no word can hold it as text");
-    return;
-  }
 }
 
 void form_finding(std::string_view what, std::string_view word,
@@ -159,7 +149,8 @@ void check_stored_word(const ToolEvent& event) {
   if ((mask & ~k_category_mask_bits) != 0)
     word_finding(line, false, "mask ", number(mask),
                  " has bit 14 set, which names no category");
-  check_literal_codes(line, word);
+  check_word_characters(line, word, word_sink);
+  note_long_word(line, event.word, mask);
   for (char c : word) {
     int p = slot_code_index(c);
     if (p >= 0) need(p, true, line);
@@ -223,8 +214,9 @@ void listen(const ToolEvent& event) {
       break;
     case ToolEventKind::WordMaskInvalid:
       state.bad_mask_line = event.line;
-      word_finding(event.line, true, "mask ", Quoted{event.text},
-                   " is not a number (the run would stop with error 106)");
+      if (!check_comment_style_mask(event.line, event.text, word_sink))
+        word_finding(event.line, true, "mask ", Quoted{event.text},
+                     " is not a number (the run would stop with error 106)");
       break;
     case ToolEventKind::WordTextCut:
       word_finding(event.line, false,
@@ -264,6 +256,8 @@ std::string_view likely_keyword(std::string_view written) {
   std::string_view u = upper.view();
   int exact = keyword_index(u);
   if (exact >= 0) return k_producers[exact].keyword;
+  std::string_view named = keyword_for_category_name(u);
+  if (!named.empty()) return named;
   for (const ProducerEntry& p : k_producers) {
     std::string_view k = p.keyword;
     if (u.size() > k.size() && u.size() <= k.size() + 2 && u.starts_with(k))
@@ -296,7 +290,6 @@ void check_templates() {
   const StructureTable& table = structure_table();
   const LoadIndex& index = load_index();
   int template_number = 0;
-  bool assigned[k_variable_count] = {};
   for (int i = 0; i < index.structure_count; ++i) {
     const StoredLine& stored = table.stored_lines[i];
     const unsigned char* record = table.structure_store + stored.position;
@@ -304,29 +297,25 @@ void check_templates() {
     int32_t line = index.structure_line[i];
     if (stored.kind == LineKind::Header) {
       ++template_number;
-      for (bool& a : assigned) a = false;
+      start_template_checks(table, index, i);
       continue;
     }
     if (template_number == 0) {
-      if (!is_do_line(text) && stored.kind != LineKind::End)
+      // With no template at all, one finding says so for every line.
+      if (!is_do_line(text) && stored.kind != LineKind::End &&
+          !check_line_look(line, text, false, structure_sink) &&
+          table.template_count > 0)
         structure_finding(line, true, Quoted{text},
                           " stands before the first template header (a line "
                           "starting with \"-\") and is never used");
       continue;
     }
     if (stored.kind == LineKind::Sentence) {
-      for (char c : text) {
-        int v = variable_index(c);
-        if (v < 0 || assigned[v]) continue;
-        structure_finding(line, true, "variable ", c,
-                          " is used before this template assigns it; it stays "
-                          "empty");
-        assigned[v] = true;  // once per template
-      }
+      check_sentence_line(line, text, structure_sink);
       continue;
     }
     check_colon_line(line, text, stored);
-    if (stored.variable >= 0) assigned[stored.variable] = true;
+    note_assignment(line, stored, structure_sink);
     if (stored.keyword >= 0) need(stored.keyword, false, line);
     if (stored.kind == LineKind::End) break;
   }
@@ -527,15 +516,34 @@ int verify_data_files() {
   // Made in place: the record holds its own buffers, too large for a copy
   // on the stack.
   new (&state) VerifyState;
+  init_structure_checks();
+  init_word_form_checks();
+  const Settings& s = settings();
+  state.word_path = resolve_file_name(s.word_file);
+  state.structure_path = resolve_file_name(s.structure_file);
+  // A file in another encoding gets one finding and keeps the rest quiet.
+  bool readable = true;
+  ShortString found;
+  if (find_file(s.word_file, &found))
+    readable &= check_file_text(found, false, word_sink);
+  if (find_file(s.structure_file, &found))
+    readable &= check_file_text(found, true, structure_sink);
   tool_hook.read_bad_masks_as_zero = true;
-  bool loaded = load_data_files_for_tool(listen);
+  bool loaded = load_data_files_for_tool(readable ? listen : nullptr);
   tool_hook = ToolHook();
   if (!loaded) return 1;
-  check_templates();
-  check_forced_choice();
-  check_needed_categories();
-  check_endless_nesting();
-  check_noun_and_plural();
+  if (readable) {
+    check_template_count(structure_table(), load_index(), structure_sink);
+    check_templates();
+    check_forced_choice();
+    if (!s.do_given)
+      check_forced_line(structure_table(), load_index(), state.do_line,
+                        structure_sink);
+    check_long_words(structure_file_name(), word_sink);
+    check_needed_categories();
+    check_endless_nesting();
+    check_noun_and_plural();
+  }
   write_head();
   write_lines(&state.findings);
   TextBuffer& last = state.last_line;

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "authoring/text_buffer.h"
+#include "authoring/word_form_checks.h"
 #include "forms/inflection.h"
 #include "util/text.h"
 #include "vocabulary/word_store.h"
@@ -39,7 +40,7 @@ void check_adjective(std::string_view word, Out out) {
   size_t n = w.size();
   bool consonant_le = n > 2 && ends_with(w, "le") && !is_vowel_letter(w[n - 3]);
   if (ends_with(w, "ic") || consonant_le || ends_with(w, "ly") ||
-      ends_with(w, "ll"))
+      ends_with(w, "ll") || has_no_ly_form(w))
     out("the -ly form (ADVERB)", word, form(ly_form_of, word));
   // "shy", "dry": the y is the word's only vowel and stays in "shyness".
   if (n >= 2 && w[n - 1] == 'y' && !is_vowel_letter(w[n - 2]) &&
@@ -101,7 +102,8 @@ void check_noun(std::string_view word, Out out) {
   bool irregular = is_one_of(w, {"child", "foot", "tooth", "goose", "mouse",
                                  "person", "ox", "louse", "die"});
   if (f_ending || o_es || ends_with(w, "quy") || man || irregular ||
-      ends_with(w, "z") || plural_inside(w))
+      ends_with(w, "z") || plural_inside(w) ||
+      is_phrase_with_inner_plural(word))
     out("the plural (PLURAL)", word, form(plural_of, word));
 }
 
@@ -112,6 +114,14 @@ void check_word_forms(std::string_view word, int mask, FormFinding out) {
     check_adjective(word, out);
   if (names_category(mask, WordCategory::Infinitives)) check_verb(word, out);
   if (names_category(mask, WordCategory::Nouns)) check_noun(word, out);
+  // The categories whose words the producers and "[" give an article.
+  bool takes_article = false;
+  for (WordCategory c : {WordCategory::Nouns, WordCategory::Adjectives,
+                         WordCategory::States, WordCategory::Places,
+                         WordCategory::NessNouns})
+    takes_article |= names_category(mask, c);
+  if (takes_article && article_rule_fails(word))
+    out("the article", word, form(with_article, word));
   if (names_category(mask, WordCategory::Nouns) &&
       names_category(mask, WordCategory::Plurals))
     out("listed as noun and plural; the plural (PLURAL)", word,

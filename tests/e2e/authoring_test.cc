@@ -123,3 +123,48 @@ TEST(Forms, AgreeWithTheTrace) {
 }
 
 }  // namespace
+
+namespace {
+
+class VerifyRun : public ModuleTest {};
+
+// VERIFY from the command line: the findings on standard output, each
+// case at its file and line, and exit status 1 for an error.
+TEST_F(VerifyRun, NamesTheMistakesThatLeaveARunSilentlyWrong) {
+  std::string dct = write_temp_file(
+      "pirate.dct",
+      "1 cutlass\n2 muskets\n4 sail\n8 boldly\n8 slowly\n8 at dawn\n"
+      "16 salty\n32 sailing\n64 dread\n128 harbour\n256 saltiness\n"
+      "512 sails\n1024 Anne\n2048 aboard\n4096 Avast\n8192 Meanwhile\n");
+  const struct {
+    const char* what;
+    std::string structures;
+    std::string expected;
+  } cases[] = {
+      {"no header", "The crew sings.\nThe ship sails.\n",
+       "pirate.sen: error: no template: a template starts with a line that "
+       "begins with -; the 2 lines of the file stand before any header and "
+       "are never used\r\n1 error, 0 warnings\r\n"},
+      {"UTF-16", std::string("\xFF\xFE-\0t\0\n\0", 8),
+       "pirate.sen: error: the file is UTF-16 (little-endian, by its "
+       "byte-order mark), which the program does not read: every line would "
+       "come out garbled; save the file as UTF-8 (the other checks wait "
+       "until then)\r\n1 error, 0 warnings\r\n"},
+      {"a comment in another style", "-t\n:@=NOUN\n# the duel\nThe @.\n",
+       "pirate.sen:3: error: \"# the duel\" is no comment: comments start "
+       "with \";\"; this is a sentence line, and its \"#\" is a variable that "
+       "no assignment fills\r\n1 error, 0 warnings\r\n"},
+  };
+  for (const auto& c : cases) {
+    std::string sen = write_temp_file("pirate.sen", c.structures);
+    RunResult run = run_babblewright({"VERIFY", "FW=" + dct, "FS=" + sen});
+    EXPECT_EQ(1, run.exit_code) << c.what;
+    // The first finding, its path cut to the file name.
+    size_t at = run.out.find("pirate.sen", run.out.find("store bytes used"));
+    ASSERT_NE(std::string::npos, at) << c.what << run.out;
+    std::string findings = run.out.substr(run.out.rfind('/', at) + 1);
+    EXPECT_EQ(c.expected, findings) << c.what;
+  }
+}
+
+}  // namespace

@@ -68,7 +68,7 @@ TEST_F(VerifyTest, EveryCaseIsReportedAtItsFileAndLine) {
       {"unknown keyword", w, s + ":@=NAMES\n",
        "sen:5: error: unknown keyword \"NAMES\" draws a word of a random "
        "category; did you mean NAME?\n1 error, 0 warnings\n"},
-      {"a space after =", w, s + ":$= PLACE\n",
+      {"a space after =", w, s + ":$= PLACE\n$ rests.\n",
        "sen:5: error: unknown keyword \" PLACE\" draws a word of a random "
        "category; did you mean PLACE?\n1 error, 0 warnings\n"},
       {"a keyword without words", no_names, s + ":&=NAME\n& sings.\n",
@@ -111,14 +111,18 @@ TEST_F(VerifyTest, EveryCaseIsReportedAtItsFileAndLine) {
        "characters: \"Wooooooooooooo\"\n0 errors, 1 warning\n"},
       {"codes read as text", w + "4096 Wow!\n1 P&L statement\n", s,
        "dct:18: warning: \"!\" in \"Wow!\" is the slot code of EXCLAM, not the "
-       "character; no word can hold it as text\n"
+       "character (it touches a letter or digit): it prints an exclamation "
+       "there; no word can hold it as text\n"
        "dct:19: warning: \"&\" in \"P&L statement\" is the slot code of NAME, "
-       "not the character; no word can hold it as text\n0 errors, 2 "
-       "warnings\n"},
+       "not the character (it touches a letter or digit): it prints a name "
+       "there; no word can hold it as text\n0 errors, 2 warnings\n"},
       {"a word text past 255 characters",
        w + "1 " + std::string(300, 'x') + "\n", s,
        "dct:18: warning: line longer than 255 characters: the word keeps its "
-       "first 254\n0 errors, 1 warning\n"},
+       "first 254\ndct:18: warning: the word is 254 bytes, past the 100 a "
+       "template variable keeps: NOUN at sen:3 can draw it, and its value "
+       "then ends \"...xxxxxxxxxxxxxxxxxxxxxxxx\"; shorten the word\n"
+       "0 errors, 2 warnings\n"},
       {"derived forms",
        w + "16 strategic\n16 lonely\n16 shy\n4 go\n4 see\n1 elf\n3 sheep\n", s,
        "dct:18: warning: the -ly form (ADVERB) of \"strategic\" is "
@@ -161,6 +165,297 @@ TEST_F(VerifyTest, EveryCaseIsReportedAtItsFileAndLine) {
                   : 1,
               code)
         << c.what;
+  }
+}
+
+// The mistakes a new author makes that the loaders take without a word,
+// each at its file and line with what it does and the fix.
+TEST_F(VerifyTest, LookAlikesAndLeftoversAreFound) {
+  const std::string w = k_sound_words;  // 17 lines
+  const std::string s = k_sound_structures;  // 4 lines
+  struct {
+    const char* what;
+    std::string words, structures, expected;
+  } cases[] = {
+      // No template at all: one error, not one per line.
+      {"an empty structure file", w, "",
+       "sen: error: no template: a template starts with a line that begins "
+       "with -; the file holds only blank lines and comments\n"
+       "1 error, 0 warnings\n"},
+      {"comments only", w, "; nothing yet\n\n; still nothing\n",
+       "sen: error: no template: a template starts with a line that begins "
+       "with -; the file holds only blank lines and comments\n"
+       "1 error, 0 warnings\n"},
+      {"no header", w, ":@=NOUN\nThe @ sings.\nThe @ hums.\n",
+       "sen: error: no template: a template starts with a line that begins "
+       "with -; the 3 lines of the file stand before any header and are "
+       "never used\n1 error, 0 warnings\n"},
+      {"headers typed with an en dash", w, "\xE2\x80\x93 t\nThe cat.\n",
+       "sen: error: no template: a template starts with a line that begins "
+       "with -; the 2 lines of the file stand before any header and are "
+       "never used\n"
+       "sen:1: error: \"\xE2\x80\x93 t\" starts with an en dash (U+2013), not "
+       "\"-\", so it is no template header but a sentence line; a header "
+       "starts with \"-\" (word processors turn it into dashes)\n"
+       "2 errors, 0 warnings\n"},
+      // Lines that look like something else.
+      {"a header typed with an em dash or a minus sign", w,
+       s + "\xE2\x80\x94 u\nThe cat.\n\xE2\x88\x92 v\n",
+       "sen:5: error: \"\xE2\x80\x94 u\" starts with an em dash (U+2014), not "
+       "\"-\", so it is no template header but a sentence line; a header "
+       "starts with \"-\" (word processors turn it into dashes)\n"
+       "sen:7: error: \"\xE2\x88\x92 v\" starts with a minus sign (U+2212), "
+       "not \"-\", so it is no template header but a sentence line; a header "
+       "starts with \"-\" (word processors turn it into dashes)\n"
+       "2 errors, 0 warnings\n"},
+      {"a header or comment after a tab", w, s + "\t- u\n\t; note\n",
+       "sen:5: error: the line starts with a tab before \"-\", so it is no "
+       "template header but a sentence line; only spaces may stand before "
+       "the \"-\"\n"
+       "sen:6: error: the line starts with a tab before \";\", so it is no "
+       "comment but a sentence line; only spaces may stand before the \";\"\n"
+       "2 errors, 0 warnings\n"},
+      {"comments in another style", "# the duel\n" + w + "// more\n",
+       s + "# the duel\n// the end\n",
+       "dct:1: error: a line starting with \"#\" is no comment: comments "
+       "start with \";\" (the run would stop with error 106)\n"
+       "dct:19: error: a line starting with \"//\" is no comment: comments "
+       "start with \";\" (the run would stop with error 106)\n"
+       "sen:5: error: \"# the duel\" is no comment: comments start with \";\"; "
+       "this is a sentence line, and its \"#\" is a variable that no "
+       "assignment fills\n"
+       "sen:6: error: \"// the end\" is no comment: comments start with "
+       "\";\"; this is a sentence line, printed as it stands\n"
+       "4 errors, 0 warnings\n"},
+      {"a comment-like line before the first header", w, "# the duel\n" + s,
+       "sen:1: error: \"# the duel\" is no comment: comments start with \";\"; "
+       "this is a sentence line, and its \"#\" is a variable that no "
+       "assignment fills\n1 error, 0 warnings\n"},
+      {"an :END with templates after it", w,
+       s + ":END\n-u\nThe dog.\n; a comment\n-v\nThe cow.\n",
+       "sen:5: warning: :END ends the reading here: the 2 templates after it "
+       "(from line 6) are not read; remove the line to use them\n"
+       "0 errors, 1 warning\n"},
+      {"a :DO- line left in", w, ":DO-1\n" + s,
+       "sen:1: warning: every sentence will be template 1 \"-t\" (line 3): a "
+       ":DO- line is for trying a template; remove it when done (DO= on the "
+       "command line does the same without editing the file)\n"
+       "0 errors, 1 warning\n"},
+      {"a :DO- line that forces a built-in pattern", w, s + ":DO-14\n",
+       "sen:5: warning: every sentence will be a built-in pattern: a :DO- "
+       "line is for trying a template; remove it when done (DO= on the "
+       "command line does the same without editing the file)\n"
+       "0 errors, 1 warning\n"},
+      // Variables.
+      {"a renamed variable", w, s + "-u\n:@=NOUN\n:#=ADJ\nThe $ is #.\n",
+       "sen:8: error: variable $ is used before this template assigns it; it "
+       "stays empty; did you mean @, which line 6 assigns and no sentence "
+       "line uses?\n1 error, 0 warnings\n"},
+      {"a variable assigned after its use", w, s + "-u\nThe # sings.\n:#=NOUN\n",
+       "sen:6: error: variable # is used before this template assigns it; it "
+       "stays empty (line 7 assigns it later)\n1 error, 0 warnings\n"},
+      {"an assignment no line uses", w, s + "-u\n:@=NOUN\n:#=ADJ\nThe @ hums.\n",
+       "sen:7: warning: variable # is assigned but no sentence line of this "
+       "template uses it; its draw is made all the same\n"
+       "0 errors, 1 warning\n"},
+      {"[ before a plural", "1 with [@\n" + w, s + "-u\n:@=PLURAL\nSee [@.\n",
+       "dct:1: warning: \"[@\" in \"with [@\" puts \"a \" or \"an \" before a "
+       "plural (PLURAL), as in \"a teapots\"; drop the \"[\"\n"
+       "sen:7: warning: \"[@\" puts \"a \" or \"an \" before a plural: @ is "
+       "PLURAL (line 6), so it prints \"a teapots\"; drop the \"[\"\n"
+       "0 errors, 2 warnings\n"},
+      // Characters meant as text.
+      {"slot codes meant as characters",
+       w + "1 cannon (loaded)\n1 #1 fan\n1 $5 coin\n1 {curly}\n"
+           "1 pipe | tobacco\n1 [sic] note\n1 ( loaded )\n",
+       s,
+       "dct:18: warning: \"(\" in \"cannon (loaded)\" is the slot code of "
+       "PLVERB, not the character (it touches a letter or digit): it prints "
+       "an -s form there; no word can hold it as text\n"
+       "dct:19: warning: \"#\" in \"#1 fan\" is the slot code of VERB, not the "
+       "character (it touches a letter or digit): it prints a verb there; no "
+       "word can hold it as text\n"
+       "dct:20: warning: \"$\" in \"$5 coin\" is the slot code of ADVERB, not "
+       "the character (it touches a letter or digit): it prints an adverb "
+       "there; no word can hold it as text\n"
+       "dct:21: warning: \"{\" in \"{curly}\" is the slot code of NESS, not "
+       "the character (it touches a letter or digit): it prints a -ness noun "
+       "there; no word can hold it as text\n"
+       "dct:22: warning: \"|\" in \"pipe | tobacco\" is the slot code of "
+       "PLACE, not the character (it stands between two words, where no "
+       "place reads): it prints a place there; no word can hold it as text\n"
+       "dct:23: warning: \"[\" in \"[sic] note\" is the article mark, not the "
+       "character (its closing bracket follows): it prints \"a \" or \"an \" "
+       "there; no word can hold it as text\n"
+       "dct:24: warning: \"(\" in \"( loaded )\" is the slot code of PLVERB, "
+       "not the character (its closing bracket follows): it prints an -s "
+       "form there; no word can hold it as text\n"
+       "0 errors, 7 warnings\n"},
+      {"[ before no variable", w, s + "It has [old hat.\nA [sic] note.\n",
+       "sen:5: warning: \"[\" in \"It has [old hat.\" stands before no "
+       "variable, so it prints \"[\" as it stands; \"a \" or \"an \" comes "
+       "only from \"[\" right before a variable\n0 errors, 1 warning\n"},
+      {"variable characters meant as characters", w,
+       s + "It is 100% sure.\nThe @ sings #1 hits.\nIt costs $5.\n",
+       "sen:5: warning: \"%\" in \"It is 100% sure.\" is variable %, not the "
+       "character: it prints nothing there (this template does not assign "
+       "it); no sentence line can hold it as text\n"
+       "sen:6: warning: \"#\" in \"The @ sings #1 hits.\" is variable #, not "
+       "the character: it prints nothing there (this template does not "
+       "assign it); no sentence line can hold it as text\n"
+       "sen:7: warning: \"$\" in \"It costs $5.\" is variable $, not the "
+       "character: it prints nothing there (this template does not assign "
+       "it); no sentence line can hold it as text\n"
+       "0 errors, 3 warnings\n"},
+      {"a word past the 100 bytes of a variable",
+       w + "1 " + std::string(96, 'x') + " the king\n", s,
+       "dct:18: warning: the word is 105 bytes, past the 100 a template "
+       "variable keeps: NOUN at sen:3 can draw it, and its value then ends "
+       "\"...xxxxxxxxxxxxxxxxxxxx the\"; shorten the word\n"
+       "0 errors, 1 warning\n"},
+      // Keywords written as category names.
+      {"category names as keywords", w,
+       s + ":#=STATE\n:#=STATES\n:#=ADJECTIVE\n:#=INFINITIVE\n"
+           ":#=PRESENTVERB\n:#=TRANSITION\n:#=PREPOSITION\n:#=EXCLAMATION\n"
+           ":#=PLURALVERB\n:#=NOUNS\n# is.\n",
+       "sen:5: error: unknown keyword \"STATE\" draws a word of a random "
+       "category; did you mean SNOUN?\n"
+       "sen:6: error: unknown keyword \"STATES\" draws a word of a random "
+       "category; did you mean SNOUN?\n"
+       "sen:7: error: unknown keyword \"ADJECTIVE\" draws a word of a random "
+       "category; did you mean ADJ?\n"
+       "sen:8: error: unknown keyword \"INFINITIVE\" draws a word of a random "
+       "category; did you mean VERB?\n"
+       "sen:9: error: unknown keyword \"PRESENTVERB\" draws a word of a "
+       "random category; did you mean PVERB?\n"
+       "sen:10: error: unknown keyword \"TRANSITION\" draws a word of a "
+       "random category; did you mean TRANS?\n"
+       "sen:11: error: unknown keyword \"PREPOSITION\" draws a word of a "
+       "random category; did you mean PREP?\n"
+       "sen:12: error: unknown keyword \"EXCLAMATION\" draws a word of a "
+       "random category; did you mean EXCLAM?\n"
+       "sen:13: error: unknown keyword \"PLURALVERB\" draws a word of a "
+       "random category; did you mean PLVERB?\n"
+       "sen:14: error: unknown keyword \"NOUNS\" draws a word of a random "
+       "category; did you mean NOUN?\n"
+       "10 errors, 0 warnings\n"},
+      // Forms the rules get wrong.
+      {"-ly forms of -ed and -en adjectives and of colours",
+       w + "16 crimson\n16 shipwrecked\n16 one-eyed\n16 golden\n"
+           "16 wicked\n16 sudden\n16 half-hearted\n",
+       s,
+       "dct:18: warning: the -ly form (ADVERB) of \"crimson\" is "
+       "\"crimsonly\"\n"
+       "dct:19: warning: the -ly form (ADVERB) of \"shipwrecked\" is "
+       "\"shipwreckedly\"\n"
+       "dct:20: warning: the -ly form (ADVERB) of \"one-eyed\" is "
+       "\"one-eyedly\"\n"
+       "dct:20: warning: the article of \"one-eyed\" is \"an one-eyed\"\n"
+       "dct:21: warning: the -ly form (ADVERB) of \"golden\" is "
+       "\"goldenly\"\n"
+       "0 errors, 5 warnings\n"},
+      {"articles the rule gets wrong",
+       w + "1 one\n16 useful\n1 hour\n1 unicorn\n1 European\n16 honest\n"
+           "1 uninvited guest\n1 umbrella\n1 honey\n",
+       s,
+       "dct:18: warning: the article of \"one\" is \"an one\"\n"
+       "dct:19: warning: the article of \"useful\" is \"an useful\"\n"
+       "dct:20: warning: the article of \"hour\" is \"a hour\"\n"
+       "dct:21: warning: the article of \"unicorn\" is \"an unicorn\"\n"
+       "dct:22: warning: the article of \"European\" is \"an European\"\n"
+       "dct:23: warning: the article of \"honest\" is \"a honest\"\n"
+       "0 errors, 6 warnings\n"},
+      {"phrase plurals", w + "1 bottle of rum\n1 message in a bottle\n", s,
+       "dct:18: warning: the plural (PLURAL) of \"bottle of rum\" is "
+       "\"bottle of rums\"\n"
+       "dct:19: warning: the plural (PLURAL) of \"message in a bottle\" is "
+       "\"message in a bottles\"\n"
+       "0 errors, 2 warnings\n"},
+      // Encodings.
+      {"a Latin-1 byte", w + "1 caf\xE9\n", s + "Voil\xE0 the @.\n",
+       "dct:18: warning: byte 0xE9 at column 6 is not UTF-8 (\"\xC3\xA9\" in "
+       "Latin-1, ISO 8859-1): the line is in another encoding and reaches "
+       "the output as bytes that are not UTF-8; save the file as UTF-8\n"
+       "sen:5: warning: byte 0xE0 at column 5 is not UTF-8 (\"\xC3\xA0\" in "
+       "Latin-1, ISO 8859-1): the line is in another encoding and reaches "
+       "the output as bytes that are not UTF-8; save the file as UTF-8\n"
+       "0 errors, 2 warnings\n"},
+  };
+  for (const auto& c : cases) {
+    int code = -1;
+    EXPECT_EQ(c.expected, verify(c.words, c.structures, &code)) << c.what;
+    EXPECT_EQ(c.expected.find("\n0 errors") == std::string::npos ? 1 : 0,
+              code)
+        << c.what;
+  }
+}
+
+// What the look-alike checks must leave alone: slot codes and variables
+// where they do their work, words whose forms the rules get right, UTF-8
+// with a byte-order mark and CR LF line ends.
+TEST_F(VerifyTest, SoundWordsThatLookDoubtfulGiveNoNoise) {
+  std::string words = "\xEF\xBB\xBF" + std::string(k_sound_words) +
+                      "1 uninvited guest\r\n1 umbrella\r\n1 honey\r\n"
+                      "1 caf\xC3\xA9\r\n16 wicked\r\n16 sudden\r\n"
+                      "16 half-hearted\r\n16 black\r\n16 open\r\n"
+                      "128 far end of the |\r\n1024 & Junior\r\n"
+                      "2 friends of &\r\n8 with [^ grin\r\n8 with [old hat\r\n"
+                      "1 < inspector\r\n8 in +\r\n8 all over the |\r\n";
+  std::string structures = std::string(k_sound_structures) +
+                           "-u\r\n:@=NOUN\r\n:#=NAME\r\n"
+                           "# laughed at the @'s hat, 100 percent.\r\n"
+                           "[@ sings. Voil\xC3\xA0!\r\n:END\r\n; the end\r\n";
+  EXPECT_EQ("0 errors, 0 warnings\n", verify(words, structures));
+}
+
+TEST_F(VerifyTest, BytesThatAreNotUtf8AreShownOnTheFirstLinesThenCounted) {
+  std::string words = k_sound_words;
+  for (int i = 0; i < 12; ++i) words += "1 na\xEFve\n";
+  std::string out = verify(words, k_sound_structures);
+  EXPECT_NE(std::string::npos, out.find("dct:27: warning: byte 0xEF at column "
+                                        "5 is not UTF-8"))
+      << out;
+  EXPECT_EQ(std::string::npos, out.find("dct:28:")) << out;
+  EXPECT_NE(std::string::npos,
+            out.find("dct: warning: 2 more lines hold bytes that are not "
+                     "UTF-8; save the file as UTF-8\n0 errors, 11 warnings\n"))
+      << out;
+}
+
+// UTF-16 as a common editor saves "Unicode": one error that names it, and
+// none of the garbled findings the bytes would give.
+TEST_F(VerifyTest, Utf16FileGivesOneFinding) {
+  auto utf16 = [](const std::string& text, bool big_endian, bool mark) {
+    std::string out;
+    if (mark) out = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char c : text) {
+      out += big_endian ? std::string(1, '\0') + c : std::string(1, c) + '\0';
+    }
+    return out;
+  };
+  struct {
+    const char* what;
+    bool words_in_utf16, big_endian, mark;
+    const char* expected;
+  } cases[] = {
+      {"words, little-endian with a mark", true, false, true,
+       "dct: error: the file is UTF-16 (little-endian, by its byte-order "
+       "mark), which the program does not read: every line would come out "
+       "garbled; save the file as UTF-8 (the other checks wait until then)\n"
+       "1 error, 0 warnings\n"},
+      {"structures, big-endian without a mark", false, true, false,
+       "sen: error: the file is UTF-16 (big-endian, by the NUL byte beside "
+       "each character), which the program does not read: every line would "
+       "come out garbled; save the file as UTF-8 (the other checks wait "
+       "until then)\n1 error, 0 warnings\n"},
+  };
+  for (const auto& c : cases) {
+    std::string words = k_sound_words, structures = k_sound_structures;
+    std::string& garbled = c.words_in_utf16 ? words : structures;
+    garbled = utf16(garbled, c.big_endian, c.mark);
+    int code = -1;
+    EXPECT_EQ(c.expected, verify(words, structures, &code)) << c.what;
+    EXPECT_EQ(1, code) << c.what;
   }
 }
 

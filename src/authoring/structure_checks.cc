@@ -1,0 +1,265 @@
+#include "authoring/structure_checks.h"
+
+#include "authoring/text_checks.h"
+#include "util/text.h"
+
+namespace {
+
+struct VariableFacts {
+  int32_t assigned_line = 0;  // the first assignment in the template
+  int8_t keyword = -1;        // of that assignment
+  bool used = false;          // by a sentence line, as a variable
+};
+
+struct StructureChecksState {
+  VariableFacts facts[k_variable_count];
+  bool assigned[k_variable_count] = {};  // so far in the walk
+  bool reported[k_variable_count] = {};  // used unassigned, told once
+  bool unassigned_use = false;  // some variable is used and never assigned
+  int32_t keyword_line[k_producer_count] = {};
+};
+StructureChecksState state;
+
+bool is_letter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+char at_or_blank(std::string_view text, size_t i) {
+  return i < text.size() ? text[i] : ' ';
+}
+
+std::string_view record_text(const StructureTable& table,
+                             const StoredLine& stored) {
+  const unsigned char* record = table.structure_store + stored.position;
+  return std::string_view(reinterpret_cast<const char*>(record + 1),
+                          record[0]);
+}
+
+// A "#" that opens a line in a template that never assigns it is a
+// comment in another style, not a use.
+bool is_use(std::string_view text, size_t i) {
+  if (i == 0 && text[0] == '#' &&
+      state.facts[variable_index('#')].assigned_line == 0)
+    return false;
+  return !is_literal_variable(text, i);
+}
+
+void put_orphans(TextBuffer* b, int except) {
+  bool first = true;
+  for (int v = 0; v < k_variable_count; ++v) {
+    const VariableFacts& f = state.facts[v];
+    if (v == except || f.assigned_line == 0 || f.used) continue;
+    put_all(b, first ? "; did you mean " : " or ", k_variable_chars[v],
+            ", which line ", f.assigned_line, " assigns and no sentence "
+            "line uses");
+    first = false;
+  }
+  if (!first) put(b, '?');
+}
+
+void report_unassigned(int32_t line, int v, FindingSink sink) {
+  Message m;
+  put_all(&m.buffer, "variable ", k_variable_chars[v],
+          " is used before this template assigns it; it stays empty");
+  if (state.facts[v].assigned_line > line)
+    put_all(&m.buffer, " (line ", state.facts[v].assigned_line,
+            " assigns it later)");
+  else
+    put_orphans(&m.buffer, v);
+  sink(line, true, std::string_view(m.bytes, m.buffer.used));
+}
+
+void report_literal(int32_t line, std::string_view text, char c,
+                    FindingSink sink) {
+  int v = variable_index(c);
+  report(sink, line, false, Quoted{std::string_view(&c, 1)}, " in ",
+         Quoted{text}, " is variable ", c,
+         ", not the character: it prints ",
+         state.facts[v].assigned_line > 0
+             ? "the variable's value there"
+             : "nothing there (this template does not assign it)",
+         "; no sentence line can hold it as text");
+}
+
+}  // namespace
+
+void init_structure_checks() { state = StructureChecksState(); }
+
+bool is_literal_variable(std::string_view text, size_t at) {
+  char c = text[at];
+  char before = at > 0 ? text[at - 1] : ' ';
+  char after = at_or_blank(text, at + 1);
+  if (is_digit(before) || is_digit(after) || is_letter(before)) return true;
+  // A pair around a word: "*sigh*", the second right after a letter.
+  if (is_letter(after)) {
+    for (size_t j = at + 2; j < text.size(); ++j) {
+      if (text[j] == ' ') break;
+      if (text[j] == c && is_letter(text[j - 1])) return true;
+    }
+  }
+  return false;
+}
+
+void start_template_checks(const StructureTable& table, const LoadIndex& index,
+                           int header) {
+  for (VariableFacts& f : state.facts) f = VariableFacts();
+  for (bool& a : state.assigned) a = false;
+  for (bool& r : state.reported) r = false;
+  int end = header + 1;
+  for (; end < index.structure_count; ++end) {
+    const StoredLine& stored = table.stored_lines[end];
+    if (stored.kind == LineKind::Header) break;
+    if (stored.kind == LineKind::Sentence || stored.variable < 0) continue;
+    VariableFacts& f = state.facts[stored.variable];
+    if (f.assigned_line == 0) {
+      f.assigned_line = index.structure_line[end];
+      f.keyword = stored.keyword;
+    }
+  }
+  state.unassigned_use = false;
+  for (int i = header + 1; i < end; ++i) {
+    const StoredLine& stored = table.stored_lines[i];
+    if (stored.kind != LineKind::Sentence) continue;
+    std::string_view text = record_text(table, stored);
+    for (size_t at = 0; at < text.size(); ++at) {
+      int v = variable_index(text[at]);
+      if (v < 0 || !is_use(text, at)) continue;
+      state.facts[v].used = true;
+      if (state.facts[v].assigned_line == 0) state.unassigned_use = true;
+    }
+  }
+}
+
+void check_sentence_line(int32_t line, std::string_view text,
+                         FindingSink sink) {
+  bool hash_assigned = state.facts[variable_index('#')].assigned_line > 0;
+  if (check_line_look(line, text, hash_assigned, sink)) return;
+  bool literal_told = false;
+  for (size_t at = 0; at < text.size(); ++at) {
+    // "[" works only right before a variable; with its "]" after it, it
+    // is a bracket meant as text.
+    if (text[at] == k_article_mark && !literal_told &&
+        !is_variable_char(at_or_blank(text, at + 1)) &&
+        text.find(']', at) == std::string_view::npos) {
+      report(sink, line, false, "\"[\" in ", Quoted{text},
+             " stands before no variable, so it prints \"[\" as it stands; "
+             "\"a \" or \"an \" comes only from \"[\" right before a "
+             "variable");
+      literal_told = true;
+    }
+    int v = variable_index(text[at]);
+    if (v < 0) continue;
+    if (!is_use(text, at)) {
+      if (!literal_told) report_literal(line, text, text[at], sink);
+      literal_told = true;
+      continue;
+    }
+    const VariableFacts& f = state.facts[v];
+    if (at > 0 && text[at - 1] == k_article_mark &&
+        f.keyword == static_cast<int8_t>(ProducerId::Plural))
+      report(sink, line, false, Quoted{part_of(text, at - 1, 2)},
+             " puts \"a \" or \"an \" before a plural: ", text[at],
+             " is PLURAL (line ", f.assigned_line,
+             "), so it prints \"a teapots\"; drop the \"[\"");
+    if (state.assigned[v] || state.reported[v]) continue;
+    state.reported[v] = true;
+    report_unassigned(line, v, sink);
+  }
+}
+
+void note_assignment(int32_t line, const StoredLine& stored,
+                     FindingSink sink) {
+  if (stored.keyword >= 0 && state.keyword_line[stored.keyword] == 0)
+    state.keyword_line[stored.keyword] = line;
+  int v = stored.variable;
+  if (v < 0) return;
+  state.assigned[v] = true;
+  const VariableFacts& f = state.facts[v];
+  // Beside a use without an assignment, the report of that use names it.
+  if (f.used || f.assigned_line != line || state.unassigned_use) return;
+  report(sink, line, false, "variable ", k_variable_chars[v],
+         " is assigned but no sentence line of this template uses it; its "
+         "draw is made all the same");
+}
+
+int32_t assignment_line_of(int producer) {
+  return state.keyword_line[producer];
+}
+
+bool check_template_count(const StructureTable& table, const LoadIndex& index,
+                          FindingSink sink) {
+  if (table.template_count > 0) return false;
+  int32_t before = 0;
+  for (int i = 0; i < index.structure_count; ++i) {
+    std::string_view text = record_text(table, table.stored_lines[i]);
+    if (!starts_with_upper(text, ":DO-") &&
+        table.stored_lines[i].kind != LineKind::End)
+      ++before;
+  }
+  Message m;
+  put(&m.buffer,
+      "no template: a template starts with a line that begins with -");
+  if (before > 0)
+    put_all(&m.buffer, "; the ", before,
+            before == 1 ? " line of the file stands" : " lines of the file stand",
+            " before any header and ", before == 1 ? "is" : "are",
+            " never used");
+  else
+    put(&m.buffer, "; the file holds only blank lines and comments");
+  sink(0, true, std::string_view(m.bytes, m.buffer.used));
+  return true;
+}
+
+void check_forced_line(const StructureTable& table, const LoadIndex& index,
+                       int32_t do_line, FindingSink sink) {
+  int32_t k = table.forced_choice;
+  if (do_line == 0 || k < 1 || k > table.choice_count) return;
+  Message m;
+  put(&m.buffer, "every sentence will be ");
+  if (k <= table.template_count) {
+    int header = table.template_line[k];
+    put_all(&m.buffer, "template ", k, " ",
+            Quoted{record_text(table, table.stored_lines[header])}, " (line ",
+            index.structure_line[header], ")");
+  } else if (k <= table.template_count + k_outburst_choices) {
+    put(&m.buffer, "an outburst");
+  } else {
+    put(&m.buffer, "a built-in pattern");
+  }
+  put(&m.buffer,
+      ": a :DO- line is for trying a template; remove it when done (DO= on "
+      "the command line does the same without editing the file)");
+  sink(do_line, false, std::string_view(m.bytes, m.buffer.used));
+}
+
+std::string_view keyword_for_category_name(std::string_view upper) {
+  struct Name {
+    std::string_view name;
+    std::string_view keyword;
+  };
+  // Names of the categories and of what they hold, singular and plural;
+  // the plain plural of a keyword ("NOUNS") is found by its likeness.
+  static constexpr Name k_names[] = {
+      {"STATE", "SNOUN"},         {"STATES", "SNOUN"},
+      {"STATENOUN", "SNOUN"},     {"STATENOUNS", "SNOUN"},
+      {"ADJECTIVE", "ADJ"},       {"ADJECTIVES", "ADJ"},
+      {"INFINITIVE", "VERB"},     {"INFINITIVES", "VERB"},
+      {"PRESENTVERB", "PVERB"},   {"PRESENTVERBS", "PVERB"},
+      {"INGVERB", "PVERB"},       {"ING", "PVERB"},
+      {"PLURALVERB", "PLVERB"},   {"PLURALVERBS", "PLVERB"},
+      {"SVERB", "PLVERB"},        {"TRANSITION", "TRANS"},
+      {"TRANSITIONS", "TRANS"},   {"EXCLAMATION", "EXCLAM"},
+      {"EXCLAMATIONS", "EXCLAM"}, {"PREPOSITION", "PREP"},
+      {"PREPOSITIONS", "PREP"},   {"OBJECT", "OBJ"},
+      {"OBJECTS", "OBJ"},         {"-NESS", "NESS"},
+      {"-NESS'S", "NESS"},        {"NESSNOUN", "NESS"},
+      {"NESSNOUNS", "NESS"},      {"PHRASES", "PHRASE"},
+      {"PLACES", "PLACE"},        {"NAMES", "NAME"},
+      {"NOUNS", "NOUN"},          {"PLURALS", "PLURAL"},
+      {"ADVERBS", "ADVERB"},      {"VERBS", "VERB"},
+      {"PLVERBS", "PLVERB"},
+  };
+  for (const Name& n : k_names)
+    if (n.name == upper) return n.keyword;
+  return std::string_view();
+}

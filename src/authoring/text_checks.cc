@@ -1,0 +1,256 @@
+#include "authoring/text_checks.h"
+
+#include <cstring>
+
+#include "platform/data_file.h"
+#include "util/text.h"
+#include "util/utf8.h"
+
+namespace {
+
+// Enough of a line for every look at it; the loaders keep 255 bytes.
+constexpr size_t k_line_bytes = 4096;
+// A file in another encoding has such bytes on most lines: the first few
+// say what is wrong, the rest are counted.
+constexpr int k_encoding_lines_shown = 10;
+// The pairs of bytes at the start of a file that judge a NUL pattern.
+constexpr size_t k_utf16_pairs = 64;
+
+struct TextChecksState {
+  DataFile file;  // too large for the stack
+  char line[k_line_bytes];
+};
+TextChecksState state;
+
+// One line without its line end, as the loaders end lines (CR, CR LF or a
+// lone LF; a Ctrl-Z ends the text). False at the end of the text.
+bool read_raw_line(DataFile* file, size_t* length) {
+  *length = 0;
+  if (at_text_end(file)) return false;
+  for (;;) {
+    int c = peek_byte(file);
+    if (ends_text(c)) return true;
+    if (c == '\r' || c == '\n') {
+      next_byte(file);
+      if (c == '\r' && peek_byte(file) == '\n') next_byte(file);
+      return true;
+    }
+    size_t n = line_text_span(file);
+    size_t kept = n < k_line_bytes - *length ? n : k_line_bytes - *length;
+    std::memcpy(state.line + *length, file->buffer + file->position, kept);
+    *length += kept;
+    file->position += n;
+  }
+}
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+void put_hex_byte(TextBuffer* buffer, unsigned char c) {
+  const char digits[] = "0123456789ABCDEF";
+  put_all(buffer, "0x", digits[c >> 4], digits[c & 15]);
+}
+
+void report_non_utf8(int32_t line, std::string_view text, size_t at,
+                     FindingSink sink) {
+  auto c = static_cast<unsigned char>(text[at]);
+  Message m;
+  put(&m.buffer, "byte ");
+  put_hex_byte(&m.buffer, c);
+  put_all(&m.buffer, " at column ", static_cast<int32_t>(at + 1),
+          " is not UTF-8");
+  if (c >= 0xA0) {
+    // The character the byte is in Latin-1, written in UTF-8.
+    char shown[2] = {static_cast<char>(0xC0 | (c >> 6)),
+                     static_cast<char>(0x80 | (c & 0x3F))};
+    put_all(&m.buffer, " (\"", std::string_view(shown, 2),
+            "\" in Latin-1, ISO 8859-1)");
+  } else if (c >= 0x80) {
+    put(&m.buffer, " (a Windows-1252 character)");
+  }
+  put(&m.buffer,
+      ": the line is in another encoding and reaches the output as bytes "
+      "that are not UTF-8; save the file as UTF-8");
+  sink(line, false, std::string_view(m.bytes, m.buffer.used));
+}
+
+}  // namespace
+
+Utf16Guess guess_utf16(std::string_view head) {
+  Utf16Guess guess;
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(head[i]); };
+  if (head.size() >= 2 && ((byte(0) == 0xFF && byte(1) == 0xFE) ||
+                           (byte(0) == 0xFE && byte(1) == 0xFF))) {
+    guess = {true, byte(0) == 0xFE, true};
+    return guess;
+  }
+  // ASCII text in UTF-16 has a NUL beside nearly every character.
+  size_t pairs = head.size() / 2 < k_utf16_pairs ? head.size() / 2
+                                                 : k_utf16_pairs;
+  size_t low_nul = 0, high_nul = 0;
+  for (size_t p = 0; p < pairs; ++p) {
+    if (byte(2 * p) != 0 && byte(2 * p + 1) == 0) ++low_nul;
+    if (byte(2 * p) == 0 && byte(2 * p + 1) != 0) ++high_nul;
+  }
+  if (pairs >= 2 && low_nul * 4 >= pairs * 3) guess = {true, false, false};
+  if (pairs >= 2 && high_nul * 4 >= pairs * 3) guess = {true, true, false};
+  return guess;
+}
+
+size_t first_non_utf8(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    auto c = static_cast<unsigned char>(text[i]);
+    int length = utf8_sequence_length(c);
+    if (length == 1) {
+      ++i;
+      continue;
+    }
+    if (length == 0 || i + static_cast<size_t>(length) > text.size())
+      return i;
+    auto second = static_cast<unsigned char>(text[i + 1]);
+    // The lead bytes whose second byte has a narrower range.
+    unsigned char low = c == 0xE0 ? 0xA0 : (c == 0xF0 ? 0x90 : 0x80);
+    unsigned char high = c == 0xED ? 0x9F : (c == 0xF4 ? 0x8F : 0xBF);
+    if (second < low || second > high) return i;
+    for (int k = 2; k < length; ++k)
+      if (!is_continuation_byte(static_cast<unsigned char>(text[i + k])))
+        return i;
+    i += static_cast<size_t>(length);
+  }
+  return std::string_view::npos;
+}
+
+bool check_file_text(const ShortString& path, bool structure_file,
+                     FindingSink sink) {
+  DataFile* file = &state.file;
+  open_data_file(file, path);
+  peek_byte(file);  // fills the buffer
+  std::string_view head(reinterpret_cast<const char*>(file->buffer),
+                        file->end);
+  Utf16Guess utf16 = guess_utf16(head);
+  if (utf16.utf16) {
+    report(sink, 0, true, "the file is UTF-16 (",
+           utf16.big_endian ? "big" : "little", "-endian, by ",
+           utf16.by_mark ? "its byte-order mark"
+                         : "the NUL byte beside each character",
+           "), which the program does not read: every line would come out "
+           "garbled; save the file as UTF-8 (the other checks wait until "
+           "then)");
+    close_data_file(file);
+    return false;
+  }
+  skip_byte_order_mark(file);
+  int32_t line = 0;
+  int non_utf8_lines = 0;
+  int32_t end_line = 0;  // the ":END" that stops the loader
+  int headers_after = 0;
+  int32_t first_header_after = 0;
+  size_t length;
+  while (read_raw_line(file, &length)) {
+    ++line;
+    std::string_view text(state.line, length);
+    size_t bad = has_high_byte(text.data(), text.size())
+                     ? first_non_utf8(text)
+                     : std::string_view::npos;
+    // A character cut at the end of the kept text is no fault of the file.
+    bool cut_here =
+        bad != std::string_view::npos && length == k_line_bytes &&
+        bad + 4 > length &&
+        utf8_sequence_length(static_cast<unsigned char>(text[bad])) > 1;
+    if (bad != std::string_view::npos && !cut_here &&
+        ++non_utf8_lines <= k_encoding_lines_shown)
+      report_non_utf8(line, text, bad, sink);
+    if (!structure_file) continue;
+    std::string_view t = trimmed(text);
+    if (end_line > 0 && !t.empty() && t[0] == '-') {
+      if (headers_after++ == 0) first_header_after = line;
+    }
+    if (end_line == 0 && equals_upper(t, ":END")) end_line = line;
+  }
+  close_data_file(file);
+  if (non_utf8_lines > k_encoding_lines_shown)
+    report(sink, 0, false, non_utf8_lines - k_encoding_lines_shown,
+           " more lines hold bytes that are not UTF-8; save the file as "
+           "UTF-8");
+  if (headers_after > 0)
+    report(sink, end_line, false,
+           ":END ends the reading here: the ", headers_after,
+           headers_after == 1 ? " template after it (from line "
+                              : " templates after it (from line ",
+           first_header_after,
+           ") are not read; remove the line to use them");
+  return true;
+}
+
+bool check_line_look(int32_t line, std::string_view text,
+                     bool hash_is_variable, FindingSink sink) {
+  struct Dash {
+    std::string_view bytes;
+    std::string_view name;
+  };
+  static constexpr Dash k_dashes[] = {
+      {"\xE2\x80\x93", "an en dash (U+2013)"},
+      {"\xE2\x80\x94", "an em dash (U+2014)"},
+      {"\xE2\x88\x92", "a minus sign (U+2212)"},
+      {"\xE2\x80\x90", "a hyphen (U+2010)"},
+      {"\xE2\x80\x91", "a non-breaking hyphen (U+2011)"},
+      {"\xE2\x80\x92", "a figure dash (U+2012)"},
+      {"\xE2\x80\x95", "a horizontal bar (U+2015)"},
+      {"\xEF\xBC\x8D", "a fullwidth hyphen-minus (U+FF0D)"},
+      {"\xC2\xAD", "a soft hyphen (U+00AD)"},
+  };
+  for (const Dash& d : k_dashes) {
+    if (!text.starts_with(d.bytes)) continue;
+    report(sink, line, true, Quoted{text}, " starts with ", d.name,
+           ", not \"-\", so it is no template header but a sentence line; a "
+           "header starts with \"-\" (word processors turn it into dashes)");
+    return true;
+  }
+  // What stands before the first character the loader does not trim.
+  size_t i = 0;
+  bool tab = false;
+  for (;;) {
+    if (i < text.size() && (text[i] == '\t' || is_blank(text[i]))) {
+      tab |= text[i] == '\t';
+      ++i;
+    } else if (part_of(text, i).starts_with("\xC2\xA0")) {
+      i += 2;
+    } else {
+      break;
+    }
+  }
+  if (i > 0 && i < text.size() && (text[i] == '-' || text[i] == ';')) {
+    bool header = text[i] == '-';
+    report(sink, line, true, "the line starts with ",
+           tab ? "a tab" : "a no-break space", " before \"", text[i],
+           "\", so it is no ", header ? "template header" : "comment",
+           " but a sentence line; only spaces may stand before the \"",
+           text[i], "\"");
+    return true;
+  }
+  bool slashes = text.starts_with("//");
+  if (slashes || (text.starts_with("#") && !hash_is_variable)) {
+    report(sink, line, true, Quoted{text},
+           " is no comment: comments start with \";\"; this is a sentence "
+           "line",
+           slashes ? ", printed as it stands"
+                   : ", and its \"#\" is a variable that no assignment fills");
+    return true;
+  }
+  return false;
+}
+
+bool check_comment_style_mask(int32_t line, std::string_view token,
+                              FindingSink sink) {
+  std::string_view mark = token.starts_with("//") ? "//"
+                          : token.starts_with("#") ? "#"
+                                                   : std::string_view();
+  if (mark.empty()) return false;
+  report(sink, line, true, "a line starting with \"", mark,
+         "\" is no comment: comments start with \";\" (the run would stop "
+         "with error 106)");
+  return true;
+}

@@ -1,0 +1,50 @@
+// Checks of the raw text of a data file, below what the loaders see: its
+// encoding (UTF-16, or bytes that are not UTF-8), and lines that look
+// like a comment, a header or a directive but are none. The loaders read
+// bytes and never fail on them, so these mistakes would otherwise come out
+// as garbled findings or a silently wrong run.
+//
+// State: one data-file buffer for the raw pass.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "authoring/finding.h"
+#include "util/short_string.h"
+
+struct Utf16Guess {
+  bool utf16 = false;
+  bool big_endian = false;
+  bool by_mark = false;  // else by the NUL byte in every second place
+};
+// Judged from the first bytes of a file.
+Utf16Guess guess_utf16(std::string_view head);
+
+// Where the first byte of text stands that is not part of a UTF-8
+// character (overlong forms and surrogates count as not UTF-8), or npos.
+size_t first_non_utf8(std::string_view text);
+
+// Reads the file (path as found on the disk) line by line as the loaders
+// count lines and reports: a UTF-16 file as one error, after which nothing
+// else in it is looked at (returns false); else each line with bytes that
+// are not UTF-8 as a warning (the first few, then how many more). For a
+// structure file also an ":END" with template headers after it.
+bool check_file_text(const ShortString& path, bool structure_file,
+                     FindingSink sink);
+
+// What a trimmed structure line that the loader stores as a sentence line
+// looks like if it is not one: a comment in another style ("#", "//"), a
+// header typed with a dash that is not "-" or with a tab before it, a
+// comment with a tab before ";". hash_is_variable: whether "#" here is a
+// variable the template assigns (then "# ran." is a sentence). Returns
+// whether it reported the line.
+bool check_line_look(int32_t line, std::string_view text,
+                     bool hash_is_variable, FindingSink sink);
+
+// For a word-file mask token that is not a number: reports it as a comment
+// in another style if it is one, the message saying that comments start
+// with ";". Returns whether it did.
+bool check_comment_style_mask(int32_t line, std::string_view token,
+                              FindingSink sink);
