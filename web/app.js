@@ -34,15 +34,15 @@ function optionString() {
     return Number.isFinite(n) && $(id).value !== '' ? Math.min(high, Math.max(low, n)) : fallback;
   };
   const parts = [
-    `SEED=${number('seed', 0, 2147483647, 0)}`,
-    `L=${number('lines', 1, 10000, 4)}`,
-    `W=${number('width', 1, 1000, 79)}`,
-    'EOL=LF',
+    `seed=${number('seed', 0, 2147483647, 0)}`,
+    `lines=${number('lines', 1, 10000, 4)}`,
+    `width=${number('width', 1, 1000, 79)}`,
+    'eol=LF',
   ];
   for (const select of $('later-options').querySelectorAll('select'))
     parts.push(`${select.name}=${select.value}`);
-  if (!$('header').checked) parts.push('Q');
-  if ($('templates-only').checked) parts.push('NOBUILTIN');
+  if (!$('header').checked) parts.push('quiet=1');
+  if ($('templates-only').checked) parts.push('no_builtin=1');
   return parts.join(' ');
 }
 
@@ -353,7 +353,7 @@ function download(kind) {
 
 function showLaterOptions(features) {
   const box = $('later-options');
-  for (const [name, label, key] of [['UNITS', 'Units', 'units'], ['FORMAT', 'Format', 'formats']]) {
+  for (const [name, label, key] of [['units', 'Units', 'units'], ['format', 'Format', 'formats']]) {
     const values = features[key] || [];
     if (values.length === 0) continue;
     const select = document.createElement('select');

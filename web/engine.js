@@ -1,17 +1,18 @@
 // The generator compiled to WebAssembly, behind a few calls that take the
-// two data files as texts and the options as command-line parameters.
+// two data files as texts and the options as blank-separated name=value
+// pairs, named as the library names them (lines=40 width=79 quiet=1).
 'use strict';
 
 async function startEngine() {
   const module = await createBabblewright();
   const call = name => module.cwrap(name, 'string', ['string', 'string', 'string']);
-  const generate = call('bw_generate');
-  const verify = call('bw_verify');
-  const trace = call('bw_trace');
-  const samples = call('bw_samples');
-  const diagnostics = module.cwrap('bw_diagnostics', 'string', []);
-  const exitCode = module.cwrap('bw_exit_code', 'number', []);
-  const features = JSON.parse(module.ccall('bw_features', 'string', [], []));
+  const generate = call('web_generate');
+  const verify = call('web_verify');
+  const trace = call('web_trace');
+  const samples = call('web_samples');
+  const diagnostics = module.cwrap('web_diagnostics', 'string', []);
+  const exitCode = module.cwrap('web_exit_code', 'number', []);
+  const features = JSON.parse(module.ccall('web_features', 'string', [], []));
   return {
     features,
     // {text, exit, diagnostics}: the text exactly as the command line

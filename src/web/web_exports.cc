@@ -1,6 +1,7 @@
 // The playground page's one door into the generator. Every call from the
 // page's JavaScript comes here, with the two data files as texts and the
-// options as one line of command-line parameters, and gets back a text
+// options as blank-separated name=value pairs named as the library names
+// them (lines=40 width=79 quiet=1), and gets back a text
 // (the generated prose) or JSON (findings, traces, samples) that it owns
 // until the next call.
 //
@@ -69,9 +70,28 @@ bool write_file(const char* path, const char* text) {
   return fclose(file) == 0 && written;
 }
 
-// The parameters of one run: the page's options split at blanks, then the
-// two files (so that no option can point the run elsewhere) and what the
-// run is for. PR=0 comes last: a pause would wait for a key forever.
+// The page names its options as the library does (lines=40 width=79
+// quiet=1 ...); the command line knows them as parameters (L=40 W=79 Q).
+struct OptionName {
+  std::string_view name;
+  std::string_view parameter;  // the value follows it
+  bool is_switch;              // the parameter alone, for a true value
+};
+constexpr OptionName k_option_names[] = {
+    {"lines", "L=", false},         {"width", "W=", false},
+    {"margin", "M=", false},        {"indent", "I=", false},
+    {"paragraph_chance", "P=", false}, {"seed", "SEED=", false},
+    {"eol", "EOL=", false},         {"forced_choice", "DO=", false},
+    {"quiet", "Q", true},           {"no_builtin", "NOBUILTIN", true},
+};
+
+bool is_true(std::string_view value) {
+  return value == "1" || value == "true" || value == "yes";
+}
+
+// The parameters of one run: the page's options, blank-separated
+// name=value pairs, as the command line's; then the two files and what the
+// run is for. Only the options above get through: no pause, no report.
 std::vector<std::string> parameters(const char* options,
                                     std::initializer_list<const char*> tool) {
   std::vector<std::string> list = {"babblewright"};
@@ -81,13 +101,27 @@ std::vector<std::string> parameters(const char* options,
     if (start == std::string_view::npos) break;
     rest.remove_prefix(start);
     size_t end = rest.find_first_of(" \t\r\n");
-    list.emplace_back(rest.substr(0, end));
+    std::string_view pair = rest.substr(0, end);
     rest.remove_prefix(end == std::string_view::npos ? rest.size() : end);
+    size_t equals = pair.find('=');
+    std::string_view name = pair.substr(0, equals);
+    std::string_view value =
+        equals == std::string_view::npos ? "" : pair.substr(equals + 1);
+    bool known = false;
+    for (const OptionName& option : k_option_names) {
+      if (option.name != name) continue;
+      known = true;
+      if (!option.is_switch)
+        list.push_back(std::string(option.parameter) + std::string(value));
+      else if (is_true(value))
+        list.push_back(std::string(option.parameter));
+    }
+    if (!known)
+      state.diagnostics += "babblewright: unknown option " + std::string(name) + "\n";
   }
   list.push_back(std::string("FW=") + k_word_path);
   list.push_back(std::string("FS=") + k_structure_path);
   for (const char* t : tool) list.push_back(t);
-  list.push_back("PR=0");
   return list;
 }
 
@@ -334,7 +368,7 @@ const char* give(std::string text) {
 extern "C" {
 
 // The generated text as the command line writes it with these options.
-EMSCRIPTEN_KEEPALIVE const char* bw_generate(const char* words,
+EMSCRIPTEN_KEEPALIVE const char* web_generate(const char* words,
                                              const char* structures,
                                              const char* options) {
   run(words, structures, options, {}, whole_program);
@@ -343,7 +377,7 @@ EMSCRIPTEN_KEEPALIVE const char* bw_generate(const char* words,
 
 // {"findings":[{"file","line","severity","message"}],"report","exit",
 //  "diagnostics"}: file is "words" or "structures", line 0 for none.
-EMSCRIPTEN_KEEPALIVE const char* bw_verify(const char* words,
+EMSCRIPTEN_KEEPALIVE const char* web_verify(const char* words,
                                            const char* structures,
                                            const char* options) {
   run(words, structures, options, {"VERIFY"}, whole_program);
@@ -352,33 +386,33 @@ EMSCRIPTEN_KEEPALIVE const char* bw_verify(const char* words,
 
 // {"sentences":[{"text","lines":[{"depth","text","file","line"}]}],"exit",
 //  "diagnostics"}, in the order of the generated text.
-EMSCRIPTEN_KEEPALIVE const char* bw_trace(const char* words,
+EMSCRIPTEN_KEEPALIVE const char* web_trace(const char* words,
                                           const char* structures,
                                           const char* options) {
   run(words, structures, options, {"TRACE"}, whole_program);
   return give(trace_json());
 }
 
-// As bw_trace, one sentence from each template in file order.
-EMSCRIPTEN_KEEPALIVE const char* bw_samples(const char* words,
+// As web_trace, one sentence from each template in file order.
+EMSCRIPTEN_KEEPALIVE const char* web_samples(const char* words,
                                             const char* structures,
                                             const char* options) {
   run(words, structures, options, {"TRACE"}, every_template);
   return give(trace_json());
 }
 
-// What this build offers the page: the options it knows beyond the
-// first ones (none yet for units and formats).
-EMSCRIPTEN_KEEPALIVE const char* bw_features() {
+// What this build offers the page: the values of the units and format
+// options (none yet: the page then shows neither).
+EMSCRIPTEN_KEEPALIVE const char* web_features() {
   return "{\"version\":\"1.0\",\"units\":[],\"formats\":[]}";
 }
 
 // The standard error of the last run, for the page's status line.
-EMSCRIPTEN_KEEPALIVE const char* bw_diagnostics() {
+EMSCRIPTEN_KEEPALIVE const char* web_diagnostics() {
   return state.diagnostics.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE int bw_exit_code() { return state.exit_code; }
+EMSCRIPTEN_KEEPALIVE int web_exit_code() { return state.exit_code; }
 
 }  // extern "C"
 

@@ -83,7 +83,8 @@ function tempPair(words, structures) {
 const dataFile = name => path.join(root, 'data', name);
 const dataset = () => page.evaluate(() => ({...document.body.dataset}));
 
-// Sets the page's options and waits for the text made from them.
+// Sets the page's options and waits for the text made from them; returns
+// them as the command line's parameters.
 async function showSet(theme, {seed = 1, lines = 40, width = 79, header = true, templatesOnly = false} = {}) {
   if (await page.inputValue('#theme') !== theme) {
     await page.selectOption('#theme', theme);
@@ -95,10 +96,13 @@ async function showSet(theme, {seed = 1, lines = 40, width = 79, header = true, 
   await page.fill('#width', String(width));
   await page.setChecked('#header', header);
   await page.setChecked('#templates-only', templatesOnly);
+  const named = [`seed=${seed}`, `lines=${lines}`, `width=${width}`, 'eol=LF',
+                 ...(header ? [] : ['quiet=1']), ...(templatesOnly ? ['no_builtin=1'] : [])].join(' ');
+  await page.waitForFunction(o => document.body.dataset.options === o && !document.body.dataset.pending,
+                             named, wait);
+  // The same options on the command line.
   const options = [`SEED=${seed}`, `L=${lines}`, `W=${width}`, 'EOL=LF',
                    ...(header ? [] : ['Q']), ...(templatesOnly ? ['NOBUILTIN'] : [])].join(' ');
-  await page.waitForFunction(o => document.body.dataset.options === o && !document.body.dataset.pending,
-                             options, wait);
   return options;
 }
 
