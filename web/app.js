@@ -8,6 +8,9 @@ const k_storage_key = 'babblewright-playground';
 const k_empty = '(empty pair)';
 const k_link_limit = 8000;  // characters of the address that a pair may take
 const k_refresh_delay = 40;  // milliseconds after the last keystroke
+// What an empty editor shows until something is typed.
+const k_words_example = '; a category mask, then the word\n1 teapot\n2 teapots\n';
+const k_structures_example = '- a template starts with a header\n:@=NOUN\n[@ hums.\n';
 
 const page = {
   engine: null,
@@ -372,8 +375,9 @@ function titles() {
 }
 
 async function start() {
-  page.words = makeEditor($('words-editor'), refreshSoon, () => download('words'));
-  page.structures = makeEditor($('structures-editor'), refreshSoon, () => download('structures'));
+  page.words = makeEditor($('words-editor'), k_words_example, refreshSoon, () => download('words'));
+  page.structures = makeEditor($('structures-editor'), k_structures_example, refreshSoon,
+                               () => download('structures'));
   const [engine, list] = await Promise.all([
     startEngine(),
     fetch('themes.txt').then(r => r.text()),

@@ -11,7 +11,7 @@ function element(tag, className, text) {
   return e;
 }
 
-function makeEditor(container, onInput, onDownload) {
+function makeEditor(container, placeholder, onInput, onDownload) {
   const title = element('span', 'file-name');
   const where = element('span', 'where');
   const save = element('button', 'download', 'Download');
@@ -29,6 +29,7 @@ function makeEditor(container, onInput, onDownload) {
   const area = element('textarea');
   area.spellcheck = false;
   area.wrap = 'off';
+  area.placeholder = placeholder;
   area.setAttribute('autocomplete', 'off');
   area.setAttribute('autocapitalize', 'off');
   const body = element('div', 'area');

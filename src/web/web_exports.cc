@@ -23,9 +23,9 @@
 #include <string_view>
 #include <vector>
 
+#include "authoring/trace.h"
 #include "driver/command_line.h"
 #include "driver/driver.h"
-#include "authoring/trace.h"
 #include "platform/arena.h"
 #include "platform/console.h"
 #include "platform/fatal.h"
@@ -128,7 +128,9 @@ std::vector<std::string> parameters(const char* options,
 using RunBody = void (*)(int argc, char** argv);
 
 // Runs `body` on the files and parameters with every output captured;
-// returns after the run has ended through end_program.
+// returns after the run has ended through end_program. The jump back
+// passes over frames of the core only, which hold no object that needs
+// its destructor run.
 void run(const char* words, const char* structures, const char* options,
          std::initializer_list<const char*> tool, RunBody body) {
   state.output.clear();
@@ -140,10 +142,8 @@ void run(const char* words, const char* structures, const char* options,
     state.diagnostics = "babblewright: the data files cannot be written\n";
     return;
   }
-  static std::vector<std::string> list;
-  static std::vector<char*> argv;
-  list = parameters(options, tool);
-  argv.clear();
+  std::vector<std::string> list = parameters(options, tool);
+  std::vector<char*> argv;
   for (std::string& p : list) argv.push_back(p.data());
   argv.push_back(nullptr);
   divert_console(append_to, &state.output);
