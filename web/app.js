@@ -42,8 +42,9 @@ function optionString() {
     `width=${number('width', 1, 1000, 79)}`,
     'eol=LF',
   ];
+  // Units and format only when not their first value, the default.
   for (const select of $('later-options').querySelectorAll('select'))
-    parts.push(`${select.name}=${select.value}`);
+    if (select.selectedIndex > 0) parts.push(`${select.name}=${select.value}`);
   if (!$('header').checked) parts.push('quiet=1');
   if ($('templates-only').checked) parts.push('no_builtin=1');
   return parts.join(' ');
