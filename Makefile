@@ -1,5 +1,7 @@
 # The two everyday commands: `make run ARGS="L=20 C=14"` builds the program
 # and runs it on the shipped data; `make test` builds and runs every test.
+# Both use one build directory and the program in it: the Release build,
+# unless CMAKE_FLAGS says otherwise.
 BUILD ?= build
 ARGS ?=
 CMAKE_FLAGS ?=

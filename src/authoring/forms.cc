@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "authoring/load_index.h"
 #include "authoring/text_buffer.h"
 #include "forms/inflection.h"
 #include "platform/system.h"
@@ -27,7 +28,7 @@ void add(std::string_view name, const ShortString& form) {
 }
 
 void listen(const ToolEvent& event) {
-  if (event.kind != ToolEventKind::WordRecord ||
+  if (!event.is(WordFileEvent::Record) ||
       event.detail != static_cast<int32_t>(WordRecordFate::Stored))
     return;
   int mask = event.number & settings().forms_mask;
@@ -65,7 +66,7 @@ int list_word_forms() {
   new (&state) FormsState;  // in place: the record holds its own buffer
   state.path = resolve_file_name(s.word_file);
   tool_hook.listener = listen;
-  bool loaded = load_word_file(s.word_file, false);
+  bool loaded = load_word_file_for_tool(false);
   tool_hook = ToolHook();
   return loaded ? 0 : 1;
 }

@@ -11,25 +11,27 @@ namespace {
 struct LoadIndexState {
   LoadIndex index;
   ToolListener also = nullptr;
+  ToolLoads loads;
 };
-LoadIndexState state;
+// Set at compile time: a run without a tool touches none of its pages.
+constinit LoadIndexState state;
 
 void listen(const ToolEvent& event) {
   LoadIndex& index = state.index;
   switch (event.kind) {
-    case ToolEventKind::WordRecord:
+    case tool_event_type(WordFileEvent::Record):
       index.word_lines = std::max(index.word_lines, event.line);
       if (event.detail == static_cast<int32_t>(WordRecordFate::Stored) &&
           index.word_count < k_max_total_words) {
-        index.word_at[index.word_count] = event.word;
+        index.word_at[index.word_count] = event.record;
         index.word_line[index.word_count++] = event.line;
       }
       break;
-    case ToolEventKind::WordMaskInvalid:
-    case ToolEventKind::WordTextCut:
+    case tool_event_type(WordFileEvent::MaskInvalid):
+    case tool_event_type(WordFileEvent::TextCut):
       index.word_lines = std::max(index.word_lines, event.line);
       break;
-    case ToolEventKind::StructureLine:
+    case tool_event_type(StructureFileEvent::Line):
       index.structure_lines = event.line;
       if (event.detail == static_cast<int32_t>(StructureLineFate::Stored) &&
           index.structure_count < k_max_stored_lines)
@@ -65,9 +67,14 @@ int32_t word_line_of(const unsigned char* word) {
   return index.word_line[found - index.word_at];
 }
 
-bool load_data_files_for_tool(ToolListener also) {
+void set_tool_loads(ToolLoads loads) { state.loads = loads; }
+
+bool load_word_file_for_tool(bool bad_masks_as_zero) {
+  return state.loads.word_file(bad_masks_as_zero);
+}
+
+bool load_data_files_for_tool(ToolListener also, bool bad_masks_as_zero) {
   start_load_index(also);
-  const Settings& s = settings();
-  if (!load_word_file(s.word_file, false)) return false;
-  return load_structure_file() == StructureLoad::Loaded;
+  if (!load_word_file_for_tool(bad_masks_as_zero)) return false;
+  return state.loads.structure_file();
 }

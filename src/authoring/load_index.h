@@ -17,11 +17,11 @@ struct LoadIndex {
   int32_t structure_lines = 0;  // lines read
   // Stored words in store order; the arena hands out rising addresses.
   int32_t word_count = 0;
-  const unsigned char* word_at[k_max_total_words];
-  int32_t word_line[k_max_total_words];
+  const unsigned char* word_at[k_max_total_words] = {};
+  int32_t word_line[k_max_total_words] = {};
   // The file line of each stored structure line, in store order.
   int32_t structure_count = 0;
-  int32_t structure_line[k_max_stored_lines];
+  int32_t structure_line[k_max_stored_lines] = {};
 };
 
 // Starts a fresh index for the files the settings name, and listens; every
@@ -32,6 +32,20 @@ const LoadIndex& load_index();
 // The file line of a stored word, 0 when unknown.
 int32_t word_line_of(const unsigned char* word);
 
+// How the tools load the files the settings name: the driver's loads,
+// which write the message of a missing file and end the run on a run-time
+// error, so that a tool's load says what a run's would. Each is false when
+// its file cannot be loaded.
+struct ToolLoads {
+  bool (*word_file)(bool bad_masks_as_zero) = nullptr;
+  bool (*structure_file)() = nullptr;
+};
+// Set by the driver as it gives the modules their start values.
+void set_tool_loads(ToolLoads loads);
+
+// The settings' word file through the driver's load.
+bool load_word_file_for_tool(bool bad_masks_as_zero);
+
 // Loads both data files as the driver would, the index listening. False
-// (after the loader's message) when one is missing or cannot be loaded.
-bool load_data_files_for_tool(ToolListener also);
+// (after the load's message) when one is missing or cannot be loaded.
+bool load_data_files_for_tool(ToolListener also, bool bad_masks_as_zero);

@@ -126,8 +126,8 @@ size_t first_non_utf8(std::string_view text) {
 bool check_file_text(const ShortString& path, bool structure_file,
                      FindingSink sink) {
   DataFile* file = &state.file;
-  open_data_file(file, path);
-  peek_byte(file);  // fills the buffer
+  LoadStatus open_status = open_data_file(file, path);
+  if (open_status != LoadStatus::Loaded) return true;
   std::string_view head(reinterpret_cast<const char*>(file->buffer),
                         file->end);
   Utf16Guess utf16 = guess_utf16(head);
@@ -139,7 +139,6 @@ bool check_file_text(const ShortString& path, bool structure_file,
            "), which the program does not read: every line would come out "
            "garbled; save the file as UTF-8 (the other checks wait until "
            "then)");
-    close_data_file(file);
     return false;
   }
   skip_byte_order_mark(file);
@@ -170,7 +169,6 @@ bool check_file_text(const ShortString& path, bool structure_file,
     }
     if (end_line == 0 && equals_upper(t, ":END")) end_line = line;
   }
-  close_data_file(file);
   if (non_utf8_lines > k_encoding_lines_shown)
     report(sink, 0, false, non_utf8_lines - k_encoding_lines_shown,
            " more lines hold bytes that are not UTF-8; save the file as "

@@ -1,22 +1,27 @@
 #include "authoring/trace.h"
 
 #include <cstring>
+#include <iterator>
 #include <new>
 
 #include "authoring/load_index.h"
 #include "authoring/text_buffer.h"
+#include "forms/inflection.h"
 #include "platform/console.h"
 #include "structures/sentence.h"
 #include "structures/structure_file.h"
 #include "util/text.h"
 #include "util/tool_hook.h"
 #include "vocabulary/producers.h"
+#include "vocabulary/word_draw.h"
 #include "vocabulary/word_store.h"
 
 namespace {
 
 constexpr std::string_view k_rule_names[] = {"plural", "-s form", "-ing form",
                                              "-ness form", "-ly form"};
+static_assert(std::size(k_rule_names) == k_rule_kind_count &&
+              static_cast<int>(RuleKind::LyForm) == k_rule_kind_count - 1);
 constexpr size_t k_sentence_bytes = 1 << 16;
 constexpr size_t k_trace_bytes = 1 << 20;
 
@@ -28,6 +33,9 @@ struct TraceState {
   size_t assignment_end = 0;  // where the value of an assignment goes
   bool assignment_open = false;
   bool in_fallback = false;  // the discarded draw of a colon line
+  // The data files' names as every trace line shows them, found once.
+  std::string_view word_file;
+  std::string_view structure_file;
   // The sentence so far and its trace, written once the sentence is whole.
   // Column 0 is for sentences only.
   TextBuffer sentence = {.bytes = sentence_bytes,
@@ -87,8 +95,8 @@ void write_sentence_trace() {
   state.in_fallback = false;
 }
 
-void trace_sink(const ShortString& piece) {
-  put(&state.sentence, piece.view());
+void trace_sink(std::string_view piece) {
+  put(&state.sentence, piece);
   state.sentence.line_start = state.sentence.used;
   state.inner_sink(piece);
 }
@@ -105,8 +113,7 @@ void template_line(int k) {
       stored_text(table.structure_store + table.stored_lines[stored].position)};
   if (stored < index.structure_count)
     add("template ", static_cast<int32_t>(k), ' ', header, " (",
-        file_name_of(index.structure_path), ':', index.structure_line[stored],
-        ')');
+        state.structure_file, ':', index.structure_line[stored], ')');
   else
     add("template ", static_cast<int32_t>(k), ' ', header);
 }
@@ -115,12 +122,12 @@ void draw_line(const ToolEvent& event) {
   if (skip_line(&state.trace)) return;  // before the word's line is looked up
   std::string_view name =
       category_report_name(static_cast<WordCategory>(event.number));
-  if (event.word == nullptr) {
+  if (event.record == nullptr) {
     add(name, " holds no words: ", Quoted{event.text});
     return;
   }
-  add(name, ' ', Quoted{event.text}, " (", file_name_of(load_index().word_path),
-      ':', word_line_of(event.word), ')');
+  add(name, ' ', Quoted{event.text}, " (", state.word_file, ':',
+      word_line_of(event.record), ')');
 }
 
 // The value of an assignment, put after its keyword on the line above its
@@ -139,19 +146,19 @@ void put_value(std::string_view value) {
 }
 
 void listen(const ToolEvent& event) {
-  if (state.in_fallback && event.kind != ToolEventKind::FallbackDrawn) return;
+  if (state.in_fallback && !event.is(SentenceEvent::FallbackDrawn)) return;
   switch (event.kind) {
-    case ToolEventKind::SentenceChoice:
+    case tool_event_type(SentenceEvent::Choice):
       write_sentence_trace();
       if (event.detail == static_cast<int32_t>(SentenceKind::Template))
         template_line(event.number);
       else if (event.detail == static_cast<int32_t>(SentenceKind::Outburst))
         add("outburst (choice ", event.number, ')');
       break;
-    case ToolEventKind::BuiltinPattern:
+    case tool_event_type(SentenceEvent::BuiltinPattern):
       add("built-in pattern ", event.number);
       break;
-    case ToolEventKind::AssignmentStart: {
+    case tool_event_type(SentenceEvent::AssignmentStart): {
       const StructureTable& table = structure_table();
       Quoted line{stored_text(table.structure_store +
                               table.stored_lines[event.line].position)};
@@ -167,30 +174,30 @@ void listen(const ToolEvent& event) {
       ++state.depth;
       break;
     }
-    case ToolEventKind::FallbackDrawn:
+    case tool_event_type(SentenceEvent::FallbackDrawn):
       state.in_fallback = false;
       break;
-    case ToolEventKind::AssignmentDone:
+    case tool_event_type(SentenceEvent::AssignmentDone):
       put_value(event.text);
       state.assignment_open = false;
       --state.depth;
       break;
-    case ToolEventKind::Draw:
+    case tool_event_type(DrawEvent::Word):
       draw_line(event);
       break;
-    case ToolEventKind::SlotCodeStart:
+    case tool_event_type(DrawEvent::SlotCodeStart):
       add("slot code ", k_producers[event.number].code, " (",
           k_producers[event.number].keyword, ')');
       ++state.depth;
       break;
-    case ToolEventKind::SlotCodeDone:
+    case tool_event_type(DrawEvent::SlotCodeDone):
       --state.depth;
       break;
-    case ToolEventKind::NestingBound:
+    case tool_event_type(DrawEvent::NestingBound):
       add("slot code ", k_producers[event.number].code, " (",
           k_producers[event.number].keyword, ") not expanded: nesting bound");
       break;
-    case ToolEventKind::Rule:
+    case tool_event_type(FormsEvent::Rule):
       add(k_rule_names[event.number], " of ", Quoted{event.text}, ": ",
           Quoted{event.text2});
       break;
@@ -211,6 +218,8 @@ void start_trace() {
 }
 
 void begin_traced_output() {
+  state.word_file = file_name_of(load_index().word_path);
+  state.structure_file = file_name_of(load_index().structure_path);
   state.standard_output = divert_console(discard, nullptr);
   state.diverted = true;
 }

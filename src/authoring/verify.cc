@@ -21,6 +21,7 @@
 #include "util/tool_hook.h"
 #include "vocabulary/producers.h"
 #include "vocabulary/word_draw.h"
+#include "vocabulary/word_file.h"
 #include "vocabulary/word_store.h"
 
 namespace {
@@ -150,7 +151,7 @@ void check_stored_word(const ToolEvent& event) {
     word_finding(line, false, "mask ", number(mask),
                  " has bit 14 set, which names no category");
   check_word_characters(line, word, word_sink);
-  note_long_word(line, event.word, mask);
+  note_long_word(line, event.record, mask);
   for (char c : word) {
     int p = slot_code_index(c);
     if (p >= 0) need(p, true, line);
@@ -209,30 +210,30 @@ bool is_do_line(std::string_view text) {
 
 void listen(const ToolEvent& event) {
   switch (event.kind) {
-    case ToolEventKind::WordRecord:
+    case tool_event_type(WordFileEvent::Record):
       word_event(event);
       break;
-    case ToolEventKind::WordMaskInvalid:
+    case tool_event_type(WordFileEvent::MaskInvalid):
       state.bad_mask_line = event.line;
       if (!check_comment_style_mask(event.line, event.text, word_sink))
         word_finding(event.line, true, "mask ", Quoted{event.text},
                      " is not a number (the run would stop with error 106)");
       break;
-    case ToolEventKind::WordTextCut:
+    case tool_event_type(WordFileEvent::TextCut):
       word_finding(event.line, false,
                    "line longer than 255 characters: the word keeps its first "
                    "254");
       break;
-    case ToolEventKind::StructureLineCut:
+    case tool_event_type(StructureFileEvent::LineCut):
       structure_finding(event.line, false,
                         "line longer than 255 characters is cut");
       break;
-    case ToolEventKind::StructureLine:
+    case tool_event_type(StructureFileEvent::Line):
       if (event.detail == static_cast<int32_t>(StructureLineFate::Stored) &&
           is_do_line(event.text))
         state.do_line = event.line;
       break;
-    case ToolEventKind::StructureStop:
+    case tool_event_type(StructureFileEvent::Stop):
       if (event.detail == static_cast<int32_t>(StructureLineFate::StoreFull))
         structure_finding(event.line, true, "the structure store of ",
                           Grouped{k_structure_store_bytes},
@@ -528,8 +529,7 @@ int verify_data_files() {
     readable &= check_file_text(found, false, word_sink);
   if (find_file(s.structure_file, &found))
     readable &= check_file_text(found, true, structure_sink);
-  tool_hook.read_bad_masks_as_zero = true;
-  bool loaded = load_data_files_for_tool(readable ? listen : nullptr);
+  bool loaded = load_data_files_for_tool(readable ? listen : nullptr, true);
   tool_hook = ToolHook();
   if (!loaded) return 1;
   if (readable) {

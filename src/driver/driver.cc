@@ -1,6 +1,7 @@
 #include "driver/driver.h"
 
 #include "authoring/forms.h"
+#include "authoring/load_index.h"
 #include "authoring/trace.h"
 #include "authoring/verify.h"
 #include "driver/command_line.h"
@@ -25,6 +26,7 @@
 #include "util/tool_hook.h"
 #include "vocabulary/word_draw.h"
 #include "vocabulary/word_file.h"
+#include "vocabulary/word_report.h"
 #include "vocabulary/word_store.h"
 
 namespace {
@@ -37,16 +39,23 @@ struct DriverState {
   ShortString program_name;
   ShortString data_directory;
   int32_t mem_at_start = 0;
+  // The default word file as it was found with the data directory, so that
+  // its load need not look it up again; empty when it was not found there.
+  ShortString default_word_file;
+  ShortString default_word_file_found;
 };
-DriverState state;
+constinit DriverState state;
 
 const char k_header[] = "Babblewright:";
 const char k_version[] = "1.0";
 
 // The installed layout keeps the data in share/babblewright beside bin/.
 ShortString find_data_directory(const ShortString& program_directory,
-                                const ShortString& word_file_name) {
-  if (file_exists(program_directory + word_file_name)) return program_directory;
+                                const ShortString& word_file_name,
+                                ShortString* found) {
+  if (find_file(program_directory + word_file_name, found))
+    return program_directory;
+  found->clear();
   ShortString directory = program_directory;
   if (!directory.empty() && is_path_separator(directory.back()))
     directory.cut(directory.length() - 1);
@@ -65,17 +74,61 @@ ShortString find_data_directory(const ShortString& program_directory,
   end_program(exit_code);
 }
 
-void main_sequence(int argc, char** argv) {
-  set_default_settings(own_program_path(argc > 0 ? argv[0] : nullptr));
-  state.mem_at_start = static_cast<int32_t>(arena_free_bytes());
+// The run-time errors of a load end the run as they always have: one line
+// on standard error naming the file as found, and the error's code.
+[[noreturn]] void stop_for_load_error(const LoadResult& result) {
+  CString file = c_string(result.file);
+  const char* name = result.file.empty() ? nullptr : file.text;
+  switch (result.status) {
+    case LoadStatus::BadMask:
+      fatal_runtime_error(RuntimeError::InvalidNumericFormat, name,
+                          result.line);
+    case LoadStatus::NoMemory:
+      fatal_runtime_error(RuntimeError::HeapOverflow);
+    case LoadStatus::Loaded:
+    case LoadStatus::NotFound:
+    case LoadStatus::ReadFailed:
+      break;
+  }
+  fatal_runtime_error(RuntimeError::ReadError, name, 0);
+}
+
+StructureOptions structure_options() {
+  const Settings& s = settings();
+  StructureOptions options;
+  options.builtins = !s.no_builtin;
+  options.force_choice = s.do_given;
+  options.forced_choice = s.do_choice;
+  return options;
+}
+
+bool load_tool_word_file(bool bad_masks_as_zero) {
+  return load_words(settings().word_file, bad_masks_as_zero);
+}
+
+bool load_tool_structure_file() {
+  return load_structure_set(settings().structure_file);
+}
+
+// The clock, and with it the time-zone file, is read only by a run that
+// draws and has no seed given.
+void seed_from_clock_unless_given() {
+  if (settings().seed_given) return;
   LocalTime now = local_time();
   set_random_seed(
       seed_from_clock(now.hour, now.minute, now.second, now.hundredths));
+}
+
+void main_sequence(int argc, char** argv) {
+  set_default_settings(own_program_path(argc > 0 ? argv[0] : nullptr));
+  state.mem_at_start = static_cast<int32_t>(arena_free_bytes());
   set_sentence_sink(write_sentence);
   read_command_line(argc, argv);
   const Settings& s = settings();
   if (s.seed_given) set_random_seed(s.seed);
+  set_line_options(line_options_of(s));
   if (s.list_themes) {
+    seed_from_clock_unless_given();
     write_theme_list(theme_directories_from_environment(state.data_directory));
     finish_run(0);
   }
@@ -86,8 +139,10 @@ void main_sequence(int argc, char** argv) {
   // The tools for data-file authors write their own report, no text.
   if (s.verify && !s.show_help) finish_run(verify_data_files());
   if (s.forms && !s.show_help) finish_run(list_word_forms());
+  seed_from_clock_unless_given();
   if (s.trace && !s.show_help) {
     mutable_settings().pause_rate = 0;
+    set_line_options(line_options_of(s));
     start_trace();
   }
 
@@ -97,7 +152,8 @@ void main_sequence(int argc, char** argv) {
     write_line(k_banner);
     write_line("");
   }
-  if (!s.show_help && !load_word_file(s.word_file, s.show_info)) end_program(1);
+  if (!s.show_help && !load_words(s.word_file, false)) end_program(1);
+  if (s.show_info && !s.show_help) write_word_report();
   if (s.show_info) report_load_statistics();
   if (s.show_help) {
     write_usage_screen();
@@ -113,12 +169,61 @@ void init_all_modules() {
   init_line_output();
   init_status_line();
   init_paragraph();
+  reset_loaded_data();
+  set_tool_loads(ToolLoads{load_tool_word_file, load_tool_structure_file});
+  state = DriverState();
+}
+
+void reset_loaded_data() {
   init_word_store();
   init_word_draw();
   init_compound();
   init_sentences();
   init_structure_file();
-  state = DriverState();
+  init_arena(k_default_arena_bytes);
+}
+
+bool load_words(const ShortString& name, bool bad_masks_as_zero) {
+  WordFileOptions options;
+  options.bad_masks_as_zero = bad_masks_as_zero;
+  bool found_before =
+      name == state.default_word_file && !state.default_word_file_found.empty();
+  LoadResult result = load_word_file(
+      data_file_source(found_before ? state.default_word_file_found : name),
+      options);
+  if (result.loaded()) return true;
+  if (result.status != LoadStatus::NotFound) stop_for_load_error(result);
+  // In pieces: a long name must not push the end of the line past 255.
+  write_text("Word file \"");
+  write_text(upper_case(name));
+  write_line("\" not found!");
+  // Named as the user gave it when it is the file they chose.
+  const Settings& s = settings();
+  report_unreadable_file(name == s.word_file ? s.word_file_as_given : name,
+                         name);
+  return false;
+}
+
+bool load_structure_set(const ShortString& name) {
+  LoadResult result =
+      load_structure_file(data_file_source(name), structure_options());
+  switch (result.status) {
+    case LoadStatus::Loaded:
+      return true;
+    case LoadStatus::NotFound:
+      write_line("");
+      write_line("\"" + upper_case(name) + "\" structure file missing!");
+      write_line("");
+      report_unreadable_file(settings().structure_file_as_given, name);
+      return false;
+    case LoadStatus::NoMemory:
+      write_line("Insufficient memory. [" +
+                 number_to_text(static_cast<int32_t>(arena_largest_block())) +
+                 "/" + number_to_text(k_structure_store_bytes) + "]");
+      return false;
+    default:
+      stop_for_load_error(result);
+  }
 }
 
 void set_default_settings(const ShortString& program_path) {
@@ -126,11 +231,13 @@ void set_default_settings(const ShortString& program_path) {
       upper_case(trim(strip_extension(file_name_part(program_path))));
   ShortString program_directory = directory_part(program_path);
   state.data_directory =
-      find_data_directory(program_directory, state.program_name + ".DCT");
+      find_data_directory(program_directory, state.program_name + ".DCT",
+                          &state.default_word_file_found);
   init_settings();
   Settings& s = mutable_settings();
   s.structure_file = state.data_directory + state.program_name + ".SEN";
   s.word_file = state.data_directory + state.program_name + ".DCT";
+  state.default_word_file = s.word_file;
   s.structure_file_as_given = s.structure_file;
   s.word_file_as_given = s.word_file;
 }
@@ -148,6 +255,7 @@ void generate_text() {
     write_line("");
   }
   set_color(s.main_color);
+  set_layout(layout_of(s));
   start_paragraph();
   set_line_number(1);
   load_structures();
@@ -169,7 +277,7 @@ void generate_text() {
 
 void load_structures() {
   if (structure_table().structures_loaded) return;
-  if (load_structure_file() != StructureLoad::Loaded) end_program(1);
+  if (!load_structure_set(settings().structure_file)) end_program(1);
 }
 
 const ShortString& program_name() { return state.program_name; }
@@ -180,7 +288,6 @@ int run_program(int argc, char** argv) {
   init_all_modules();
   init_console();
   init_terminal();
-  init_arena(k_default_arena_bytes);
   put_status_text(0, 0, k_banner, k_status_attribute);
   main_sequence(argc, argv);
   generate_text();

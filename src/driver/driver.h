@@ -10,8 +10,25 @@
 // there only for main's signature.
 int run_program(int argc, char** argv);
 
-// Gives every module its start values.
+// Gives every module its start values, the loaded data included.
 void init_all_modules();
+
+// Puts the vocabulary, the sentence modules and a fresh heap arena back to
+// their start values, as before the first load.
+void reset_loaded_data();
+
+// The loads of a run, which turn a load's status into the run's messages.
+// A missing file writes "Word file \"NAME\" not found!" (NAME upper-cased)
+// and report_unreadable_file's line, under the name the user gave when it
+// is the settings' word file, and returns false. A run-time error (a mask
+// that is not a number, a failed open or read, a list that does not fit)
+// ends the run with its code.
+bool load_words(const ShortString& name, bool bad_masks_as_zero);
+// The structure file with the settings' options: false after "",
+// "\"NAME\" structure file missing!", "" and report_unreadable_file's line
+// (under the settings' structure file as given), or after "Insufficient
+// memory. [largest/32768]"; a run-time error ends the run.
+bool load_structure_set(const ShortString& name);
 
 // Forms the program name and the data directory from the program's path,
 // then the default settings with the default data file names.

@@ -5,9 +5,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "forms/compound.h"
+#include "driver/driver.h"
 #include "output/line_output.h"
-#include "platform/arena.h"
 #include "platform/directory.h"
 #include "platform/environment.h"
 #include "platform/system.h"
@@ -31,7 +30,7 @@ struct ThemeState {
   ShortString sample;     // the first piece the sink was given
   bool bad_mask = false;  // the word file being listed would stop a run
 };
-ThemeState state;
+constinit ThemeState state;
 
 constexpr int k_name_width = 14;
 constexpr int k_count_width = 6;
@@ -40,25 +39,16 @@ constexpr int k_sample_indent = 6;
 constexpr int k_sample_tries = 8;
 
 void note_bad_mask(const ToolEvent& event) {
-  if (event.kind == ToolEventKind::WordMaskInvalid) state.bad_mask = true;
+  if (event.is(WordFileEvent::MaskInvalid)) state.bad_mask = true;
 }
 
-void keep_first_piece(const ShortString& piece) {
-  if (state.sample.empty()) state.sample = trim(piece);
+void keep_first_piece(std::string_view piece) {
+  if (state.sample.empty()) state.sample = trim(ShortString(piece));
 }
 
 bool ends_with_ignoring_case(const ShortString& text, std::string_view end) {
   int n = static_cast<int>(end.size());
   return text.length() > n && ends_with_upper(text.view(), end);
-}
-
-void reset_loaded_data() {
-  init_word_store();
-  init_word_draw();
-  init_compound();
-  init_sentences();
-  init_structure_file();
-  init_arena(k_default_arena_bytes);
 }
 
 // The first sentence line of a random template, or empty when none writes.
@@ -77,9 +67,8 @@ void write_wrapped(const ShortString& text, int indent, int width) {
   std::string_view rest = text.view();
   while (!rest.empty()) {
     size_t end = rest.find(' ');
-    std::string_view word = rest.substr(0, end);
-    rest = end == std::string_view::npos ? std::string_view()
-                                         : rest.substr(end + 1);
+    std::string_view word(rest.data(), std::min(end, rest.size()));
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     if (word.empty()) continue;
     bool first = line.length() == indent;
     if (!first && line.length() + 1 + static_cast<int>(word.size()) > width) {
@@ -98,8 +87,7 @@ void write_wrapped(const ShortString& text, int indent, int width) {
 bool loads_cleanly(const ShortString& path) {
   state.bad_mask = false;
   tool_hook.listener = note_bad_mask;
-  tool_hook.read_bad_masks_as_zero = true;
-  bool found = load_word_file(path, false);
+  bool found = load_words(path, true);
   tool_hook = ToolHook();
   return found && !state.bad_mask;
 }
@@ -107,9 +95,7 @@ bool loads_cleanly(const ShortString& path) {
 void write_theme(const ShortString& directory, const ShortString& file,
                  const ShortString& name, const ShortString& structure_file) {
   reset_loaded_data();
-  mutable_settings().structure_file = structure_file;
-  if (!loads_cleanly(directory + file) ||
-      load_structure_file() != StructureLoad::Loaded) {
+  if (!loads_cleanly(directory + file) || !load_structure_set(structure_file)) {
     write_line(pad_right("  " + name, k_name_width + 2) +
                " does not load: try VERIFY THEME=" + name);
     write_line("");
@@ -297,7 +283,7 @@ ThemeDirectories theme_directories(std::string_view path_list,
   constexpr int k_path_list_room = k_max_theme_directories - 2;
   for (size_t start = 0; start <= path_list.size();) {
     size_t end = std::min(path_list.find(':', start), path_list.size());
-    std::string_view entry = path_list.substr(start, end - start);
+    std::string_view entry(path_list.data() + start, end - start);
     start = end + 1;
     if (entry.empty()) continue;
     if (directories.count < k_path_list_room &&

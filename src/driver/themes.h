@@ -63,6 +63,6 @@ int find_theme(const ThemeDirectories& directories, const ShortString& name,
 // A directory without sets has the line "  (none)". Each set is loaded
 // through the real loaders after the vocabulary, the sentence modules and
 // the heap arena are put back to their start values, so no set leaves
-// anything behind for the next. The sentence sink and the structure file
-// setting are left as the last set had them: end the run afterwards.
+// anything behind for the next. The sentence sink and the loaded data are
+// left as the last set had them: end the run afterwards.
 void write_theme_list(const ThemeDirectories& directories);

@@ -41,9 +41,7 @@ bool ends_in_ed(const ShortString& word) {
   for (;;) {
     ShortString adjective = produce_adj();
     if (ends_in_ed(adjective) && random_below(3) != 0) continue;
-    if (tool_listening()) [[unlikely]]
-      return traced_rule(RuleKind::LyForm, ly_form_of, adjective);
-    return ly_form_of(adjective);
+    return apply_rule(RuleKind::LyForm, ly_form_of, adjective);
   }
 }
 
@@ -85,13 +83,9 @@ ShortString produce_noun() {
 ShortString produce_plural() {
   count_producer_call();
   if (random_below(4) != 3) return draw_word(WordCategory::Plurals);
-  if (tool_listening()) [[unlikely]] {
-    if (random_below(8) == 0 && !topic_noun.empty())
-      return traced_rule(RuleKind::Plural, plural_of, topic_noun);
-    return traced_rule(RuleKind::Plural, plural_of, produce_noun());
-  }
-  if (random_below(8) == 0 && !topic_noun.empty()) return plural_of(topic_noun);
-  return plural_of(produce_noun());
+  if (random_below(8) == 0 && !topic_noun.empty())
+    return apply_rule(RuleKind::Plural, plural_of, topic_noun);
+  return apply_rule(RuleKind::Plural, plural_of, produce_noun());
 }
 
 ShortString produce_obj() {

@@ -2,6 +2,7 @@
 
 #include "util/random.h"
 #include "util/text.h"
+#include "util/tool_hook.h"
 #include "vocabulary/word_draw.h"
 #include "vocabulary/word_store.h"
 
@@ -84,26 +85,16 @@ ShortString ly_form_of(const ShortString& adjective) {
   return result;
 }
 
-ShortString traced_rule(RuleKind kind, Rule rule, const ShortString& given) {
-  ShortString made = rule(given);
-  report_rule(kind, given.view(), made.view());
-  return made;
-}
-
 ShortString produce_plverb() {
   count_producer_call();
   if (random_below(5) == 0) return draw_word(WordCategory::Plverbs);
-  if (tool_listening()) [[unlikely]]
-    return traced_rule(RuleKind::SForm, s_form_of, produce_verb());
-  return s_form_of(produce_verb());
+  return apply_rule(RuleKind::SForm, s_form_of, produce_verb());
 }
 
 ShortString produce_pverb() {
   count_producer_call();
   if (random_below(5) == 0) {
-    if (tool_listening()) [[unlikely]]
-      return traced_rule(RuleKind::IngForm, ing_form_of, produce_verb());
-    return ing_form_of(produce_verb());
+    return apply_rule(RuleKind::IngForm, ing_form_of, produce_verb());
   }
   return draw_word(WordCategory::PresentVerbs);
 }
@@ -111,9 +102,7 @@ ShortString produce_pverb() {
 ShortString produce_ness() {
   count_producer_call();
   if (random_below(4) == 0) {
-    if (tool_listening()) [[unlikely]]
-      return traced_rule(RuleKind::NessForm, ness_form_of, produce_adj());
-    return ness_form_of(produce_adj());
+    return apply_rule(RuleKind::NessForm, ness_form_of, produce_adj());
   }
   return draw_word(WordCategory::NessNouns);
 }

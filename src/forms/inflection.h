@@ -5,6 +5,8 @@
 // past 255 characters is cut. The rules keep no state and never fail.
 #pragma once
 
+#include <cstdint>
+
 #include "util/short_string.h"
 #include "util/tool_hook.h"
 
@@ -25,11 +27,24 @@ ShortString ness_form_of(const ShortString& adjective);
 // A final y or Y -> "i", +"ly".
 ShortString ly_form_of(const ShortString& adjective);
 
-// rule(given), told to a listening tool: the producers' path while one
-// listens.
-using Rule = ShortString (*)(const ShortString&);
-[[gnu::cold, gnu::noinline]] ShortString traced_rule(RuleKind kind, Rule rule,
-                                                  const ShortString& given);
+// What the producers report to a listening tool: a rule applied.
+enum class FormsEvent : uint16_t {
+  Rule = 0x0500,  // number (a RuleKind), text (what it was given), text2
+                  // (what it made)
+};
+enum class RuleKind : uint8_t { Plural, SForm, IngForm, NessForm, LyForm };
+constexpr int k_rule_kind_count = 5;
+
+// rule(given), and the report of it. Inline, so that the rule is a direct
+// call.
+template <typename Rule>
+inline ShortString apply_rule(RuleKind kind, Rule rule,
+                              const ShortString& given) {
+  ShortString made = rule(given);
+  tell_tool(FormsEvent::Rule, static_cast<int32_t>(kind), 0, given.view(),
+            made.view());
+  return made;
+}
 
 // Each draws its choice first, then the word.
 ShortString produce_plverb();  // random_below(5): 0 Plverbs, else the

@@ -8,6 +8,7 @@
 namespace {
 
 struct LineOutputState {
+  LineOptions options;
   int16_t lines_since_pause = 0;
 };
 LineOutputState state;
@@ -16,7 +17,8 @@ const char k_line_end[] = "\r\n";
 const char k_prompt[] = "[PAUSE]";
 const char k_erase[] = "\r       \r";
 
-void pause() {
+// Rare: the colour may come from the settings, as set_color's own does.
+[[gnu::noinline]] void pause() {
   const Settings& s = settings();
   set_color(s.main_color != 5 ? 5 : 9);
   console_write(k_prompt, sizeof(k_prompt) - 1);
@@ -34,7 +36,14 @@ void pause() {
 
 }  // namespace
 
+LineOptions line_options_of(const Settings& s) {
+  return LineOptions{.lf_line_ends = s.lf_line_ends,
+                     .pause_rate = s.pause_rate};
+}
+
 void init_line_output() { state = LineOutputState(); }
+
+void set_line_options(const LineOptions& options) { state.options = options; }
 
 // A text's room past its last character covers the console's blocks.
 static_assert(ShortString::k_block >= static_cast<int>(k_console_block));
@@ -43,25 +52,29 @@ void write_text(const ShortString& text) {
   if (!text.empty()) console_write_padded(text.data(), text.length());
 }
 
-void write_text_piece(const ShortString& text, int from, int to) {
-  console_write_padded(text.data() + from, static_cast<size_t>(to - from));
-}
+void write_bytes(const char* text, size_t n) { console_write_padded(text, n); }
 
 void write_line(const ShortString& text) {
   write_text(text);
-  const Settings& s = settings();
   // Each write of a fixed size, as copies of a known size cost least.
-  if (s.lf_line_ends) {
+  if (state.options.lf_line_ends) {
     console_write(k_line_end + 1, 1);
   } else {
     console_write(k_line_end, 2);
   }
-  int16_t rate = s.pause_rate;
+  int16_t rate = state.options.pause_rate;
   if (rate > 0) {
     ++state.lines_since_pause;
     if (state.lines_since_pause >= rate) pause();
   }
 }
+
+std::string_view line_end() {
+  return state.options.lf_line_ends ? std::string_view(k_line_end + 1, 1)
+                                    : std::string_view(k_line_end, 2);
+}
+
+bool lines_pause() { return state.options.pause_rate > 0; }
 
 void write_raw(const char* bytes, int n) { console_write(bytes, n); }
 

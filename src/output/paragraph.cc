@@ -2,20 +2,30 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "output/line_output.h"
+#include "platform/console.h"
 #include "util/byte_blocks.h"
 #include "util/random.h"
-#include "util/settings.h"
 #include "util/utf8.h"
 
 namespace {
 
+// Line end and margin, written together at every wrap.
+constexpr int k_break_bytes = 2 + 128;
+// What one piece can take: each of its up to 256 bytes may start a line.
+constexpr size_t k_piece_room = 256 + 256 * k_break_bytes;
+static_assert(k_piece_room + k_console_block <= k_console_room);
+
 struct ParagraphState {
+  Layout layout;
   int16_t column = 0;
   int32_t line_number = 1;
   bool paragraph_pending = false;
   bool multibyte_text = false;
+  int break_length = 2;
+  char line_break[k_break_bytes + k_console_block] = "\r\n";
 };
 ParagraphState state;
 
@@ -24,12 +34,32 @@ void next_line() {
   if (state.line_number < INT32_MAX) ++state.line_number;
 }
 
-void wrap_line(const Settings& s) {
-  write_line(ShortString());
-  write_text(s.margin);
+// Copies n bytes as whole blocks: both sides have a block of room.
+char* put_blocks(char* out, const char* bytes, int n) {
+  std::memcpy(out, bytes, k_console_block);  // most words
+  for (int i = static_cast<int>(k_console_block); i < n;
+       i += static_cast<int>(k_console_block))
+    std::memcpy(out + i, bytes + i, k_console_block);
+  return out + n;
+}
+
+// The line end and the margin, at `out` in the console's room; returns
+// where the room goes on. While lines are counted for the pause, they go
+// through the line writer instead.
+char* wrap_line(char* out) {
+  if (lines_pause()) [[unlikely]] {
+    console_commit(out);
+    write_line(ShortString());
+    write_text(state.layout.margin);
+    out = console_room(k_piece_room);
+  } else {
+    out = put_blocks(out, state.line_break, state.break_length);
+  }
   state.column = 0;
   next_line();
-  if (random_below(s.paragraph_chance) == 0) state.paragraph_pending = true;
+  if (random_below(state.layout.paragraph_chance) == 0)
+    state.paragraph_pending = true;
+  return out;
 }
 
 // The position after the last blank in text[from, to), or from: eight
@@ -58,50 +88,61 @@ int first_blank(const char* text, int from, int to) {
   return from;
 }
 
-void write_piece(const ShortString& text, int from, int to) {
-  if (to > from) write_text_piece(text, from, to);
-}
-
 // write_sentence for text of characters of several bytes: word by word,
 // each word's length its number of characters. A word is never split, so
 // neither is a character. False, nothing written, for a sentence that is
 // not such text. Out of line: ASCII runs never come here.
-[[gnu::noinline]] bool write_multibyte_sentence(const ShortString& sentence) {
-  if (!is_multibyte_utf8(sentence.data(),
-                         static_cast<size_t>(sentence.length())))
-    return false;
+[[gnu::noinline]] bool write_multibyte_sentence(std::string_view sentence) {
+  if (!is_multibyte_utf8(sentence.data(), sentence.size())) return false;
   const char* text = sentence.data();
-  int length = sentence.length();
-  const Settings& s = settings();
+  int length = static_cast<int>(sentence.size());
   int column = state.column;
+  char* out = console_room(k_piece_room);
   for (int start = 0; start < length;) {
     int end = first_blank(text, start, length);
     if (end < length) ++end;
     int characters = utf8_character_count(text + start, end - start);
-    if (characters + column > s.width) {
-      wrap_line(s);
+    if (characters + column > state.layout.width) {
+      out = wrap_line(out);
       column = 0;
     }
-    write_piece(sentence, start, end);
+    out = put_blocks(out, text + start, end - start);
     column += characters;
     start = end;
   }
+  console_commit(out);
   state.column = static_cast<int16_t>(column);
   return true;
 }
 
 }  // namespace
 
+Layout layout_of(const Settings& s) {
+  return Layout{.width = s.width,
+                .paragraph_chance = s.paragraph_chance,
+                .line_target = s.line_target,
+                .margin = s.margin,
+                .indent = s.indent};
+}
+
 void init_paragraph() { state = ParagraphState(); }
+
+void set_layout(const Layout& layout) {
+  state.layout = layout;
+  std::string_view end = line_end();
+  std::memcpy(state.line_break, end.data(), end.size());
+  std::memcpy(state.line_break + end.size(), layout.margin.data(),
+              static_cast<size_t>(layout.margin.length()));
+  state.break_length = static_cast<int>(end.size()) + layout.margin.length();
+}
 
 void note_multibyte_text() { state.multibyte_text = true; }
 
 void start_paragraph() {
-  const Settings& s = settings();
   // Written apart: 128 blanks of each would not fit in one ShortString.
-  write_text(s.margin);
-  write_text(s.indent);
-  state.column = static_cast<int16_t>(s.indent.length());
+  write_text(state.layout.margin);
+  write_text(state.layout.indent);
+  state.column = static_cast<int16_t>(state.layout.indent.length());
 }
 
 // The words that fit on the line go out together, as one piece of the
@@ -110,16 +151,22 @@ void start_paragraph() {
 // by each word's length, so the words from word_start that fit are those
 // ending by limit = word_start + width - column; only the blanks near a
 // wrap are looked at, not every character.
-void write_sentence(const ShortString& sentence) {
+void write_sentence(std::string_view sentence) {
   if (state.multibyte_text) [[unlikely]] {
     if (write_multibyte_sentence(sentence)) return;
   }
   const char* text = sentence.data();
-  int length = sentence.length();
-  const Settings& s = settings();
-  // At most 32,767 plus 255 as ints: no overflow.
-  int width = s.width;
+  int length = static_cast<int>(sentence.size());
+  // At most 32,767 plus 256 as ints: no overflow.
+  int width = state.layout.width;
   int column = state.column;
+  if (length + column <= width) [[likely]] {
+    console_commit(
+        put_blocks(console_room(static_cast<size_t>(length)), text, length));
+    state.column = static_cast<int16_t>(column + length);
+    return;
+  }
+  char* out = console_room(k_piece_room);
   int unwritten = 0;  // the first character not yet written
   int word_start = 0;
   while (word_start < length && length - word_start + column > width) {
@@ -129,9 +176,9 @@ void write_sentence(const ShortString& sentence) {
     int limit = word_start + width - column;
     int wrap_at = after_last_blank(text, word_start,
                                    limit > word_start ? limit : word_start);
-    write_piece(sentence, unwritten, wrap_at);
+    out = put_blocks(out, text + unwritten, wrap_at - unwritten);
     unwritten = wrap_at;
-    wrap_line(s);
+    out = wrap_line(out);
     // That word starts the new line whatever its length.
     int word_end = first_blank(text, wrap_at, length);
     if (word_end < length) ++word_end;
@@ -139,18 +186,18 @@ void write_sentence(const ShortString& sentence) {
     word_start = word_end;
   }
   column += length - word_start;
-  write_piece(sentence, unwritten, length);
+  console_commit(put_blocks(out, text + unwritten, length - unwritten));
   state.column = static_cast<int16_t>(column);
 }
 
 void end_paragraph() {
-  const Settings& s = settings();
+  int32_t target = state.layout.line_target;
   write_line(ShortString());
   next_line();
-  if (state.line_number >= s.line_target) return;
+  if (state.line_number >= target) return;
   write_line(ShortString());
   next_line();
-  if (state.line_number >= s.line_target) return;
+  if (state.line_number >= target) return;
   start_paragraph();
 }
 

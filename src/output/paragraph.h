@@ -7,14 +7,31 @@
 // line end that follows them; no line is held in memory, so lines may be
 // longer than any ShortString. State: column (characters after the margin,
 // the indent included), line_number (the text line being filled, from 1,
-// never wrapping past the largest 32-bit value) and paragraph_pending.
+// never wrapping past the largest 32-bit value) and paragraph_pending, and
+// the layout, set once by the driver.
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
+#include "util/settings.h"
 #include "util/short_string.h"
 
+struct Layout {
+  int16_t width = 79;            // characters a line may hold after the margin
+  int16_t paragraph_chance = 5;  // 1 in N per wrapped line
+  int32_t line_target = 4;
+  ShortString margin;         // 0 to 128 blanks
+  ShortString indent = "  ";  // 0 to 128 blanks
+};
+// The layout of a run, from its settings.
+Layout layout_of(const Settings& s);
+
+// The layout back to its defaults, as every count and flag.
 void init_paragraph();
+// Set once before the first sentence. REQUIRES: the line options set
+// already: every wrap writes the line end in force then.
+void set_layout(const Layout& layout);
 
 // Writes margin and indent; the column becomes the indent's length.
 void start_paragraph();
@@ -30,7 +47,9 @@ void note_multibyte_text();
 // 0, the next line number, and random_below(paragraph_chance) = 0 sets
 // paragraph_pending. A word is never broken, even when longer than the
 // width.
-void write_sentence(const ShortString& sentence);
+// REQUIRES: the sentence is a piece as the sentence sink receives it, at
+// most 256 bytes followed by room to read in blocks.
+void write_sentence(std::string_view sentence);
 
 // Ends the line; unless the line count has reached line_target, writes the
 // empty line between paragraphs and, again unless it has, starts the next

@@ -9,7 +9,7 @@ struct ArenaState {
   size_t size = 0;
   size_t used = 0;
 };
-ArenaState state;
+constinit ArenaState state;
 
 }  // namespace
 

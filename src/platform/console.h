@@ -24,6 +24,15 @@ constexpr size_t k_console_block = 32;
 void console_write_padded(const char* bytes, size_t n);
 void console_flush();
 
+// Bulk writes in place: console_room(n) returns where n bytes may be
+// written (followed by k_console_block bytes that may be overwritten), and
+// console_commit(end) hands on the bytes written up to end. Between the
+// two no other console call may be made. REQUIRES: n + k_console_block is
+// at most k_console_room.
+constexpr size_t k_console_room = 1 << 16;
+char* console_room(size_t n);
+void console_commit(const char* end);
+
 // Whether standard output is a terminal (as init_console found it).
 bool console_is_terminal();
 

@@ -24,7 +24,8 @@ struct ConsoleState {
   void* capture_context = nullptr;
   ConsoleCapture diagnostics = nullptr;
   void* diagnostics_context = nullptr;
-  char buffer[k_buffer_bytes];
+  // Room past the end for the block copies of the last bytes.
+  char buffer[k_buffer_bytes + k_console_block];
 };
 ConsoleState state;
 
@@ -111,6 +112,29 @@ void console_write_padded(const char* bytes, size_t n) {
   for (size_t i = 0; i < n; i += k_console_block)
     std::memcpy(to + i, bytes + i, k_console_block);
   state.used += n;
+}
+
+static_assert(k_console_room <= k_buffer_bytes);
+
+char* console_room(size_t n) {
+  // Only a buffered run keeps bytes; otherwise they are staged in the
+  // buffer and handed on at the commit.
+  if (!state.buffered) {
+    state.used = 0;
+  } else if (n + k_console_block > k_buffer_bytes - state.used) {
+    console_flush();
+  }
+  return state.buffer + state.used;
+}
+
+void console_commit(const char* end) {
+  char* start = state.buffer + state.used;
+  auto n = static_cast<size_t>(end - start);
+  if (state.buffered) {
+    state.used += n;
+    return;
+  }
+  console_write(start, n);
 }
 
 void console_flush() {

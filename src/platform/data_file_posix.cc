@@ -1,106 +1,144 @@
+#include "platform/data_file.h"
+
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <bit>
-#include <cstdint>
 #include <cstring>
 
-#include "platform/data_file.h"
-#include "platform/fatal.h"
 #include "platform/system.h"
-#include "util/byte_blocks.h"
 
 namespace {
 
-[[noreturn]] void fail(DataFile* file, RuntimeError error) {
-  fatal_runtime_error(error, c_string(file->name).text, 0);
+// A file larger than any real data file is mapped instead of read: its
+// pages stay the system's to drop, so that a huge file given by mistake
+// cannot exhaust the memory. Such a file that shrinks while it is loaded
+// ends the run with a bus error.
+constexpr size_t k_largest_read_file = size_t{16} << 20;
+
+// The bytes of the file opened last, kept from one open to the next.
+struct DataFileState {
+  unsigned char* storage = nullptr;
+  size_t capacity = 0;
+  size_t used = 0;
+  void* mapped = nullptr;  // the file opened last, when it was mapped
+  size_t mapped_bytes = 0;
+};
+constinit DataFileState state;
+
+void drop_mapping() {
+  if (state.mapped != nullptr) munmap(state.mapped, state.mapped_bytes);
+  state.mapped = nullptr;
+  state.mapped_bytes = 0;
+}
+
+LoadStatus map_whole_file(int fd, size_t size) {
+  void* mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+  if (mapped == MAP_FAILED) return LoadStatus::ReadFailed;
+  madvise(mapped, size, MADV_SEQUENTIAL);
+  state.mapped = mapped;
+  state.mapped_bytes = size;
+  return LoadStatus::Loaded;
+}
+
+// Storage grows in whole pages, at least doubling, so that a file that
+// grows while it is read costs a few copies at most.
+constexpr size_t k_storage_step = size_t{1} << 12;
+
+// Room for at least `bytes`, keeping the bytes read so far; false when the
+// system has no memory to give.
+bool reserve(size_t bytes) {
+  if (bytes <= state.capacity) return true;
+  size_t capacity = state.capacity * 2;
+  if (capacity < bytes) capacity = bytes;
+  capacity = (capacity + k_storage_step - 1) & ~(k_storage_step - 1);
+  // Populated at once: the read fills every page, and one call costs less
+  // than a fault per page.
+  void* block = mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+  if (block == MAP_FAILED) return false;
+  if (state.storage != nullptr) {
+    std::memcpy(block, state.storage, state.used);
+    munmap(state.storage, state.capacity);
+  }
+  state.storage = static_cast<unsigned char*>(block);
+  state.capacity = capacity;
+  return true;
+}
+
+LoadStatus read_whole_file(int fd, size_t size_hint) {
+  state.used = 0;
+  // One byte more than the size, so that the end is seen in one more read.
+  if (!reserve(size_hint + 1)) return LoadStatus::ReadFailed;
+  for (;;) {
+    if (state.used == state.capacity && !reserve(state.capacity + 1))
+      return LoadStatus::ReadFailed;
+    ssize_t n =
+        read(fd, state.storage + state.used, state.capacity - state.used);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return LoadStatus::ReadFailed;
+    }
+    if (n == 0) return LoadStatus::Loaded;
+    state.used += static_cast<size_t>(n);
+  }
 }
 
 }  // namespace
 
-void open_data_file(DataFile* file, const ShortString& name) {
+LoadStatus open_data_file(DataFile* file, const ShortString& name) {
   // Messages name the file as it was found, not as it was typed.
   file->name = resolve_file_name(name);
   file->position = 0;
   file->end = 0;
-  file->at_end = false;
-  file->fd = open(c_string(file->name).text, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (file->fd < 0) fail(file, open_error_from_errno(errno));
+  file->buffer = nullptr;
+  // Not blocking: a FIFO given as a data file must not stall the open.
+  int fd = open(c_string(file->name).text, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return LoadStatus::NotFound;
   struct stat info;
-  if (fstat(file->fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(file->fd);
-    file->fd = -1;
-    fail(file, RuntimeError::FileNotFound);
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return LoadStatus::NotFound;
   }
   // Regular files never block; clear the flag the open needed for FIFOs.
-  fcntl(file->fd, F_SETFL, 0);
-}
-
-void close_data_file(DataFile* file) {
-  if (file->fd >= 0 && close(file->fd) != 0) {
-    file->fd = -1;
-    fail(file, RuntimeError::ReadError);
+  fcntl(fd, F_SETFL, 0);
+  drop_mapping();
+  size_t size = static_cast<size_t>(info.st_size);
+  LoadStatus status = size > k_largest_read_file ? map_whole_file(fd, size)
+                                                 : read_whole_file(fd, size);
+  if (close(fd) != 0 && status == LoadStatus::Loaded)
+    status = LoadStatus::ReadFailed;
+  if (status != LoadStatus::Loaded) return status;
+  if (state.mapped != nullptr) {
+    file->buffer = static_cast<const unsigned char*>(state.mapped);
+    file->end = state.mapped_bytes;
+  } else {
+    file->buffer = state.storage;
+    file->end = state.used;
   }
-  file->fd = -1;
+  return status;
 }
 
-void rewind_data_file(DataFile* file) {
-  if (file->fd >= 0 && lseek(file->fd, 0, SEEK_SET) != 0)
-    fail(file, RuntimeError::ReadError);
+void open_data_text(DataFile* file, std::string_view text) {
+  file->name.clear();
+  file->buffer = reinterpret_cast<const unsigned char*>(text.data());
   file->position = 0;
-  file->end = 0;
-  file->at_end = false;
+  file->end = text.size();
 }
+
+LoadStatus open_data_source(DataFile* file, const DataSource& source) {
+  if (!source.in_memory) return open_data_file(file, source.file_name);
+  open_data_text(file, source.text);
+  return LoadStatus::Loaded;
+}
+
+void rewind_data_file(DataFile* file) { file->position = 0; }
 
 void skip_byte_order_mark(DataFile* file) {
   static const unsigned char k_mark[] = {0xEF, 0xBB, 0xBF};
-  if (file->position == file->end && !refill_data_file(file)) return;
-  // The buffer holds the file's first bytes, more than three unless the
-  // file is shorter.
   if (file->end - file->position >= sizeof(k_mark) &&
       std::memcmp(file->buffer + file->position, k_mark, sizeof(k_mark)) == 0)
     file->position += sizeof(k_mark);
-}
-
-bool refill_data_file(DataFile* file) {
-  if (file->at_end || file->fd < 0) return false;
-  for (;;) {
-    ssize_t n = read(file->fd, file->buffer, sizeof(file->buffer));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      fail(file, RuntimeError::ReadError);
-    }
-    file->position = 0;
-    file->end = static_cast<size_t>(n);
-    if (n == 0) file->at_end = true;
-    return n > 0;
-  }
-}
-
-namespace {
-
-bool ends_line_text(unsigned char c) {
-  return c == '\r' || c == '\n' || c == k_ctrl_z;
-}
-
-}  // namespace
-
-size_t line_text_span(const DataFile* file) {
-  const unsigned char* start = file->buffer + file->position;
-  const unsigned char* end = file->buffer + file->end;
-  const unsigned char* p = start;
-  // Eight bytes at a time; byte i of a block must be p[i].
-  if constexpr (std::endian::native == std::endian::little) {
-    for (; end - p >= 8; p += 8) {
-      uint64_t block = load_block(p);
-      uint64_t ends = bytes_equal(block, '\r') | bytes_equal(block, '\n') |
-                      bytes_equal(block, k_ctrl_z);
-      if (ends != 0)
-        return static_cast<size_t>(p - start) + std::countr_zero(ends) / 8;
-    }
-  }
-  while (p < end && !ends_line_text(*p)) ++p;
-  return static_cast<size_t>(p - start);
 }

@@ -14,6 +14,10 @@ namespace {
 struct FatalState {
   ExitHandler handler = nullptr;
   bool ending = false;  // a failed flush while ending must not recurse
+  // The run-time error being reported, 0 for none: a write that fails while
+  // it is flushed leaves its code and its line as they are.
+  int first_code = 0;
+  char first_message[1024];
 };
 FatalState state;
 
@@ -39,6 +43,7 @@ const char* describe(RuntimeError error) {
   restore_terminal_mode();
   if (state.handler != nullptr) {
     state.ending = false;
+    state.first_code = 0;
     state.handler(exit_code, message);
   }
   if (message != nullptr && message[0] != '\0') {
@@ -59,29 +64,33 @@ void end_program(int exit_code) {
 }
 
 void fatal_runtime_error(RuntimeError error, const char* file, int32_t line) {
+  // What was written before the error still reaches standard output; if
+  // that fails too, the first error is the one reported.
+  if (state.ending && state.first_code != 0)
+    leave(state.first_code, state.first_message);
   int code = static_cast<int>(error);
-  if (!state.ending) {
-    state.ending = true;
-    // What was written before the error still reaches standard output; if
-    // that fails too, the first error is the one reported.
-    if (error != RuntimeError::WriteError) console_flush();
+  char* message = state.first_message;
+  constexpr int k_message_bytes = sizeof(state.first_message);
+  int n = snprintf(message, k_message_bytes,
+                   "babblewright: runtime error %d: %s", code, describe(error));
+  if (file != nullptr && n > 0 && n < static_cast<int>(k_message_bytes)) {
+    n += snprintf(message + n, k_message_bytes - n, " in %s", file);
   }
-  char message[1024];
-  int n = snprintf(message, sizeof(message), "babblewright: runtime error %d: %s",
-                   code, describe(error));
-  if (file != nullptr && n > 0 && n < static_cast<int>(sizeof(message))) {
-    n += snprintf(message + n, sizeof(message) - n, " in %s", file);
-  }
-  if (line > 0 && n > 0 && n < static_cast<int>(sizeof(message))) {
-    n += snprintf(message + n, sizeof(message) - n, ", line %d",
+  if (line > 0 && n > 0 && n < static_cast<int>(k_message_bytes)) {
+    n += snprintf(message + n, k_message_bytes - n, ", line %d",
                   static_cast<int>(line));
   }
-  if (n > 0 && n < static_cast<int>(sizeof(message)) - 1) {
+  if (n > 0 && n < static_cast<int>(k_message_bytes) - 1) {
     message[n] = '\n';
     message[n + 1] = '\0';
   } else {
-    message[sizeof(message) - 2] = '\n';
-    message[sizeof(message) - 1] = '\0';
+    message[k_message_bytes - 2] = '\n';
+    message[k_message_bytes - 1] = '\0';
+  }
+  state.first_code = code;
+  if (!state.ending) {
+    state.ending = true;
+    if (error != RuntimeError::WriteError) console_flush();
   }
   leave(code, message);
 }

@@ -5,6 +5,7 @@
 #include "structures/sentence.h"
 #include "util/random.h"
 #include "util/tool_hook.h"
+#include "util/utf8.h"
 #include "vocabulary/word_draw.h"
 
 namespace {
@@ -55,7 +56,7 @@ void produce_builtin_sentence() {
   ShortString s;
   char end_mark = '.';
   int pattern = random_below(k_pattern_count);
-  report_generation(ToolEventKind::BuiltinPattern, pattern);
+  tell_tool(SentenceEvent::BuiltinPattern, pattern);
   switch (pattern) {
     case 0:
       s = "The ";
@@ -102,7 +103,9 @@ void produce_builtin_sentence() {
       adverbial(&s);
       break;
   }
-  s[s.length() - 1] = end_mark;
-  s += ' ';
-  pass_to_sink(s);
+  // The mark takes the place of the last character, all its bytes.
+  int length = s.length();
+  s.cut(whole_character_limit(s.data(), length - 1, length));
+  s += end_mark;
+  pass_to_sink(&s);
 }

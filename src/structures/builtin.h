@@ -6,6 +6,6 @@
 // optional piece draws where it stands: a first adjective random_below(2),
 // a second random_below(3), an adverbial random_below(2), each present on 0.
 // An object (held in 40 characters) is built before the verb that precedes
-// it. The last character becomes "." or "?", one space follows, and the
+// it. The last character (all its bytes) becomes "." or "?", and the
 // sentence goes to the sink.
 void produce_builtin_sentence();

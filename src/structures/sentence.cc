@@ -29,47 +29,30 @@ struct SentenceState {
 };
 SentenceState state;
 
-// assign_from_line as a listening tool hears it: the same draws in the
-// same order, with the line, the end of the fallback draw and the value.
-[[gnu::cold, gnu::noinline]] void traced_assignment(const StoredLine& line,
-                                                    Variables* variables) {
-  const StructureTable& table = structure_table();
-  ToolEvent start(ToolEventKind::AssignmentStart);
-  start.line = static_cast<int32_t>(&line - table.stored_lines);
-  start.number = line.variable;
-  start.detail = line.keyword;
-  report_to_tool(start);
-  auto category =
-      static_cast<WordCategory>(random_below(k_fallback_categories));
-  ShortString value;
-  if (line.keyword < 0) {
-    value = draw_word(category);
-  } else {
-    draw_word(category);  // the draws of skip_word, which stays inlined
-    report_generation(ToolEventKind::FallbackDrawn, 0);
-    value = k_producers[line.keyword].produce();
-  }
-  if (line.variable >= 0) {
-    variables->value[line.variable] = value;
-    settle_variable(variables, line.variable);
-    value = variables->value[line.variable];
-  }
-  ToolEvent done(ToolEventKind::AssignmentDone);
-  done.text = value.view();
-  report_to_tool(done);
-}
-
 // A colon line: the fallback word of a random category is drawn for every
 // one of them, also when the keyword's producer then replaces it.
 void assign_from_line(const StoredLine& line, Variables* variables) {
+  if (tool_listening()) [[unlikely]] {
+    ToolEvent start(SentenceEvent::AssignmentStart);
+    start.line = static_cast<int32_t>(&line - structure_table().stored_lines);
+    start.number = line.variable;
+    start.detail = line.keyword;
+    report_to_tool(start);
+  }
   Producer producer =
       line.keyword >= 0 ? k_producers[line.keyword].produce : nullptr;
   auto category =
       static_cast<WordCategory>(random_below(k_fallback_categories));
   int v = line.variable;
   if (v < 0) {
-    skip_word(category);
-    if (producer != nullptr) producer();
+    if (producer == nullptr) {
+      draw_word(category);  // a tool hears the word that is lost
+    } else {
+      skip_word(category);
+      tell_tool(SentenceEvent::FallbackDrawn, 0);
+      producer();
+    }
+    tell_tool(SentenceEvent::AssignmentDone, 0);
     return;
   }
   // The value is made in its variable's place (a ShortString has nothing to
@@ -79,9 +62,12 @@ void assign_from_line(const StoredLine& line, Variables* variables) {
     ::new (slot) ShortString(draw_word(category));
   } else {
     skip_word(category);
+    tell_tool(SentenceEvent::FallbackDrawn, 0);
     ::new (slot) ShortString(producer());
   }
+  variables->note_assigned(v);
   settle_variable(variables, v);
+  tell_tool(SentenceEvent::AssignmentDone, 0, 0, slot->view());
 }
 
 bool is_end_line(std::string_view text) { return equals_upper(text, ":END"); }
@@ -96,12 +82,10 @@ void expand_sentence_line(std::string_view stored, Variables* variables,
   ShortString line;
   put_in_variables(stored, table.variable_bits, first, variables, &line);
   trim_in_place(&line);
-  bool end_line = is_end_line(line.view());
-  line += ' ';
-  if (line[0] == '-' || end_line) return;
+  if ((!line.empty() && line[0] == '-') || is_end_line(line.view())) return;
   ++*pieces;
   if (*pieces == 1) capitalize_in_place(&line);
-  pass_to_sink(line);
+  pass_to_sink(&line);
 }
 
 // Goes through the template's lines as the loader classified them, reading
@@ -123,27 +107,28 @@ void expand_sentence_line(std::string_view stored, Variables* variables,
           &variables, &pieces);
       continue;
     }
-    if (tool_listening()) [[unlikely]]
-      traced_assignment(*line, &variables);
-    else
-      assign_from_line(*line, &variables);
+    assign_from_line(*line, &variables);
     if (line->kind == LineKind::End) break;
   }
 }
 
+void pass_shout(ShortString text) {
+  capitalize_in_place(&text);
+  text += '!';
+  pass_to_sink(&text);
+}
+
 void make_outburst() {
   if (!catchphrase.empty()) {
-    pass_to_sink(capitalize_first(outburst_word()) + "! ");
-    if (random_below(3) == 0)
-      pass_to_sink(capitalize_first(outburst_word()) + "! ");
+    pass_shout(outburst_word());
+    if (random_below(3) == 0) pass_shout(outburst_word());
     return;
   }
   ShortString x = random_below(2) == 0 ? capitalize_first(produce_exclam())
                                        : capitalize_first(produce_adverb());
-  pass_to_sink(x + "! ");
+  pass_shout(x);
   catchphrase = x;
-  if (random_below(3) == 0)
-    pass_to_sink(capitalize_first(outburst_word()) + "! ");
+  if (random_below(3) == 0) pass_shout(outburst_word());
 }
 
 }  // namespace
@@ -155,7 +140,10 @@ void init_sentences() {
 
 void set_sentence_sink(SentenceSink sink) { sentence_sink = sink; }
 
-void write_sentence_line(const ShortString& piece) { write_line(piece); }
+void write_sentence_line(std::string_view piece) {
+  write_bytes(piece.data(), piece.size());
+  write_line(ShortString());
+}
 
 void produce_sentence(int16_t choice) {
   restart_producer_budget();
@@ -174,8 +162,7 @@ void produce_sentence(int16_t choice) {
                         : k <= templates + k_outburst_choices
                             ? SentenceKind::Outburst
                             : SentenceKind::Builtin;
-    report_generation(ToolEventKind::SentenceChoice, k,
-                      static_cast<int32_t>(kind));
+    tell_tool(SentenceEvent::Choice, k, static_cast<int32_t>(kind));
   }
   if (k <= templates) {
     expand_template(k);
@@ -200,7 +187,7 @@ ShortString outburst_word() {
   return produce_exclam() + "!";
 }
 
-void pass_to_sink(const ShortString& piece) {
+void pass_to_sink(ShortString* text) {
   ++state.pieces_passed;
-  sentence_sink(piece);
+  sentence_sink(text->view_with_blank());
 }

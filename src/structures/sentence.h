@@ -8,10 +8,27 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "util/short_string.h"
 
-using SentenceSink = void (*)(const ShortString& piece);
+// What sentence production reports to a listening tool.
+enum class SentenceEvent : uint16_t {
+  Choice = 0x0300,  // number: the choice k; detail: a SentenceKind
+  BuiltinPattern,   // number: the pattern, 0 to 5
+  // An assignment line of a template: number (the variable, -1 for none),
+  // detail (the keyword's producer, -1 for an unknown keyword), line (its
+  // index among the stored lines).
+  AssignmentStart,
+  FallbackDrawn,   // the discarded fallback draw of a colon line is done
+  AssignmentDone,  // text: the value kept (empty for no variable)
+};
+
+enum class SentenceKind : uint8_t { Template, Outburst, Builtin };
+
+// A piece is a text of at most 255 characters and the blank that closes
+// it; its bytes are followed by ShortString::k_block readable bytes.
+using SentenceSink = void (*)(std::string_view piece);
 
 // The routine that receives every finished piece. Written by
 // set_sentence_sink only (the driver installs the paragraph formatter).
@@ -22,7 +39,7 @@ void init_sentences();
 void set_sentence_sink(SentenceSink sink);
 
 // The sink in force until the driver installs its own: one line per piece.
-void write_sentence_line(const ShortString& piece);
+void write_sentence_line(std::string_view piece);
 
 // REQUIRES: the structure file loaded (an unloaded table has no templates,
 // so nothing is passed). Restarts the producer budget. Below 0: nothing
@@ -35,8 +52,8 @@ void write_sentence_line(const ShortString& piece);
 // An outburst with an empty catchphrase draws random_below(2) (0: the
 // capitalised produce_exclam, else produce_adverb), passes it + "! " and
 // keeps it as catchphrase; with a catchphrase it passes the capitalised
-// outburst_word + "! ". Either way random_below(3) = 0 then passes one more
-// capitalised outburst_word + "! ".
+// outburst_word + "!". Either way random_below(3) = 0 then passes one more
+// capitalised outburst_word + "!".
 //
 // A template is read line by line from its header to the next header, the
 // ":END" line or the end of the store. Every colon line draws a fallback
@@ -44,9 +61,9 @@ void write_sentence_line(const ShortString& piece);
 // assignment ":V=KEYWORD" keeps the value, cut to 100, in variable V. Every
 // other line has its variables put in ("[" before one gives it an article;
 // an unassigned variable is empty; at most 64 passes, so values holding
-// variable characters are expanded but cannot loop), is trimmed, gets one
-// space and is passed unless it starts with "-" or is ":END". The first
-// piece passed is capitalised.
+// variable characters are expanded but cannot loop), is trimmed and is
+// passed unless it starts with "-" or is ":END". The first piece passed is
+// capitalised.
 void produce_sentence(int16_t choice);
 
 // How many pieces have gone to the sink since the start of the run, modulo
@@ -60,5 +77,5 @@ ShortString capitalize_first(const ShortString& text);
 // produce_adverb(), 1 produce_exclam() + "!".
 ShortString outburst_word();
 
-// Passes a piece to the sink and counts it.
-void pass_to_sink(const ShortString& piece);
+// Passes text and its closing blank to the sink and counts the piece.
+void pass_to_sink(ShortString* text);

@@ -2,17 +2,14 @@
 
 #include <cstring>
 
-#include "output/line_output.h"
 #include "output/paragraph.h"
 #include "output/status_line.h"
 #include "platform/arena.h"
 #include "platform/data_file.h"
-#include "platform/fatal.h"
 #include "platform/system.h"
-#include "util/settings.h"
 #include "util/text.h"
-#include "util/utf8.h"
 #include "util/tool_hook.h"
+#include "util/utf8.h"
 #include "vocabulary/producers.h"
 
 namespace {
@@ -28,35 +25,42 @@ struct StructureFileState {
   // entries of stored lines are ever written.
   StoredLine lines[k_max_stored_lines + 1];
   int line_count = 0;
-  DataFile file;  // used only while loading; too large for the stack
+  DataFile file;  // used only while loading
+  // No line of a text without a byte from 128 up needs a look of its own.
+  bool text_has_high_byte = false;
 };
 StructureFileState state;
 
-// One line without its line end, cut to 255 characters (*cut tells
-// whether more stood there). A Ctrl-Z is left unread so that it keeps
-// ending the file. The text is taken from the buffer a run at a time.
-void read_line(DataFile* file, ShortString* line, bool* cut) {
-  line->clear();
-  *cut = false;
-  for (;;) {
-    int c = peek_byte(file);
-    if (ends_text(c)) return;
-    if (c == '\r') {
-      next_byte(file);
-      if (peek_byte(file) == '\n') next_byte(file);
-      return;
-    }
-    if (c == '\n') {
-      next_byte(file);
-      return;
-    }
-    size_t n = line_text_span(file);
-    if (n > static_cast<size_t>(ShortString::k_max_length - line->length()))
-      *cut = true;
-    line->append(reinterpret_cast<const char*>(file->buffer + file->position),
-                 n);
-    file->position += n;
+// One line without its line end, cut to 255 characters (fewer rather than
+// part of a UTF-8 character; *cut tells whether more stood there), then
+// trimmed of spaces and backspaces: a view into the loaded text. A Ctrl-Z
+// is left unread so that it keeps ending the file.
+std::string_view read_line(DataFile* file, bool* cut) {
+  const unsigned char* start = file->buffer + file->position;
+  const unsigned char* end = file->buffer + file->end;
+  const unsigned char* text_end = find_line_text_end(start, end);
+  const char* text = reinterpret_cast<const char*>(start);
+  int length = static_cast<int>(text_end - start);
+  *cut = length > ShortString::k_max_length;
+  if (*cut) {
+    // Three bytes past the 255 tell whether the cut splits a character.
+    int seen = length < ShortString::k_max_length + 3
+                   ? length
+                   : ShortString::k_max_length + 3;
+    length = whole_character_limit(text, ShortString::k_max_length, seen);
   }
+  const unsigned char* next = text_end;
+  if (next < end && *next == '\r') {
+    ++next;
+    if (next < end && *next == '\n') ++next;
+  } else if (next < end && *next == '\n') {
+    ++next;
+  }
+  file->position = static_cast<size_t>(next - file->buffer);
+  while (length > 0 && is_blank(text[length - 1])) --length;
+  int first = 0;
+  while (first < length && is_blank(text[first])) ++first;
+  return std::string_view(text + first, static_cast<size_t>(length - first));
 }
 
 // A colon line names a variable when its second and third characters are
@@ -75,88 +79,87 @@ StoredLine classify(int position, std::string_view line) {
   return stored;
 }
 
-void store_record(int* position, const ShortString& line) {
+void store_record(int* position, std::string_view line) {
   StructureTable& table = state.table;
-  state.lines[state.line_count++] = classify(*position, line.view());
+  state.lines[state.line_count++] = classify(*position, line);
   unsigned char* at = table.structure_store + *position;
-  at[0] = static_cast<unsigned char>(line.length());
-  std::memcpy(at + 1, line.data(), line.length());
-  mark_variable_chars(line.view(), static_cast<size_t>(*position + 1),
+  at[0] = static_cast<unsigned char>(line.size());
+  std::memcpy(at + 1, line.data(), line.size());
+  mark_variable_chars(line, static_cast<size_t>(*position + 1),
                       table.variable_bits);
-  *position += 1 + line.length();
-  if (has_high_byte(line.data(), line.length())) note_multibyte_text();
+  *position += 1 + static_cast<int>(line.size());
+  if (state.text_has_high_byte && has_high_byte(line.data(), line.size()))
+    note_multibyte_text();
 }
 
-StructureLoad report_missing_file(const ShortString& name) {
-  write_line("");
-  write_line("\"" + upper_case(name) + "\" structure file missing!");
-  write_line("");
-  report_unreadable_file(settings().structure_file_as_given, name);
-  return StructureLoad::NotFound;
-}
-
-StructureLoad report_insufficient_memory(size_t largest) {
-  write_line("Insufficient memory. [" +
-             number_to_text(static_cast<int32_t>(largest)) + "/" +
-             number_to_text(k_structure_store_bytes) + "]");
-  return StructureLoad::OutOfMemory;
-}
-
-void report_line(int64_t line_number, const ShortString& line, int position,
+void report_line(int64_t line_number, std::string_view line, int position,
                  StructureLineFate fate) {
-  ToolEvent event(ToolEventKind::StructureLine);
+  ToolEvent event(StructureFileEvent::Line);
   event.line = static_cast<int32_t>(line_number);
-  event.text = line.view();
+  event.text = line;
   event.number = position;
   event.detail = static_cast<int32_t>(fate);
   report_to_tool(event);
 }
 
 void report_stop(int64_t line_number, StructureLineFate why) {
-  ToolEvent event(ToolEventKind::StructureStop);
+  ToolEvent event(StructureFileEvent::Stop);
   event.line = static_cast<int32_t>(line_number);
   event.detail = static_cast<int32_t>(why);
   report_to_tool(event);
 }
 
 void report_cut(int64_t line_number) {
-  ToolEvent event(ToolEventKind::StructureLineCut);
+  ToolEvent event(StructureFileEvent::LineCut);
   event.line = static_cast<int32_t>(line_number);
   report_to_tool(event);
 }
 
 }  // namespace
 
-void init_structure_file() { state.table = StructureTable(); }
+// The table's large parts are cleared by a load before it uses them, and
+// are zero from the start: only the rest is set here, so that a run that
+// loads nothing touches none of their pages.
+void init_structure_file() {
+  StructureTable& table = state.table;
+  table.structure_store = nullptr;
+  table.store_used = 0;
+  table.template_count = 0;
+  table.forced_choice = 0;
+  table.choice_count = 0;
+  table.structures_loaded = false;
+  table.stored_lines = nullptr;
+}
 
 const StructureTable& structure_table() { return state.table; }
 
-StructureLoad load_structure_file() {
+LoadResult load_structure_file(const DataSource& source,
+                               const StructureOptions& options) {
   StructureTable& table = state.table;
   table.forced_choice = 0;
   table.template_count = 0;
   for (uint64_t& bits : table.variable_bits) bits = 0;
+  for (uint16_t& line : table.template_line) line = 0;
   state.line_count = 0;
   table.stored_lines = state.lines;
 
-  const ShortString& name = settings().structure_file;
-  ShortString found;
-  if (!find_file(name, &found)) return report_missing_file(name);
-  size_t largest = arena_largest_block();
-  if (largest < static_cast<size_t>(k_structure_store_bytes))
-    return report_insufficient_memory(largest);
+  LoadResult result;
+  DataFile* file = &state.file;
+  result.status = open_data_source(file, source);
+  result.file = file->name;
+  if (result.status != LoadStatus::Loaded) return result;
+  if (arena_largest_block() < static_cast<size_t>(k_structure_store_bytes)) {
+    result.status = LoadStatus::NoMemory;
+    return result;
+  }
   table.structure_store =
       static_cast<unsigned char*>(arena_allocate(k_structure_store_bytes));
-  if (table.structure_store == nullptr)
-    fatal_runtime_error(RuntimeError::HeapOverflow);
-
-  DataFile* file = &state.file;
-  open_data_file(file, found);
+  state.text_has_high_byte =
+      has_high_byte(reinterpret_cast<const char*>(file->buffer), file->end);
   skip_byte_order_mark(file);
   int position = 0;
   int count = 0;
   int64_t lines_read = 0;
-  ShortString line;
   bool cut;
   bool reporting = tool_listening();
   for (;;) {
@@ -164,14 +167,13 @@ StructureLoad load_structure_file() {
       show_spinner(
           static_cast<int>((lines_read / k_lines_per_spinner_step) & 3),
           " Sentences ");
-    read_line(file, &line, &cut);
+    std::string_view line = read_line(file, &cut);
     ++lines_read;
-    trim_in_place(&line);
     if (reporting && cut) [[unlikely]] report_cut(lines_read);
     // The directives are recognised in any letter case.
-    bool end_line = equals_upper(line.view(), ":END");
+    bool end_line = equals_upper(line, ":END");
     if (!line.empty() && line[0] != ';') {
-      if (position + 1 + line.length() > k_last_record_end) {
+      if (position + 1 + static_cast<int>(line.size()) > k_last_record_end) {
         if (reporting) [[unlikely]] {
           report_line(lines_read, line, -1, StructureLineFate::StoreFull);
           report_stop(lines_read, StructureLineFate::StoreFull);
@@ -182,8 +184,9 @@ StructureLoad load_structure_file() {
         ++count;
         table.template_line[count] = static_cast<uint16_t>(state.line_count);
       }
-      if (starts_with_upper(line.view(), ":DO-")) {
-        int32_t n = text_to_number(right_part(line, line.length() - 4));
+      if (starts_with_upper(line, ":DO-")) {
+        int32_t n =
+            text_to_number(ShortString(line.data() + 4, line.size() - 4));
         table.forced_choice = static_cast<int16_t>(static_cast<uint16_t>(n));
       }
       if (reporting) [[unlikely]]
@@ -202,15 +205,14 @@ StructureLoad load_structure_file() {
     }
   }
   table.template_count = static_cast<int16_t>(count);
-  if (settings().do_given)
+  if (options.force_choice)
     table.forced_choice =
-        static_cast<int16_t>(static_cast<uint16_t>(settings().do_choice));
+        static_cast<int16_t>(static_cast<uint16_t>(options.forced_choice));
   table.choice_count = static_cast<int16_t>(
-      settings().no_builtin ? count
-                            : count + k_outburst_choices + k_builtin_choices);
+      options.builtins ? count + k_outburst_choices + k_builtin_choices
+                       : count);
   store_record(&position, ":END");
-  close_data_file(file);
   table.store_used = static_cast<uint16_t>(position);
   table.structures_loaded = true;
-  return StructureLoad::Loaded;
+  return result;
 }

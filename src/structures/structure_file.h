@@ -7,7 +7,7 @@
 // is skipped). Each line is trimmed of spaces and backspaces. Empty lines
 // and lines starting with ";" are not stored; a line starting with "-" is a
 // template header; ":DO-n" sets forced_choice to the low 16 bits of n
-// (the DO= option, when given, replaces it after reading);
+// (the options may replace it after reading);
 // ":END" (any case) is stored and ends reading.
 //
 // The store always ends with the five-byte end record ":END". A line is
@@ -20,6 +20,11 @@
 #include <cstdint>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "platform/data_file.h"
 #include "util/short_string.h"
 
 constexpr int k_structure_store_bytes = 32768;
@@ -52,7 +57,23 @@ constexpr bool is_variable_char(char c) { return variable_index(c) >= 0; }
 // p its position plus `first`.
 inline void mark_variable_chars(std::string_view text, size_t first,
                                 uint64_t* bits) {
-  for (size_t i = 0; i < text.size(); ++i) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen characters at a time: a line holds a few variables at most.
+  for (; i + 16 <= text.size(); i += 16) {
+    __m128i block =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    __m128i found = _mm_setzero_si128();
+    for (char c : k_variable_chars)
+      found = _mm_or_si128(found, _mm_cmpeq_epi8(block, _mm_set1_epi8(c)));
+    for (unsigned m = static_cast<unsigned>(_mm_movemask_epi8(found)); m != 0;
+         m &= m - 1) {
+      size_t p = first + i + static_cast<size_t>(__builtin_ctz(m));
+      bits[p / 64] |= uint64_t{1} << (p % 64);
+    }
+  }
+#endif
+  for (; i < text.size(); ++i) {
     if (!is_variable_char(text[i])) continue;
     size_t p = first + i;
     bits[p / 64] |= uint64_t{1} << (p % 64);
@@ -106,15 +127,37 @@ struct StructureTable {
 void init_structure_file();
 const StructureTable& structure_table();
 
-enum class StructureLoad {
-  Loaded,
-  NotFound,     // after writing "", "\"NAME\" structure file missing!", ""
-                // and report_unreadable_file's line
-  OutOfMemory,  // after writing "Insufficient memory. [largest/32768]"
+struct StructureOptions {
+  // The outbursts and built-in patterns follow the templates among the
+  // choices (NOBUILTIN clears it).
+  bool builtins = true;
+  // forced_choice replaces the file's ":DO-n" (the DO= option).
+  bool force_choice = false;
+  int32_t forced_choice = 0;  // as given; its low 16 bits are kept
 };
 
-// Reads the file named by settings().structure_file; NAME is upper-cased.
-// The caller ends the run (exit code 1) on anything but Loaded. A failed
-// read is a run-time error. Shows "- Sentences -" on the status line, its
-// spinner turned every 256 lines.
-StructureLoad load_structure_file();
+// Reads the structure file or text into the table; writes nothing but the
+// spinner ("- Sentences -" on the status line, turned every 256 lines).
+// NotFound: no such file; NoMemory: the arena's largest block is smaller
+// than the store, and nothing is stored; ReadFailed: a read failed.
+LoadResult load_structure_file(const DataSource& source,
+                               const StructureOptions& options = {});
+
+// What the loader reports to a listening tool.
+enum class StructureFileEvent : uint16_t {
+  // line, text (trimmed), number (the store position, or -1 when not
+  // stored), detail (a StructureLineFate).
+  Line = 0x0200,
+  LineCut,  // line: the line ran past 255 characters
+  // Reading stopped before the end of the file: line (the last line read),
+  // detail (a StructureLineFate: StoreFull or TemplateLimit).
+  Stop,
+};
+
+enum class StructureLineFate : uint8_t {
+  Stored,
+  Blank,
+  Comment,
+  StoreFull,      // it does not fit; reading stops
+  TemplateLimit,  // the last header that is read
+};

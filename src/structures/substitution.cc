@@ -22,10 +22,16 @@ bool holds_variable_char(const ShortString& text) {
   return false;
 }
 
-// For the passes, which only some lines need.
-void mark_clean_values(Variables* variables) {
-  for (int v = 0; v < k_variable_count; ++v)
+// For the passes, which only some lines need: every value made, the
+// unassigned ones empty, and the clean ones marked.
+void prepare_for_passes(Variables* variables) {
+  for (int v = 0; v < k_variable_count; ++v) {
+    if (!variables->is_assigned(v)) {
+      ::new (&variables->value[v]) ShortString();
+      variables->note_assigned(v);
+    }
     variables->clean[v] = !holds_variable_char(variables->value[v]);
+  }
 }
 
 // Replaces the character at 1-based position i (and, with the article
@@ -119,11 +125,29 @@ void put_in_variables_by_passes(ShortString* line, const Variables& variables) {
 // structure store, in the heap arena, or (in tests) in a ShortString.
 static_assert(ShortString::k_block <= k_arena_read_room);
 
+// Bytes that decide a cut at 255 characters: a split character is seen
+// from at most three bytes past the cut.
+constexpr size_t k_cut_decided = ShortString::k_max_length + 4;
+// The most a walk joins: short of k_cut_decided, then a whole run of the
+// line, copied in blocks.
+constexpr size_t k_joined_bytes =
+    k_cut_decided + ShortString::k_max_length + 2 * ShortString::k_block;
+
+// Appends n bytes at joined + at in blocks (the source has a block of room)
+// and returns the new end.
+size_t join(char* joined, size_t at, const char* text, size_t n) {
+  std::memcpy(joined + at, text, ShortString::k_block);  // most runs
+  for (size_t i = ShortString::k_block; i < n; i += ShortString::k_block)
+    std::memcpy(joined + at + i, text + i, ShortString::k_block);
+  return at + n;
+}
+
 // The passes in one walk over the stored line, when no variable it uses is
 // empty: each variable character then takes its value once, left to right,
 // and the article mark before it is the stored character. No replacement
-// shortens the text, so the cut at 255 characters keeps what the passes
-// would keep. Returns false, line unfinished, on an empty value.
+// shortens the text, so the line joined in full and cut once at 255
+// characters is what the passes keep; the join stops once the cut is
+// decided. Returns false, line unfinished, on an empty value.
 //
 // The variable characters are the set bits from bit `first` on of
 // variable_bits, one bit for each character of the line.
@@ -132,7 +156,8 @@ bool put_in_simple_values(std::string_view stored,
                           const Variables& variables, ShortString* line) {
   const char* text = stored.data();
   size_t length = stored.size();
-  line->clear();
+  char joined[k_joined_bytes];
+  size_t n = 0;       // bytes joined
   size_t copied = 0;  // characters of the stored line already handled
   size_t end = first + length;
   for (size_t word = first / 64; length > 0 && word <= (end - 1) / 64; ++word) {
@@ -144,21 +169,33 @@ bool put_in_simple_values(std::string_view stored,
       size_t i =
           word * 64 + static_cast<size_t>(std::countr_zero(bits)) - first;
       int v = variable_index(text[i]);
-      line->append_padded(text + copied, i - copied);
+      n = join(joined, n, text + copied, i - copied);
       copied = i + 1;
       // A variable character past the cut is never reached, and the "["
       // before it stays.
-      if (line->length() == ShortString::k_max_length) return true;
-      const ShortString& value = variables.value[v];
-      if (i > 0 && text[i - 1] == k_article_mark) {
-        line->cut(line->length() - 1);
-        line->append(indefinite_article(value));
+      if (n >= static_cast<size_t>(ShortString::k_max_length)) {
+        line->assign_blocks(joined, n);
+        return true;
       }
+      // An unassigned value is empty: the passes take the line.
+      if (!variables.is_assigned(v)) return false;
+      const ShortString& value = variables.value[v];
       if (value.empty()) return false;
-      line->append(value);
+      if (i > 0 && text[i - 1] == k_article_mark) {
+        const char* article = indefinite_article(value);
+        joined[n - 1] = 'a';
+        if (article[1] == 'n') joined[n++] = 'n';
+        joined[n++] = ' ';
+      }
+      n = join(joined, n, value.data(), static_cast<size_t>(value.length()));
+      if (n >= k_cut_decided) {
+        line->assign_blocks(joined, n);
+        return true;
+      }
     }
   }
-  line->append_padded(text + copied, length - copied);
+  n = join(joined, n, text + copied, length - copied);
+  line->assign_blocks(joined, n);
   return true;
 }
 
@@ -178,10 +215,11 @@ LineBits variable_bits_of(const ShortString& line) {
   return marks;
 }
 
-Variables variables_of(const ShortString* values) {
-  Variables variables;
-  for (int v = 0; v < k_variable_count; ++v) variables.value[v] = values[v];
-  return variables;
+void set_values(const ShortString* values, Variables* variables) {
+  for (int v = 0; v < k_variable_count; ++v) {
+    ::new (&variables->value[v]) ShortString(values[v]);
+    variables->note_assigned(v);
+  }
 }
 
 }  // namespace
@@ -190,15 +228,16 @@ void put_in_variables(std::string_view stored, const uint64_t* variable_bits,
                       size_t first, Variables* variables, ShortString* line) {
   if (put_in_simple_values(stored, variable_bits, first, *variables, line))
     return;
-  mark_clean_values(variables);
+  prepare_for_passes(variables);
   *line = ShortString(stored);
   put_in_variables_by_passes(line, *variables);
 }
 
 ShortString put_in_variables_by_passes_for_testing(const ShortString& line,
                                                    const ShortString* values) {
-  Variables variables = variables_of(values);
-  mark_clean_values(&variables);
+  Variables variables;
+  set_values(values, &variables);
+  prepare_for_passes(&variables);
   ShortString result = line;
   put_in_variables_by_passes(&result, variables);
   return result;
@@ -208,8 +247,9 @@ bool put_in_one_walk_for_testing(const ShortString& line,
                                  const ShortString* values,
                                  ShortString* result) {
   LineBits marks = variable_bits_of(line);
-  return put_in_simple_values(line.view(), marks.bits, 0, variables_of(values),
-                              result);
+  Variables variables;
+  set_values(values, &variables);
+  return put_in_simple_values(line.view(), marks.bits, 0, variables, result);
 }
 
 ShortString put_in_variables_for_testing(const ShortString& line,
@@ -218,7 +258,8 @@ ShortString put_in_variables_for_testing(const ShortString& line,
     if (holds_variable_char(values[v]) || holds_article_mark(values[v]))
       return put_in_variables_by_passes_for_testing(line, values);
   }
-  Variables variables = variables_of(values);
+  Variables variables;
+  set_values(values, &variables);
   LineBits marks = variable_bits_of(line);
   ShortString result;
   put_in_variables(line.view(), marks.bits, 0, &variables, &result);

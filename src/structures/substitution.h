@@ -24,9 +24,20 @@
 // non-empty takes them in one walk, with the result of the passes; only a
 // line with an empty value, after which the next character may be tested
 // again at the same position, needs the passes.
+//
+// A value is made only when its variable is assigned (most templates use
+// three or four of the six): the others read as empty.
 struct Variables {
-  ShortString value[k_variable_count];
+  Variables() {}
+  union {
+    ShortString value[k_variable_count];
+  };
+  uint8_t assigned = 0;  // bit v: value[v] is made
   bool clean[k_variable_count] = {true, true, true, true, true, true};
+
+  bool is_assigned(int v) const { return ((assigned >> v) & 1) != 0; }
+  // REQUIRES: value[v] made in place just now.
+  void note_assigned(int v) { assigned |= static_cast<uint8_t>(1u << v); }
 };
 
 // A template variable is narrower than a ShortString.

@@ -4,7 +4,10 @@
 // allocation. It is passed and returned by value. Storing or appending
 // beyond 255 characters keeps the first 255 and silently drops the rest;
 // a cut that would keep the first bytes of a UTF-8 character and drop the
-// others drops that whole character (so later text may take its room).
+// others drops that whole character. A text so cut is full: it is what
+// the whole text joined and cut once would be, so appending to it changes
+// nothing (later text never takes the room of a dropped character) until
+// it is cut, cleared or assigned.
 // A copy moves the used bytes, a short text as one fixed-size block.
 #pragma once
 
@@ -12,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 #include "util/utf8.h"
 
@@ -72,8 +76,36 @@ class ShortString {
   // block always fits.
   static constexpr int k_block = 32;
 
-  // The first block is set, so that a copy never moves unset bytes.
-  ShortString() : length_(0) { std::memset(chars_, 0, k_block); }
+  // The first block is set, so that a copy never moves unset bytes. Made
+  // at compile time (a global), it is set whole and costs nothing at start.
+  constexpr ShortString() : length_(0), limit_(k_max_length) {
+    if (std::is_constant_evaluated()) {
+      for (char& c : chars_) c = 0;
+    } else {
+      std::memset(chars_, 0, k_block);
+    }
+  }
+  // As append_padded on an empty text, whose first block the copy sets.
+  static ShortString from_padded(const char* text, size_t n) {
+    ShortString result{Unset()};
+    result.append_padded(text, n);
+    return result;
+  }
+  // Becomes the text of n bytes, cut as an append cuts it, copied in whole
+  // blocks. REQUIRES: the bytes up to text + n rounded up to a multiple of
+  // k_block are readable, and none of them lie in this text.
+  void assign_blocks(const char* text, size_t n) {
+    length_ = 0;
+    limit_ = k_max_length;
+    if (n > static_cast<size_t>(k_max_length)) [[unlikely]] {
+      append_past_the_end(text, n);
+      return;
+    }
+    std::memcpy(chars_, text, k_block);  // most texts
+    for (size_t i = k_block; i < n; i += k_block)
+      std::memcpy(chars_ + i, text + i, k_block);
+    length_ = static_cast<uint8_t>(n);
+  }
   // Not explicit: string literals stand for texts throughout the program.
   ShortString(const char* text) : ShortString() {
     append(text, std::strlen(text));
@@ -83,21 +115,34 @@ class ShortString {
     append(text.data(), text.size());
   }
 
-  ShortString(const ShortString& other) : length_(0) {
+  ShortString(const ShortString& other) : length_(0), limit_(k_max_length) {
     append_padded(other.chars_, other.length_);
+    limit_ = other.limit_;
   }
   ShortString& operator=(const ShortString& other) {
     size_t n = other.length_;  // other may be this text
+    uint8_t limit = other.limit_;
     length_ = 0;
+    limit_ = k_max_length;
     append_padded(other.chars_, n);
+    limit_ = limit;
     return *this;
   }
 
   int length() const { return length_; }
   bool empty() const { return length_ == 0; }
+  // Whether nothing more can be appended: the text holds 255 characters, or
+  // a cut has made it full.
+  bool full() const { return length_ == limit_; }
   const char* data() const { return chars_; }
   char* mutable_data() { return chars_; }
   std::string_view view() const { return std::string_view(chars_, length_); }
+  // The text and a blank after it, written in the room past the text: a
+  // piece of a sentence and the blank that closes it, which no cut takes.
+  std::string_view view_with_blank() {
+    chars_[length_] = ' ';
+    return std::string_view(chars_, length_ + 1u);
+  }
 
   // REQUIRES: 0 <= i < length().
   char operator[](int i) const { return chars_[i]; }
@@ -108,24 +153,31 @@ class ShortString {
   void cut(int n) {
     if (n < 0) n = 0;
     if (n < length_) length_ = static_cast<uint8_t>(n);
+    limit_ = k_max_length;
   }
   // As cut, but never keeping part of a UTF-8 character.
   void cut_whole(int n) {
     if (n < length_) cut(whole_character_limit(chars_, n, length_));
   }
-  void clear() { length_ = 0; }
+  void clear() {
+    length_ = 0;
+    limit_ = k_max_length;
+  }
   // REQUIRES: 0 <= n <= k_max_length; the bytes must already be written.
-  void set_length(int n) { length_ = static_cast<uint8_t>(n); }
+  void set_length(int n) {
+    length_ = static_cast<uint8_t>(n);
+    limit_ = k_max_length;
+  }
 
   void append(char c) {
-    if (length_ < k_max_length) [[likely]] {
+    if (length_ < limit_) [[likely]] {
       chars_[length_++] = c;
     } else {
       append_past_the_end(&c, 1);
     }
   }
   void append(const char* text, size_t n) {
-    size_t room = k_max_length - length_;
+    size_t room = static_cast<size_t>(limit_ - length_);
     if (n > room) {
       append_past_the_end(text, n);
       return;
@@ -149,8 +201,8 @@ class ShortString {
     std::memcpy(block, text, k_block);
     std::memcpy(chars_ + length_, block, k_block);
     size_t length = length_ + n;
-    if (length > k_max_length) [[unlikely]] {
-      cut_past_the_end(static_cast<int>(length));
+    if (length > limit_) [[unlikely]] {
+      if (limit_ == k_max_length) cut_past_the_end(static_cast<int>(length));
       return;
     }
     length_ = static_cast<uint8_t>(length);
@@ -178,10 +230,14 @@ class ShortString {
   }
 
  private:
+  struct Unset {};
+  explicit ShortString(Unset) : length_(0), limit_(k_max_length) {}
+
   // The text does not fit: fills the room, with the first dropped bytes
   // (three tell whether a character is split) past the end for the cut.
   [[gnu::cold, gnu::noinline]] void append_past_the_end(const char* text,
                                                         size_t n) {
+    if (limit_ != k_max_length) return;  // full
     size_t room = k_max_length - length_;
     size_t dropped = n - room < 3 ? n - room : 3;
     std::memmove(chars_ + length_, text, room + dropped);
@@ -192,9 +248,12 @@ class ShortString {
   [[gnu::cold, gnu::noinline]] void cut_past_the_end(int length) {
     length_ = static_cast<uint8_t>(
         whole_character_limit(chars_, k_max_length, length));
+    limit_ = length_;
   }
 
   uint8_t length_;
+  // k_max_length, or the length of a full text.
+  uint8_t limit_;
   char chars_[k_max_length + k_block];
 };
 

@@ -105,7 +105,7 @@ ShortString trim(const ShortString& text) {
   return ShortString(text.data() + start, end - start);
 }
 
-void trim_in_place(ShortString* text) {
+void trim_blanks_in_place(ShortString* text) {
   char* chars = text->mutable_data();
   int end = text->length();
   while (end > 0 && is_blank(chars[end - 1])) --end;

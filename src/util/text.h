@@ -64,7 +64,13 @@ ShortString spaces(int count);  // count is 0 to 255
 
 ShortString trim(const ShortString& text);
 // trim without the copy, for lines read into a text of their own.
-void trim_in_place(ShortString* text);
+void trim_blanks_in_place(ShortString* text);
+// Most texts have no blank at either end: those are left at once.
+inline void trim_in_place(ShortString* text) {
+  int n = text->length();
+  if (n > 0 && !is_blank((*text)[0]) && !is_blank((*text)[n - 1])) return;
+  trim_blanks_in_place(text);
+}
 
 // The first (last) n characters; all of text when n reaches its length,
 // empty when n is 0 or less.

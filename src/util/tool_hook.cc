@@ -4,18 +4,14 @@ ToolHook tool_hook;
 
 void init_tool_hook() { tool_hook = ToolHook(); }
 
-void send_generation_event(ToolEventKind kind, int32_t number, int32_t detail) {
-  ToolEvent event(kind);
+void send_to_tool(ToolEventType type, int32_t number, int32_t detail,
+                  std::string_view text, std::string_view text2,
+                  const unsigned char* record) {
+  ToolEvent event(type);
   event.number = number;
   event.detail = detail;
-  report_to_tool(event);
-}
-
-void send_rule_event(RuleKind kind, std::string_view given,
-                     std::string_view made) {
-  ToolEvent event(ToolEventKind::Rule);
-  event.number = static_cast<int32_t>(kind);
-  event.text = given;
-  event.text2 = made;
+  event.text = text;
+  event.text2 = text2;
+  event.record = record;
   report_to_tool(event);
 }

@@ -1,79 +1,47 @@
 // The one hook through which the loaders and the producers tell a
 // listening authoring tool what they decide, at the place where they
-// decide it: a record stored or skipped, a line cut, a word drawn, a rule
-// applied. No tool listens in a generation run, and then every report is
-// one test of a null pointer that is never taken.
+// decide it. The hook knows nothing of what is reported: an event is a
+// type number and a few typed fields, and each module that reports names
+// its own event types (an enum of its own, beside the code that reports
+// them) and says in its header what the fields hold. No tool listens in a
+// generation run, and then every report is one test of a null pointer
+// that is never taken.
 //
 // State: the listener (nullptr when none) and whether a bad word-file mask
-// is reported and read as 0 rather than ending the run.
+// is read as 0 rather than ending the run.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 
-enum class ToolEventKind : uint8_t {
-  // Word file, in the pass that stores. line, text (the trimmed word),
-  // number (the mask), detail (a WordRecordFate), word (when stored).
-  WordRecord,
-  WordMaskInvalid,  // line, text (the token); the record reads as mask 0
-  WordTextCut,      // line: the word text ran past 255 characters
-  // Structure file. line, text (trimmed), number (the store position, or
-  // -1 when not stored), detail (a StructureLineFate).
-  StructureLine,
-  StructureLineCut,  // line: the line ran past 255 characters
-  // Reading stopped before the end of the file: line (the last line read),
-  // detail (a StructureLineFate: StoreFull or TemplateLimit).
-  StructureStop,
-  // Generation. number: the choice k; detail: a SentenceKind.
-  SentenceChoice,
-  BuiltinPattern,  // number: the pattern, 0 to 5
-  // An assignment line of a template: number (the variable, -1 for none),
-  // detail (the keyword's producer, -1 for an unknown keyword), line (its
-  // index among the stored lines).
-  AssignmentStart,
-  FallbackDrawn,   // the discarded fallback draw of a colon line is done
-  AssignmentDone,  // text: the value kept
-  // A draw: number (the category), word (the stored word, nullptr for an
-  // interjection), text (the word as stored, or the interjection).
-  Draw,
-  SlotCodeStart,  // number: the producer
-  SlotCodeDone,   // number: the producer
-  NestingBound,   // number: the producer not called
-  // A rule applied by a producer: number (a RuleKind), text (what it was
-  // given), text2 (what it made).
-  Rule,
-};
+// The high byte of an event type tells the module that reports it: each
+// module numbers its enum from a multiple of 256 that no other takes.
+using ToolEventType = uint16_t;
 
-enum class WordRecordFate : uint8_t {
-  Stored,
-  Empty,         // no word after the mask
-  NotPositive,   // mask 0 or below
-  CategoryFull,  // a category it names holds its most words already
-  TotalFull,     // the file has given its most words already
-  NoMemory,      // the arena has no room for it
-};
-
-enum class StructureLineFate : uint8_t {
-  Stored,
-  Blank,
-  Comment,
-  StoreFull,      // it does not fit; reading stops
-  TemplateLimit,  // the last header that is read
-};
-
-enum class SentenceKind : uint8_t { Template, Outburst, Builtin };
-
-enum class RuleKind : uint8_t { Plural, SForm, IngForm, NessForm, LyForm };
+template <typename Type>
+constexpr ToolEventType tool_event_type(Type type) {
+  static_assert(std::is_enum_v<Type> &&
+                sizeof(std::underlying_type_t<Type>) == sizeof(ToolEventType));
+  return static_cast<ToolEventType>(type);
+}
 
 struct ToolEvent {
-  explicit ToolEvent(ToolEventKind k) : kind(k) {}
-  ToolEventKind kind;
+  template <typename Type>
+  explicit ToolEvent(Type t) : kind(tool_event_type(t)) {}
+  explicit ToolEvent(ToolEventType t) : kind(t) {}
+  ToolEventType kind;
   int32_t line = 0;
   int32_t number = 0;
   int32_t detail = 0;
   std::string_view text;
   std::string_view text2;
-  const unsigned char* word = nullptr;
+  const unsigned char* record = nullptr;  // a stored record, when one is meant
+
+  template <typename Type>
+  bool is(Type type) const {
+    return kind == tool_event_type(type);
+  }
 };
 
 using ToolListener = void (*)(const ToolEvent& event);
@@ -94,22 +62,20 @@ inline void report_to_tool(const ToolEvent& event) {
 
 void init_tool_hook();
 
-// The events of generation, each a no-op unless a tool listens. The
-// reports themselves are kept out of line and cold, so that the callers
-// stay as small as they were.
-[[gnu::cold, gnu::noinline]] void send_generation_event(ToolEventKind kind,
-                                                        int32_t number,
-                                                        int32_t detail);
-[[gnu::cold, gnu::noinline]] void send_rule_event(RuleKind kind,
-                                                  std::string_view given,
-                                                  std::string_view made);
-inline void report_generation(ToolEventKind kind, int32_t number,
-                              int32_t detail = 0) {
+// Out of line and cold, so that a caller in a hot path stays as small as
+// it would be without its reports.
+[[gnu::cold, gnu::noinline]] void send_to_tool(ToolEventType type,
+                                               int32_t number, int32_t detail,
+                                               std::string_view text,
+                                               std::string_view text2,
+                                               const unsigned char* record);
+
+// The report of an event of number, detail and texts: a no-op unless a
+// tool listens.
+template <typename Type>
+inline void tell_tool(Type type, int32_t number, int32_t detail = 0,
+                      std::string_view text = {}, std::string_view text2 = {},
+                      const unsigned char* record = nullptr) {
   if (tool_listening()) [[unlikely]]
-    send_generation_event(kind, number, detail);
-}
-inline void report_rule(RuleKind kind, std::string_view given,
-                        std::string_view made) {
-  if (tool_listening()) [[unlikely]]
-    send_rule_event(kind, given, made);
+    send_to_tool(tool_event_type(type), number, detail, text, text2, record);
 }

@@ -102,6 +102,18 @@ inline constexpr ProducerEntry k_producers[k_producer_count] = {
      producers(ProducerId::Verb), k_no_category},
 };
 
+// The table's order is the enum's.
+constexpr bool table_follows_ids() {
+  constexpr std::string_view keywords[k_producer_count] = {
+      "NOUN", "PREP", "EXCLAM", "PLURAL", "VERB",  "ADVERB",
+      "ADJ",  "NAME", "PVERB",  "SNOUN",  "PLACE", "TRANS",
+      "OBJ",  "NESS", "PHRASE", "PLVERB"};
+  for (int k = 0; k < k_producer_count; ++k)
+    if (k_producers[k].keyword != keywords[k]) return false;
+  return static_cast<int>(ProducerId::Plverb) == k_producer_count - 1;
+}
+static_assert(table_follows_ids());
+
 // The producers the built-in sentence patterns and the outbursts call.
 constexpr uint16_t k_builtin_calls = producers(
     ProducerId::Adj, ProducerId::Adverb, ProducerId::Plural, ProducerId::Verb,

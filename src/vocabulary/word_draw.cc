@@ -60,26 +60,16 @@ int first_special(const unsigned char* chars, int length) {
 
 // Kept out of line so that the producer's returned text takes stack room
 // only while a code is being expanded, not in every draw_word frame.
-// append_expansion as a listening tool hears it.
-[[gnu::cold, gnu::noinline]] void traced_expansion(Producer producer,
-                                                   char code, bool bounded,
-                                                   ShortString* text) {
-  int id = slot_code_index(code);
-  report_generation(
-      bounded ? ToolEventKind::NestingBound : ToolEventKind::SlotCodeStart, id);
-  if (bounded) return;
-  text->append(producer());
-  report_generation(ToolEventKind::SlotCodeDone, id);
-}
-
 [[gnu::noinline]] void append_expansion(Producer producer, char code,
                                         ShortString* text) {
-  bool bounded = state.depth >= k_max_draw_depth ||
-                 state.producer_calls >= k_producer_budget;
-  if (tool_listening()) [[unlikely]]
-    return traced_expansion(producer, code, bounded, text);
-  if (bounded) return;
+  if (state.depth >= k_max_draw_depth ||
+      state.producer_calls >= k_producer_budget) {
+    tell_tool(DrawEvent::NestingBound, slot_code_index(code));
+    return;
+  }
+  tell_tool(DrawEvent::SlotCodeStart, slot_code_index(code));
   text->append(producer());
+  tell_tool(DrawEvent::SlotCodeDone, slot_code_index(code));
 }
 
 // The code pass from position `from`, the characters before it already in
@@ -128,21 +118,10 @@ ShortString with_articles(const ShortString& text, int mark) {
   word->cut_whole(k_trans_length);
 }
 
-[[gnu::cold, gnu::noinline]] void report_draw(WordCategory category,
-                                   const unsigned char* word,
-                                   std::string_view text) {
-  ToolEvent event(ToolEventKind::Draw);
-  event.number = static_cast<int32_t>(category);
-  event.word = word;
-  event.text = text;
-  report_to_tool(event);
-}
-
 // A stored word as it stands, made in the caller's place.
 ShortString stored_text(const unsigned char* word) {
-  ShortString text;
-  text.append_padded(reinterpret_cast<const char*>(word + 1), word[0]);
-  return text;
+  return ShortString::from_padded(reinterpret_cast<const char*>(word + 1),
+                                  word[0]);
 }
 
 // A stored word with codes or marks: both passes.
@@ -163,6 +142,25 @@ ShortString stored_text(const unsigned char* word) {
       text, static_cast<int>(static_cast<const char*>(mark) - text.data()));
 }
 
+// The rarer ways of a draw, out of line and reached by tail calls, so
+// that the common one (a plain word, no tool listening) saves no
+// registers.
+[[gnu::noinline]] ShortString draw_interjection(int k) {
+  const char* interjection =
+      k_interjections[random_below(k_interjection_count)];
+  tell_tool(DrawEvent::Word, k, 0, interjection);
+  return ShortString(interjection);
+}
+
+[[gnu::noinline]] ShortString draw_reported_or_expanded(
+    int k, const unsigned char* word, bool plain) {
+  tell_tool(DrawEvent::Word, k, 0,
+            std::string_view(reinterpret_cast<const char*>(word + 1), word[0]),
+            {}, word);
+  if (!plain) return expand_word(word);
+  return stored_text(word);
+}
+
 }  // namespace
 
 void init_word_draw() {
@@ -174,25 +172,15 @@ ShortString draw_word(WordCategory category) {
   const WordStore& store = word_store();
   int k = static_cast<int>(category);
   int n = store.filled_count[k];
-  if (n <= 0) {
-    const char* interjection = k_interjections[random_below(k_interjection_count)];
-    if (tool_listening()) [[unlikely]]
-      report_draw(category, nullptr, interjection);
-    return ShortString(interjection);
-  }
+  if (n <= 0) [[unlikely]]
+    return draw_interjection(k);
   // The store never changes, so the word is read in place.
   int i = random_below(n);
   const unsigned char* word = store.word_lists[k][i];
-  // Most words hold no code and no mark: they come back as stored. A store
-  // loaded while a tool listened marks no word plain, so that the report
-  // costs the plain path nothing.
-  if (!is_plain_word(store, k, i)) {
-    if (tool_listening()) [[unlikely]]
-      report_draw(category, word,
-                  std::string_view(reinterpret_cast<const char*>(word + 1),
-                                   word[0]));
-    return expand_word(word);
-  }
+  // Most words hold no code and no mark: they come back as stored.
+  bool plain = is_plain_word(store, k, i);
+  if (!plain || tool_listening()) [[unlikely]]
+    return draw_reported_or_expanded(k, word, plain);
   return stored_text(word);
 }
 

@@ -18,10 +18,21 @@
 // always run.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "util/short_string.h"
 #include "vocabulary/word_store.h"
+
+// What a draw reports to a listening tool.
+enum class DrawEvent : uint16_t {
+  // number (the category), record (the stored word, nullptr for an
+  // interjection), text (the word as stored, or the interjection).
+  Word = 0x0400,
+  SlotCodeStart,  // number: the producer
+  SlotCodeDone,   // number: the producer
+  NestingBound,   // number: the producer not called
+};
 
 // The remembered exclamation or phrase that outbursts repeat. Written by
 // produce_exclam, produce_snoun, produce_adverb and the outbursts.

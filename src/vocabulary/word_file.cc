@@ -8,14 +8,11 @@
 #include "output/status_line.h"
 #include "platform/arena.h"
 #include "platform/data_file.h"
-#include "platform/fatal.h"
 #include "platform/system.h"
-#include "util/settings.h"
 #include "util/text.h"
-#include "util/utf8.h"
 #include "util/tool_hook.h"
+#include "util/utf8.h"
 #include "vocabulary/word_draw.h"
-#include "vocabulary/word_report.h"
 #include "vocabulary/word_store.h"
 
 namespace {
@@ -30,39 +27,25 @@ constexpr int k_word_text_bytes = ShortString::k_max_length + 3;
 
 struct Record {
   int16_t mask;
-  int start;  // the trimmed word is text[start, end)
+  const char* text;  // the word's line in the loaded text
+  int start;         // the trimmed word is text[start, end)
   int end;
   int line;   // where the mask stands
   bool cut;   // the word text ran past 255 characters
 };
 
 struct WordFileState {
-  DataFile file;  // used only while loading; too large for the stack
+  DataFile file;  // used only while loading
+  WordFileOptions options;
   int line = 1;
+  int bad_mask_line = 0;  // where the first pass found a mask that is no number
+  // No word of a text without a byte from 128 up needs a look of its own.
+  bool text_has_high_byte = false;
   // Set in the pass that stores while a tool listens: the other pass
   // makes the same decisions and keeps quiet.
   bool reporting = false;
-  // The word text, and past it the first bytes cut off, for the cut.
-  char text[k_word_text_bytes];
 };
-WordFileState state;
-
-// Counts c if it ends a line (CR, or a lone LF); a CR takes an LF right
-// after it along.
-void count_line_end(int c) {
-  if (c == '\r') {
-    ++state.line;
-    if (peek_byte(&state.file) == '\n') next_byte(&state.file);
-  } else if (c == '\n') {
-    ++state.line;
-  }
-}
-
-// Names the file as it stands on the disk, not as typed.
-[[noreturn]] void invalid_mask(const ShortString& file_name, int line) {
-  fatal_runtime_error(RuntimeError::InvalidNumericFormat,
-                      c_string(resolve_file_name(file_name)).text, line);
-}
+constinit WordFileState state;
 
 void put_token_char(char* token, int* length, bool* too_long, char c) {
   if (*length < k_max_token_chars)
@@ -74,26 +57,28 @@ void put_token_char(char* token, int* length, bool* too_long, char c) {
 // The mask nearly every record has, up to nine decimal digits and no sign,
 // read where it stands in the buffer; false, nothing consumed, for any
 // other token or one that runs on past the buffer.
-bool read_plain_mask(int16_t* mask) {
+inline bool read_plain_mask(int16_t* mask) {
   constexpr int k_plain_digits = 9;  // no overflow of 32 bits
   DataFile* file = &state.file;
   const unsigned char* start = file->buffer + file->position;
   const unsigned char* end = file->buffer + file->end;
   const unsigned char* p = start;
+  const unsigned char* last =
+      end - start > k_plain_digits ? start + k_plain_digits : end;
   uint32_t value = 0;
-  while (p < end && p - start < k_plain_digits && *p >= '0' && *p <= '9')
-    value = value * 10 + static_cast<uint32_t>(*p++ - '0');
+  for (unsigned digit; p < last && (digit = *p - 0u - '0') < 10; ++p)
+    value = value * 10 + digit;
   if (p == start || p == end || *p > ' ') return false;
   file->position = static_cast<size_t>(p - file->buffer);
   *mask = static_cast<int16_t>(value & 0xFFFF);
   return true;
 }
 
-// Leading zeros are squeezed to one so that a token of any length is
-// judged by parse_number on a few characters.
-int16_t read_mask(const ShortString& file_name, int line) {
-  int16_t mask;
-  if (read_plain_mask(&mask)) return mask;
+// Any other mask token. Leading zeros are squeezed to one so that a token
+// of any length is judged by parse_number on a few characters. A token
+// that is no number reads as 0; unless the options take it so, the first
+// one ends the load.
+[[gnu::noinline]] int16_t read_other_mask(int line) {
   char token[k_max_token_chars];
   int length = 0;
   bool too_long = false;
@@ -124,9 +109,12 @@ int16_t read_mask(const ShortString& file_name, int line) {
   if (!significant && zero_held) put_token_char(token, &length, &too_long, '0');
   int32_t value;
   if (too_long || !parse_number(std::string_view(token, length), &value)) {
-    if (!tool_hook.read_bad_masks_as_zero) invalid_mask(file_name, line);
+    if (!state.options.bad_masks_as_zero) {
+      if (state.bad_mask_line == 0) state.bad_mask_line = line;
+      return 0;
+    }
     if (state.reporting) {
-      ToolEvent event(ToolEventKind::WordMaskInvalid);
+      ToolEvent event(WordFileEvent::MaskInvalid);
       event.line = line;
       event.text = std::string_view(token, length);
       report_to_tool(event);
@@ -136,73 +124,70 @@ int16_t read_mask(const ShortString& file_name, int line) {
   return static_cast<int16_t>(value & 0xFFFF);
 }
 
-// The rest of the line up to its end, a Ctrl-Z or the end of the file,
-// keeping the first 255 characters (fewer rather than part of a UTF-8
-// character); *cut tells whether more stood there. Scans the buffer
-// directly: this is where nearly every byte of the file is read.
-int read_word_text(bool* cut) {
-  DataFile* file = &state.file;
-  int length = 0;
-  *cut = false;
-  for (;;) {
-    if (file->position == file->end && !refill_data_file(file)) break;
-    const unsigned char* start = file->buffer + file->position;
-    const unsigned char* end = file->buffer + file->end;
-    const unsigned char* p = start + line_text_span(file);
-    int n = static_cast<int>(p - start);
-    if (n > k_word_text_bytes - length) {
-      n = k_word_text_bytes - length;
-      *cut = true;
-    }
-    std::memcpy(state.text + length, start, n);
-    length += n;
-    file->position = static_cast<size_t>(p - file->buffer);
-    if (p < end) break;
+// Past the line end at p, if one is there, counting it.
+const unsigned char* past_line_end(const unsigned char* p,
+                                   const unsigned char* end) {
+  if (p == end) return p;
+  if (*p == '\r') {
+    ++state.line;
+    ++p;
+    if (p < end && *p == '\n') ++p;
+  } else if (*p == '\n') {
+    ++state.line;
+    ++p;
   }
-  if (length > ShortString::k_max_length) {
-    *cut = true;
-    length =
-        whole_character_limit(state.text, ShortString::k_max_length, length);
-  }
-  return length;
-}
-
-// Takes the line end after the text just read, if one is there.
-void finish_line() {
-  int c = peek_byte(&state.file);
-  if (c == '\r' || c == '\n') {
-    next_byte(&state.file);
-    count_line_end(c);
-  }
+  return p;
 }
 
 // One record; at the end of the file the mask is 0 and the word empty. A
 // line whose first non-blank character is ";" is a comment, passed over.
-Record read_record(const ShortString& file_name) {
-  Record record = {0, 0, 0, 0, false};
-  bool cut;
+// The word is the rest of the line up to its end, a Ctrl-Z or the end of
+// the file, keeping the first 255 characters (fewer rather than part of a
+// UTF-8 character), then trimmed; record.cut tells whether more stood
+// there. This is where nearly every byte of the file is read.
+[[gnu::always_inline]] inline Record read_record() {
+  Record record = {0, nullptr, 0, 0, 0, false};
+  DataFile* file = &state.file;
+  const unsigned char* end = file->buffer + file->end;
+  const unsigned char* p = file->buffer + file->position;
   for (;;) {
-    int c = peek_byte(&state.file);
-    if (ends_text(c)) return record;
+    if (p == end || *p == k_ctrl_z) {
+      file->position = static_cast<size_t>(p - file->buffer);
+      return record;
+    }
+    unsigned char c = *p;
     if (c == k_comment_mark) {
-      read_word_text(&cut);
-      finish_line();
+      p = past_line_end(find_line_text_end(p, end), end);
       continue;
     }
     if (c > ' ') break;
-    next_byte(&state.file);
-    count_line_end(c);
+    if (c == '\r' || c == '\n')
+      p = past_line_end(p, end);
+    else
+      ++p;
   }
+  file->position = static_cast<size_t>(p - file->buffer);
   record.line = state.line;
-  record.mask = read_mask(file_name, state.line);
+  if (!read_plain_mask(&record.mask)) record.mask = read_other_mask(state.line);
 
-  int length = read_word_text(&record.cut);
-  finish_line();
+  p = file->buffer + file->position;
+  const unsigned char* text_end = find_line_text_end(p, end);
+  record.text = reinterpret_cast<const char*>(p);
+  int length = text_end - p > k_word_text_bytes
+                   ? k_word_text_bytes
+                   : static_cast<int>(text_end - p);
+  if (text_end - p > ShortString::k_max_length) {
+    record.cut = true;
+    length =
+        whole_character_limit(record.text, ShortString::k_max_length, length);
+  }
+  file->position =
+      static_cast<size_t>(past_line_end(text_end, end) - file->buffer);
   // A tab too: as the separator after the mask it is no part of the word.
   auto blank = [](char c) { return is_blank(c) || c == '\t'; };
   int start = 0;
-  while (length > start && blank(state.text[length - 1])) --length;
-  while (start < length && blank(state.text[start])) ++start;
+  while (length > start && blank(record.text[length - 1])) --length;
+  while (start < length && blank(record.text[start])) ++start;
   record.start = start;
   record.end = length;
   return record;
@@ -222,28 +207,47 @@ void count_record(int16_t mask, int32_t* counts, int32_t* total) {
   ++*total;
 }
 
+// Counts an accepted record and says whether it was. Nearly every mask
+// names one category: that one is looked at once.
+inline bool accept_record(int16_t mask, int32_t* counts, int32_t* total) {
+  unsigned bits = static_cast<unsigned>(mask & k_category_mask_bits);
+  if (bits != 0 && (bits & (bits - 1)) == 0) {
+    int k = std::countr_zero(bits);
+    if (*total >= k_max_total_words || counts[k] >= k_max_category_words)
+      return false;
+    ++counts[k];
+    ++*total;
+    return true;
+  }
+  if (!fits_limits(mask, counts, *total)) return false;
+  count_record(mask, counts, total);
+  return true;
+}
+
 void show_progress(uint16_t n) {
   show_spinner(n / k_records_per_spinner_step, " = Words = ");
 }
 
-void count_pass(const ShortString& file_name, int32_t* counts) {
+// Stops at the first mask that is no number, unless the options read it
+// as 0.
+void count_pass(int32_t* counts) {
   WordStore& store = mutable_word_store();
   state.line = 1;
   int32_t total = 0;
   uint16_t n = 0;
   while (!at_text_end(&state.file)) {
     if (n % k_records_per_spinner_step == 0) show_progress(n);
-    Record record = read_record(file_name);
+    Record record = read_record();
+    if (state.bad_mask_line != 0) return;
     ++n;
     if (record.end == record.start || record.mask <= 0) continue;
-    if (!fits_limits(record.mask, counts, total)) continue;
-    count_record(record.mask, counts, &total);
+    accept_record(record.mask, counts, &total);
   }
   for (int k = 0; k < k_category_count; ++k)
     store.word_count[k] = static_cast<int16_t>(counts[k]);
 }
 
-void allocate_lists() {
+bool allocate_lists() {
   WordStore& store = mutable_word_store();
   for (int k = 0; k < k_category_count; ++k) {
     if (store.word_count[k] <= 0) continue;
@@ -251,20 +255,21 @@ void allocate_lists() {
         static_cast<size_t>(store.word_count[k]) + k_spare_list_entries;
     void* list = arena_allocate(entries * sizeof(const unsigned char*),
                                 alignof(const unsigned char*));
-    if (list == nullptr) fatal_runtime_error(RuntimeError::HeapOverflow);
+    if (list == nullptr) return false;
     store.word_lists[k] = static_cast<const unsigned char**>(list);
   }
+  return true;
 }
 
 void report_fate(const Record& record, WordRecordFate fate,
                  const unsigned char* word) {
-  ToolEvent event(ToolEventKind::WordRecord);
+  ToolEvent event(WordFileEvent::Record);
   event.line = record.line;
   event.number = record.mask;
   event.detail = static_cast<int32_t>(fate);
   event.text =
-      std::string_view(state.text + record.start, record.end - record.start);
-  event.word = word;
+      std::string_view(record.text + record.start, record.end - record.start);
+  event.record = word;
   report_to_tool(event);
 }
 
@@ -273,7 +278,7 @@ void report_fate(const Record& record, WordRecordFate fate,
 void report_record(const Record& record, const int32_t* counts,
                    int32_t total) {
   if (record.cut) {
-    ToolEvent event(ToolEventKind::WordTextCut);
+    ToolEvent event(WordFileEvent::TextCut);
     event.line = record.line;
     report_to_tool(event);
   }
@@ -288,33 +293,27 @@ void report_record(const Record& record, const int32_t* counts,
   }
 }
 
-void store_pass(const ShortString& file_name, const int32_t* first_counts) {
+void store_pass() {
   WordStore& store = mutable_word_store();
   rewind_data_file(&state.file);
   skip_byte_order_mark(&state.file);
   state.line = 1;
   // The first pass's decisions, made again on the same running counts so
-  // that a word skipped for memory does not shift the limits.
+  // that a word skipped for memory does not shift the limits; the text is
+  // the same, so every list has room for what is counted.
   int32_t counts[k_category_count] = {};
   int32_t total = 0;
   uint16_t n = 0;
   state.reporting = tool_listening();
   while (!at_text_end(&state.file)) {
-    Record record = read_record(file_name);
+    Record record = read_record();
     int length = record.end - record.start;
     if (state.reporting) [[unlikely]] {
       if (record.line == 0) continue;  // the end of the file
       report_record(record, counts, total);
     }
     if (length == 0 || record.mask <= 0) continue;
-    if (!fits_limits(record.mask, counts, total)) continue;
-    // Only a file changed between the passes could outgrow its lists.
-    bool has_room = true;
-    for_each_category(record.mask, [&](int k) {
-      if (counts[k] >= first_counts[k]) has_room = false;
-    });
-    if (!has_room) continue;
-    count_record(record.mask, counts, &total);
+    if (!accept_record(record.mask, counts, &total)) continue;
     if (arena_largest_block() < static_cast<size_t>(length) + 1) {
       if (state.reporting) report_fate(record, WordRecordFate::NoMemory, nullptr);
       continue;
@@ -324,47 +323,51 @@ void store_pass(const ShortString& file_name, const int32_t* first_counts) {
     ++n;
     auto* word = static_cast<unsigned char*>(arena_allocate(length + 1, 1));
     word[0] = static_cast<unsigned char>(length);
-    std::memcpy(word + 1, state.text + record.start, length);
-    if (has_high_byte(state.text + record.start, length)) note_multibyte_text();
-    // While a tool listens every draw must reach the reporting path.
-    bool plain = !state.reporting &&
-                 !needs_expansion(std::string_view(state.text + record.start, length));
+    std::memcpy(word + 1, record.text + record.start, length);
+    if (state.text_has_high_byte &&
+        has_high_byte(record.text + record.start, length))
+      note_multibyte_text();
+    bool plain =
+        !needs_expansion(std::string_view(record.text + record.start, length));
     for_each_category(record.mask, [&](int k) {
       int i = store.filled_count[k]++;
       store.word_lists[k][i] = word;
-      if (plain) store.plain_bits[k][i >> 6] |= uint64_t{1} << (i & 63);
+      if (plain) store.plain_bits[i >> 6][k] |= uint64_t{1} << (i & 63);
     });
     if (state.reporting) [[unlikely]]
       report_fate(record, WordRecordFate::Stored, word);
   }
   state.reporting = false;
-  close_data_file(&state.file);
   store.total_words = static_cast<int16_t>(n);
 }
 
 }  // namespace
 
-bool load_word_file(const ShortString& file_name, bool show_report) {
-  ShortString found;
-  if (!find_file(file_name, &found)) {
-    // In pieces: a long name must not push the end of the line past 255.
-    write_text("Word file \"");
-    write_text(upper_case(file_name));
-    write_line("\" not found!");
-    // Named as the user gave it when it is the file they chose.
-    const Settings& s = settings();
-    report_unreadable_file(
-        file_name == s.word_file ? s.word_file_as_given : file_name, file_name);
-    return false;
-  }
+LoadResult load_word_file(const DataSource& source,
+                          const WordFileOptions& options) {
+  LoadResult result;
+  // Read once for both passes.
+  result.status = open_data_source(&state.file, source);
+  result.file = state.file.name;
+  if (result.status != LoadStatus::Loaded) return result;
   init_word_store();
-  // Open once for both passes, under the name the lookup found.
-  open_data_file(&state.file, found);
+  state.options = options;
+  state.bad_mask_line = 0;
+  state.text_has_high_byte = has_high_byte(
+      reinterpret_cast<const char*>(state.file.buffer), state.file.end);
   skip_byte_order_mark(&state.file);
   int32_t counts[k_category_count] = {};
-  count_pass(file_name, counts);
-  allocate_lists();
-  store_pass(file_name, counts);
-  if (show_report) write_word_report();
-  return true;
+  count_pass(counts);
+  if (state.bad_mask_line != 0) {
+    result.status = LoadStatus::BadMask;
+    result.line = state.bad_mask_line;
+    return result;
+  }
+  if (!allocate_lists()) {
+    init_word_store();
+    result.status = LoadStatus::NoMemory;
+    return result;
+  }
+  store_pass();
+  return result;
 }

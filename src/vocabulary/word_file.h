@@ -1,4 +1,5 @@
-// The word file loader: reads the file in two passes into the word store.
+// The word file loader: reads a word file, or a text in memory, once and
+// passes over it twice to fill the word store.
 //
 // Each record is blanks (codes 0 to 32, across lines), a mask token (an
 // optional sign, then decimal digits or "$" and hexadecimal digits), and
@@ -16,18 +17,40 @@
 // the status line turns every 256 records (first pass) or stored words
 // (second pass).
 //
-// Failures: a mask token that is not a 32-bit number ends the run with
-// RuntimeError::InvalidNumericFormat (the first pass finds it before
-// anything is stored); a list that does not fit the arena with
-// RuntimeError::HeapOverflow. A word that does not fit is skipped quietly.
+// The load writes nothing but the spinner: it returns a LoadResult.
+// NotFound and ReadFailed leave the store as it was; BadMask (a mask token
+// that is not a 32-bit number, found by the first pass before anything is
+// stored) leaves it empty; NoMemory (a list that does not fit the arena)
+// too. A word that does not fit is skipped quietly.
 #pragma once
 
-#include "util/short_string.h"
+#include <cstdint>
 
-// False only when the file does not exist (after writing "Word file
-// \"NAME\" not found!", NAME upper-cased, and report_unreadable_file's line,
-// under the name as given when it is the settings' word file; the store is
-// left as it was);
-// true when it was read, whatever it held. With show_report the words
-// report follows the load.
-bool load_word_file(const ShortString& file_name, bool show_report);
+#include "platform/data_file.h"
+
+struct WordFileOptions {
+  // A mask token that is not a number is read as mask 0, and told to a
+  // listening tool, instead of ending the load with BadMask.
+  bool bad_masks_as_zero = false;
+};
+
+LoadResult load_word_file(const DataSource& source,
+                          const WordFileOptions& options = {});
+
+// What the loader reports to a listening tool, in the pass that stores.
+enum class WordFileEvent : uint16_t {
+  // line, text (the trimmed word), number (the mask), detail (a
+  // WordRecordFate), record (the stored word, when stored).
+  Record = 0x0100,
+  MaskInvalid,  // line, text (the token); the record reads as mask 0
+  TextCut,      // line: the word text ran past 255 characters
+};
+
+enum class WordRecordFate : uint8_t {
+  Stored,
+  Empty,         // no word after the mask
+  NotPositive,   // mask 0 or below
+  CategoryFull,  // a category it names holds its most words already
+  TotalFull,     // the file has given its most words already
+  NoMemory,      // the arena has no room for it
+};

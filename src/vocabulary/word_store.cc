@@ -9,10 +9,22 @@ constexpr const char* k_report_names[k_category_count] = {
     "PresentVerbs", "States",       "Places",      "-ness's",     "Plverbs",
     "Names",        "Prepositions", "Exclams",     "Transitions",
 };
+static_assert(k_report_names[k_category_count - 1] != nullptr);
 
 }  // namespace
 
-void init_word_store() { state = WordStore(); }
+// Only the bits a load set are cleared: the rest are zero from the start,
+// and a page not written is a page the run never touches.
+void init_word_store() {
+  for (int k = 0; k < k_category_count; ++k) {
+    int used = (state.filled_count[k] + 63) / 64;
+    for (int w = 0; w < used; ++w) state.plain_bits[w][k] = 0;
+    state.word_lists[k] = nullptr;
+    state.word_count[k] = 0;
+    state.filled_count[k] = 0;
+  }
+  state.total_words = 0;
+}
 const WordStore& word_store() { return state; }
 WordStore& mutable_word_store() { return state; }
 

@@ -29,6 +29,8 @@ enum class WordCategory : int {
   Transitions,
 };
 constexpr int k_category_count = 14;
+static_assert(static_cast<int>(WordCategory::Transitions) ==
+              k_category_count - 1);
 
 // The bits of a word file mask that name categories; bit 14 names none.
 constexpr int k_category_mask_bits = (1 << k_category_count) - 1;
@@ -64,11 +66,13 @@ struct WordStore {
   int16_t word_count[k_category_count];    // accepted records naming k
   int16_t filled_count[k_category_count];  // references actually stored
   int32_t total_words;                     // words stored
-  // Bit i % 64 of plain_bits[k][i / 64] is set when word i of category k
+  // Bit i % 64 of plain_bits[i / 64][k] is set when word i of category k
   // holds no slot code and no article mark, found once as it is stored, so
   // that a draw of it is a copy. Held apart from the heap arena: it is an
-  // index, not part of the vocabulary's memory.
-  uint64_t plain_bits[k_category_count][k_plain_bit_words];
+  // index, not part of the vocabulary's memory. The categories' bits lie
+  // side by side, so that a vocabulary of a few thousand words touches one
+  // page of them.
+  uint64_t plain_bits[k_plain_bit_words][k_category_count];
 };
 
 void init_word_store();
@@ -81,7 +85,7 @@ const char* category_report_name(WordCategory category);
 
 // Whether word i of category k was stored as plain.
 inline bool is_plain_word(const WordStore& store, int k, int i) {
-  return (store.plain_bits[k][i >> 6] >> (i & 63)) & 1u;
+  return (store.plain_bits[i >> 6][k] >> (i & 63)) & 1u;
 }
 
 // A copy of word i of category k. REQUIRES: 0 <= i < filled_count[k].

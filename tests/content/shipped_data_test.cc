@@ -19,8 +19,10 @@ class ShippedDataTest : public ModuleTest {
  protected:
   void SetUp() override {
     ModuleTest::SetUp();
-    ASSERT_TRUE(load_word_file(
-        ShortString(source_path("data/babblewright.dct").c_str()), false));
+    ASSERT_TRUE(
+        load_word_file(data_file_source(ShortString(
+                           source_path("data/babblewright.dct").c_str())))
+            .loaded());
   }
 
   std::vector<std::string> words_of(WordCategory category) {
@@ -144,8 +146,7 @@ TEST_F(ShippedDataTest, ExclamationsTransitionsAndPlacesFitTheirSlots) {
 
 TEST_F(ShippedDataTest, StructuresUseEveryKeywordAndVariable) {
   std::string path = source_path("data/babblewright.sen");
-  mutable_settings().structure_file = ShortString(path.c_str());
-  load_structure_file();
+  load_structure_file(data_file_source(ShortString(path.c_str())));
   EXPECT_GE(structure_table().template_count, 200);
   std::string file = read_file(path);
   EXPECT_EQ(std::string::npos, file.find('\r')) << "plain LF line ends";

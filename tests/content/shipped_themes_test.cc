@@ -38,7 +38,8 @@ class ShippedThemeTest : public ModuleTest,
 
 TEST_P(ShippedThemeTest, LoadsWholeAndMeetsTheFloors) {
   std::string words = data_file(".dct");
-  ASSERT_TRUE(load_word_file(ShortString(words.c_str()), false));
+  ASSERT_TRUE(
+      load_word_file(data_file_source(ShortString(words.c_str()))).loaded());
   int records = nonblank_line_count(read_file(words));
   EXPECT_EQ(records, word_store().total_words) << "a record was skipped";
   EXPECT_GE(records, k_min_words);
@@ -49,8 +50,7 @@ TEST_P(ShippedThemeTest, LoadsWholeAndMeetsTheFloors) {
         << category_report_name(static_cast<WordCategory>(k));
   }
   std::string structures = data_file(".sen");
-  mutable_settings().structure_file = ShortString(structures.c_str());
-  load_structure_file();
+  load_structure_file(data_file_source(ShortString(structures.c_str())));
   EXPECT_GE(structure_table().template_count, k_min_templates);
 }
 

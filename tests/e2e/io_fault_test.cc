@@ -87,6 +87,17 @@ TEST_F(IoFaultTest, FullDiskIsWriteError) {
   }
 }
 
+// The run stops for its word file before the two blank lines it wrote
+// reach the full disk: that error, not the failed write, is reported.
+TEST_F(IoFaultTest, FirstErrorKeepsItsCodeWhenTheFlushFails) {
+  std::string words = write_temp_file("bad.dct", "1 teapot\nkettle\n");
+  Outcome outcome = run_with_stdout(Stdout::DevFull, {"FW=" + words});
+  EXPECT_EQ(106, outcome.exit_code);
+  EXPECT_EQ("babblewright: runtime error 106: invalid numeric format in " +
+                words + ", line 2\n",
+            outcome.err);
+}
+
 TEST_F(IoFaultTest, ClosedStandardOutputIsWriteError) {
   Outcome outcome = run_with_stdout(Stdout::Closed, data_args("L=4"));
   EXPECT_EQ(101, outcome.exit_code);

@@ -69,21 +69,22 @@ void prepare() {
   // Keep the loaders' own lines (none on success) off the benchmark's table.
   std::string discarded;
   capture_console_for_testing(&discarded);
-  mutable_settings().structure_file = ShortString(std::string_view(structures));
-  bool shipped = load_word_file(ShortString(std::string_view(words)), false) &&
-                 word_store().total_words > 0;
+  bool shipped =
+      load_word_file(data_file_source(ShortString(std::string_view(words))))
+          .loaded() &&
+      word_store().total_words > 0;
   if (shipped) {
-    load_structure_file();
+    load_structure_file(
+        data_file_source(ShortString(std::string_view(structures))));
     shipped = structure_table().template_count > 0;
   }
   if (!shipped) {
     init_all_modules();
     init_arena(k_default_arena_bytes);
     write_generated_data(&words, &structures);
-    mutable_settings().structure_file =
-        ShortString(std::string_view(structures));
-    load_word_file(ShortString(std::string_view(words)), false);
-    load_structure_file();
+    load_word_file(data_file_source(ShortString(std::string_view(words))));
+    load_structure_file(
+        data_file_source(ShortString(std::string_view(structures))));
   }
   capture_console_for_testing(nullptr);
   fprintf(stderr, "data: %s, %d words, %d templates\n",
@@ -92,7 +93,7 @@ void prepare() {
 }
 
 int64_t sink_bytes = 0;
-void discard(const ShortString& piece) { sink_bytes += piece.length(); }
+void discard(std::string_view piece) { sink_bytes += piece.size(); }
 
 void BM_SentencesIntoDiscardingSink(benchmark::State& state) {
   prepare();

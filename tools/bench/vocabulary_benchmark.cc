@@ -66,7 +66,7 @@ void BM_LoadLargestWordFile(benchmark::State& state) {
     state.PauseTiming();
     init_arena(k_default_arena_bytes);
     state.ResumeTiming();
-    load_word_file(name, false);
+    load_word_file(data_file_source(name));
   }
   if (word_store().total_words != k_max_total_words)
     state.SkipWithError("the file did not load whole");
@@ -99,12 +99,14 @@ void load_realistic_store() {
   start_modules();
   std::string discarded;
   capture_console_for_testing(&discarded);
-  bool shipped =
-      load_word_file(BABBLEWRIGHT_SOURCE_DIR "/data/babblewright.dct", false) &&
-      word_store().total_words > 0;
+  bool shipped = load_word_file(data_file_source(BABBLEWRIGHT_SOURCE_DIR
+                                                 "/data/babblewright.dct"))
+                     .loaded() &&
+                 word_store().total_words > 0;
   if (!shipped) {
     start_modules();
-    load_word_file(ShortString(std::string_view(generated_word_file())), false);
+    load_word_file(
+        data_file_source(ShortString(std::string_view(generated_word_file()))));
   }
   capture_console_for_testing(nullptr);
   fprintf(stderr, "store: %s, %d words\n", shipped ? "shipped" : "generated",

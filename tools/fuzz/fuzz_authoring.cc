@@ -3,8 +3,10 @@
 // output discarded.
 
 #include "authoring/forms.h"
+#include "authoring/load_index.h"
 #include "authoring/trace.h"
 #include "authoring/verify.h"
+#include "driver/driver.h"
 #include "fuzz_support.h"
 #include "output/paragraph.h"
 #include "structures/sentence.h"
@@ -17,11 +19,18 @@ namespace {
 // A traced sentence may spend the whole producer budget: keep it short.
 constexpr int k_traced_sentences = 3;
 
+bool read_bad_masks_as_zero(bool) {
+  return load_words(settings().word_file, true);
+}
+bool load_tool_structures() {
+  return load_structure_set(settings().structure_file);
+}
+
 void trace_a_few_sentences() {
   set_sentence_sink(write_sentence);
   start_trace();
-  if (!load_word_file(settings().word_file, false) ||
-      load_structure_file() != StructureLoad::Loaded)
+  if (!load_words(settings().word_file, true) ||
+      !load_structure_set(settings().structure_file))
     return;
   begin_traced_output();
   start_paragraph();
@@ -50,11 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // as VERIFY reads it, the input reaches them whole.
   reset_program_state();
   mutable_settings() = s;
-  tool_hook.read_bad_masks_as_zero = true;
+  set_tool_loads({read_bad_masks_as_zero, load_tool_structures});
   if (setjmp(fuzz_exit_point) == 0) list_word_forms();
   reset_program_state();
   mutable_settings() = s;
-  tool_hook.read_bad_masks_as_zero = true;
   if (setjmp(fuzz_exit_point) == 0) trace_a_few_sentences();
   return 0;
 }

@@ -2,6 +2,7 @@
 // file, loads both and lays a bounded number of sentences into paragraphs
 // through the real formatter, into a discarded buffer.
 
+#include "driver/driver.h"
 #include "fuzz_support.h"
 #include "output/paragraph.h"
 #include "structures/sentence.h"
@@ -25,9 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.width = 40;
   s.paragraph_chance = 3;
   set_sentence_sink(write_sentence);
+  set_layout(layout_of(s));
   if (setjmp(fuzz_exit_point) == 0 &&
-      load_word_file(ShortString(words.c_str()), false) &&
-      load_structure_file() == StructureLoad::Loaded) {
+      load_words(ShortString(words.c_str()), false) &&
+      load_structure_set(ShortString(structures.c_str()))) {
     start_paragraph();
     set_line_number(1);
     for (int i = 0; i < k_sentences; ++i) {

@@ -1,12 +1,13 @@
 // Loads arbitrary bytes as a structure file and expands every template over
 // an empty vocabulary (every draw an interjection).
+#include "driver/driver.h"
 #include "fuzz_support.h"
 #include "structures/sentence.h"
 #include "structures/structure_file.h"
 #include "util/settings.h"
 
 namespace {
-void discard(const ShortString&) {}
+void discard(std::string_view) {}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -15,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   mutable_settings().structure_file = ShortString(path.c_str());
   if (setjmp(fuzz_exit_point) == 0) {
     set_sentence_sink(discard);
-    load_structure_file();
+    load_structure_set(ShortString(path.c_str()));
     int count = structure_table().template_count + 13;
     for (int choice = 1; choice <= count; ++choice)
       produce_sentence(static_cast<int16_t>(choice));

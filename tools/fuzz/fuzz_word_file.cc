@@ -1,16 +1,17 @@
 // Loads arbitrary bytes as a word file, with the words report, then draws
 // from every category.
-#include "fuzz_support.h"
 #include "forms/compound.h"
+#include "fuzz_support.h"
 #include "util/short_string.h"
 #include "vocabulary/word_draw.h"
 #include "vocabulary/word_file.h"
+#include "vocabulary/word_report.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   reset_program_state();
-  std::string path = write_fuzz_file("words.dct", data, size);
+  std::string_view text(reinterpret_cast<const char*>(data), size);
   if (setjmp(fuzz_exit_point) == 0) {
-    load_word_file(ShortString(path.c_str()), true);
+    if (load_word_file(data_text_source(text)).loaded()) write_word_report();
     for (int k = 0; k < k_category_count; ++k) {
       restart_producer_budget();
       draw_word(static_cast<WordCategory>(k));

@@ -16,7 +16,7 @@ class LineOutputTest : public ModuleTest {};
 const char k_erase[] = "\r       \r";
 
 TEST_F(LineOutputTest, LinesEndWithCrLfAndTextIsNotCounted) {
-  mutable_settings().pause_rate = 3;
+  set_line_options({.pause_rate = 3});
   write_text("abc");
   write_line("def");
   write_line("");
@@ -31,7 +31,7 @@ TEST_F(LineOutputTest, NoCountingWithoutPauses) {
 }
 
 TEST_F(LineOutputTest, PauseWithoutTerminalWritesPromptAndEraseText) {
-  mutable_settings().pause_rate = 1;
+  set_line_options({.pause_rate = 1});
   write_line("one");
   write_line("");
   EXPECT_EQ(std::string("one\r\n[PAUSE]") + k_erase + "\r\n[PAUSE]" + k_erase,
@@ -40,8 +40,8 @@ TEST_F(LineOutputTest, PauseWithoutTerminalWritesPromptAndEraseText) {
 }
 
 TEST_F(LineOutputTest, PausePromptColours) {
+  set_line_options({.pause_rate = 1});
   Settings& s = mutable_settings();
-  s.pause_rate = 1;
   s.color_on = true;
   s.main_color = 5;
   write_line("x");
@@ -61,7 +61,7 @@ TEST_F(LineOutputTest, PauseWaitsForOneKeyOnTheTerminal) {
   struct termios before;
   ASSERT_EQ(0, tcgetattr(terminal.slave, &before));
   use_terminal_for_testing(terminal.slave);
-  mutable_settings().pause_rate = 2;
+  set_line_options({.pause_rate = 2});
 
   // Typed before the prompt: discarded, does not end the pause.
   ASSERT_EQ(1, write(terminal.master, "x", 1));

@@ -8,13 +8,20 @@
 
 namespace {
 
+// A piece as the sentence sink receives it, with room to read in blocks.
+void write_piece(const ShortString& piece) { write_sentence(piece.view()); }
+
 class ParagraphTest : public ModuleTest {
  protected:
-  void use_layout(int width, const char* margin, const char* indent) {
-    Settings& s = mutable_settings();
-    s.width = static_cast<int16_t>(width);
-    s.margin = margin;
-    s.indent = indent;
+  void use_layout(int width, const char* margin, const char* indent,
+                  int paragraph_chance = 5, int line_target = 4) {
+    Layout layout;
+    layout.width = static_cast<int16_t>(width);
+    layout.margin = margin;
+    layout.indent = indent;
+    layout.paragraph_chance = static_cast<int16_t>(paragraph_chance);
+    layout.line_target = line_target;
+    set_layout(layout);
   }
 };
 
@@ -49,7 +56,7 @@ TEST_F(ParagraphTest, Layout) {
     clear_output();
     use_layout(c.width, c.margin, c.indent);
     start_paragraph();
-    for (const char* sentence : c.sentences) write_sentence(sentence);
+    for (const char* sentence : c.sentences) write_piece(sentence);
     EXPECT_EQ(c.expected, output()) << c.what;
     EXPECT_EQ(c.lines, line_number()) << c.what;
   }
@@ -79,7 +86,7 @@ TEST_F(ParagraphTest, Utf8IsCountedInCharacters) {
     if (c.noted) note_multibyte_text();
     use_layout(10, "", "");
     start_paragraph();
-    write_sentence(c.sentence);
+    write_piece(c.sentence);
     EXPECT_EQ(c.expected, output()) << c.what;
   }
   // The column carries over in characters to the next sentence.
@@ -88,9 +95,9 @@ TEST_F(ParagraphTest, Utf8IsCountedInCharacters) {
   note_multibyte_text();
   use_layout(6, "", "");
   start_paragraph();
-  write_sentence("\xc3\xbc\xc3\xbc ");
-  write_sentence("ab ");
-  write_sentence("c ");
+  write_piece("\xc3\xbc\xc3\xbc ");
+  write_piece("ab ");
+  write_piece("c ");
   EXPECT_EQ(std::string("\xc3\xbc\xc3\xbc ab \r\nc "), output());
   EXPECT_EQ(2, column_for_testing());
 }
@@ -103,7 +110,7 @@ TEST_F(ParagraphTest, LinesLongerThanAShortString) {
   std::string word(254, 'w');
   word += ' ';
   ShortString piece(std::string_view(word.data(), word.size()));
-  for (int i = 0; i < 129; ++i) write_sentence(piece);
+  for (int i = 0; i < 129; ++i) write_piece(piece);
   ASSERT_EQ(129u * 255 + 2, output().size());
   EXPECT_EQ(128u * 255, output().find("\r\n"));
   EXPECT_EQ(2, line_number());
@@ -111,22 +118,22 @@ TEST_F(ParagraphTest, LinesLongerThanAShortString) {
 }
 
 TEST_F(ParagraphTest, EveryWrapDrawsTheParagraphEnd) {
-  use_layout(4, "", "");
-  mutable_settings().paragraph_chance = 7;
+  use_layout(4, "", "", 7);
   script({1, 0, 1});
   start_paragraph();
-  write_sentence("aa ");  // fits: no draw
+  write_piece("aa ");  // fits: no draw
   EXPECT_EQ(0, asked_count());
-  write_sentence("bb cc dd ");
+  write_piece("bb cc dd ");
   EXPECT_EQ(Asked({7, 7, 7}), asked());
   EXPECT_TRUE(paragraph_pending());
   EXPECT_EQ(4, line_number());
 
   // A sentence that fits leaves the count and the flag alone.
   init_paragraph();
+  use_layout(4, "", "", 7);
   script({});
   start_paragraph();
-  write_sentence("ab ");
+  write_piece("ab ");
   EXPECT_FALSE(paragraph_pending());
   EXPECT_EQ(1, line_number());
   EXPECT_EQ(0, asked_count());
@@ -145,8 +152,7 @@ TEST_F(ParagraphTest, EndParagraphStopsAtTheLineTarget) {
   for (const auto& c : cases) {
     init_paragraph();
     clear_output();
-    use_layout(79, "> ", "  ");
-    mutable_settings().line_target = c.line_target;
+    use_layout(79, "> ", "  ", 5, c.line_target);
     set_line_number(1);
     end_paragraph();
     EXPECT_EQ(c.expected, output()) << "line target " << c.line_target;
@@ -156,9 +162,10 @@ TEST_F(ParagraphTest, EndParagraphStopsAtTheLineTarget) {
 }
 
 TEST_F(ParagraphTest, WideMarginAndIndentAreWrittenWhole) {
-  use_layout(79, "", "");
-  mutable_settings().margin = ShortString(std::string(128, ' '));
-  mutable_settings().indent = ShortString(std::string(128, ' '));
+  Layout wide;
+  wide.margin = ShortString(std::string(128, ' '));
+  wide.indent = ShortString(std::string(128, ' '));
+  set_layout(wide);
   start_paragraph();
   EXPECT_EQ(256u, output().size());
   EXPECT_EQ(128, column_for_testing());

@@ -12,8 +12,8 @@
 namespace {
 
 std::vector<std::string>* captured = nullptr;
-void capture(const ShortString& piece) {
-  captured->push_back(std::string(piece.view()));
+void capture(std::string_view piece) {
+  captured->push_back(std::string(piece));
 }
 
 // Every category holds one word, so each draw_word makes one draw of
@@ -38,9 +38,7 @@ class BuiltinTest : public ModuleTest {
     init_all_modules();
     init_arena(1 << 20);
     set_sentence_sink(capture);
-    ASSERT_TRUE(load_word_file(
-        ShortString(std::string_view(write_temp_file("words.dct", contents))),
-        false));
+    ASSERT_TRUE(load_word_file(data_text_source(contents)).loaded());
   }
 
   // The one sentence of a call with the scripted draws (0 once it runs out).
@@ -113,11 +111,16 @@ TEST_F(BuiltinTest, LongPhrases) {
                 ". ",
             sentence({4, 0, 0, FIRST_NOUN, 1, LATER_NOUN, 0, 0, 0, 0, 1}));
 
-  // A sentence that reaches 255 characters ends in its mark, without the
-  // space.
+  // A sentence that reaches 255 characters ends in its mark, in place of
+  // its last character (all the bytes of one of UTF-8), and still gets
+  // the blank that parts it from the next.
   std::string plural(250, 'k');
   use_words("2 " + plural + "\r\n4 paint\r\n");
-  EXPECT_EQ("The " + plural + ".", sentence({0, 1, 1, 0, 0, 1, 0, 1}));
+  EXPECT_EQ("The " + plural + ". ", sentence({0, 1, 1, 0, 0, 1, 0, 1}));
+  std::string accented = std::string(249, 'k') + "\xc3\xa9";
+  use_words("2 " + accented + "\r\n4 paint\r\n");
+  EXPECT_EQ("The " + std::string(249, 'k') + ". ",
+            sentence({0, 1, 1, 0, 0, 1, 0, 1}));
 }
 
 }  // namespace

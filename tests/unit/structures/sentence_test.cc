@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/driver.h"
 #include "forms/compound.h"
 #include "forms/inflection.h"
 #include "structures/structure_file.h"
@@ -16,8 +17,8 @@ namespace {
 using Pieces = std::vector<std::string>;
 
 Pieces* captured_pieces = nullptr;
-void capture_piece(const ShortString& piece) {
-  captured_pieces->push_back(std::string(piece.view()));
+void capture_piece(std::string_view piece) {
+  captured_pieces->push_back(std::string(piece));
 }
 
 // Templates 1 and 2 end at the next header, so they make no draw.
@@ -40,8 +41,7 @@ class SentenceTest : public ModuleTest {
     use_structure_file(write_temp_file("talk.sen", contents));
   }
   void use_structure_file(const std::string& path) {
-    mutable_settings().structure_file = ShortString(std::string_view(path));
-    ASSERT_EQ(StructureLoad::Loaded, load_structure_file());
+    ASSERT_TRUE(load_structure_set(ShortString(std::string_view(path))));
   }
 
   // One produce_sentence call with a scripted random sequence; returns the
@@ -181,9 +181,9 @@ class SentenceWithWordsTest : public SentenceTest {
   void SetUp() override {
     SentenceTest::SetUp();
     ASSERT_TRUE(load_word_file(
-        ShortString(std::string_view(
-            source_path("tests/data/structures_one_word_each.dct"))),
-        false));
+                    data_file_source(ShortString(std::string_view(source_path(
+                        "tests/data/structures_one_word_each.dct")))))
+                    .loaded());
     clear_output();
   }
 };

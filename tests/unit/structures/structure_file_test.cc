@@ -15,11 +15,12 @@ namespace {
 class StructureFileTest : public ModuleTest {
  protected:
   void load(const std::string& contents) {
-    load_file(write_temp_file("talk.sen", contents));
+    ASSERT_TRUE(load_structure_file(data_text_source(contents)).loaded());
   }
   void load_file(const std::string& path) {
-    mutable_settings().structure_file = ShortString(std::string_view(path));
-    load_structure_file();
+    ASSERT_TRUE(load_structure_file(
+                    data_file_source(ShortString(std::string_view(path))))
+                    .loaded());
   }
 
   // Every record of the store, front to back, as the index of stored lines
@@ -213,26 +214,46 @@ TEST_F(StructureFileTest, SpinnerTurnsEvery256Lines) {
   EXPECT_EQ(0x1E, status_cell_for_testing(0, 0).attribute);
 }
 
-TEST_F(StructureFileTest, MissingFileIsReported) {
-  mutable_settings().structure_file = ShortString(
-      std::string_view(temp_directory() + "/no such file.sen"));
-  std::string name = temp_directory() + "/NO SUCH FILE.SEN";
-  for (char& c : name) c = static_cast<char>(toupper(c));
-  EXPECT_EQ(StructureLoad::NotFound, load_structure_file());
-  EXPECT_EQ("\r\n\"" + name + "\" structure file missing!\r\n\r\n", output());
-  EXPECT_EQ("not loaded", summary());
+TEST_F(StructureFileTest, OptionsChooseTheBuiltinsAndTheForcedChoice) {
+  struct {
+    StructureOptions options;
+    const char* expected;
+  } cases[] = {
+      {{}, "templates=1 forced=3 choices=14 used=16"},
+      {{.builtins = false}, "templates=1 forced=3 choices=1 used=16"},
+      {{.force_choice = true, .forced_choice = 70001},
+       "templates=1 forced=4465 choices=14 used=16"},
+      {{.force_choice = true, .forced_choice = 0},
+       "templates=1 forced=0 choices=14 used=16"},
+  };
+  for (const auto& c : cases) {
+    init_structure_file();
+    load_structure_file(data_text_source(":DO-3\r\n-\r\nA.\r\n"), c.options);
+    EXPECT_EQ(c.expected, summary());
+  }
 }
 
-TEST_F(StructureFileTest, InsufficientMemoryIsReported) {
-  mutable_settings().structure_file =
-      ShortString(std::string_view(write_temp_file("talk.sen", "-\r\nA.\r\n")));
-  init_arena(32767);
-  EXPECT_EQ(StructureLoad::OutOfMemory, load_structure_file());
-  EXPECT_EQ("Insufficient memory. [32767/32768]\r\n", output());
+// The loader writes nothing: what went wrong is its status, and the table
+// is left unloaded.
+TEST_F(StructureFileTest, FailuresComeBackAsStatuses) {
+  LoadResult missing = load_structure_file(data_file_source(
+      ShortString(std::string_view(temp_directory() + "/no such file.sen"))));
+  EXPECT_EQ(LoadStatus::NotFound, missing.status);
+  EXPECT_EQ("not loaded", summary());
 
+  init_arena(32767);
+  EXPECT_EQ(LoadStatus::NoMemory,
+            load_structure_file(data_text_source("-\r\nA.\r\n")).status);
+  EXPECT_EQ("not loaded", summary());
+  EXPECT_EQ(32767u, arena_free_bytes());
   init_arena(32768);
-  EXPECT_EQ(StructureLoad::Loaded, load_structure_file());
+  std::string path = write_temp_file("talk.sen", "-\r\nA.\r\n");
+  LoadResult loaded = load_structure_file(
+      data_file_source(ShortString(std::string_view(path))));
+  EXPECT_EQ(LoadStatus::Loaded, loaded.status);
+  EXPECT_EQ(path, std::string(loaded.file.view()));
   EXPECT_EQ("templates=1 forced=0 choices=14 used=10", summary());
+  EXPECT_EQ("", output());
 }
 
 }  // namespace

@@ -54,9 +54,20 @@ TEST_F(SubstitutionTest, OneWalkAndPassesAgree) {
       {"@#", {"abcdefghi[", "egg"}, "abcdefghian egg"},
       // The walk reads the marks of every 64 characters, and leaves a line
       // to the passes at the first empty value it meets.
-      {far + "@" + far + "[#" + far + "$.", {"cat", "owl", "elk"},
+      {far + "@" + far + "[#" + far + "$.",
+       {"cat", "owl", "elk"},
        far + "cat" + far + "an owl" + far + "elk."},
       {"@ [# $", {"cat", "", "dog"}, "cat a  dog"},
+      // Former bugs. A value cut inside a UTF-8 character ends the line:
+      // the text after it must not take the freed byte, nor a "[" after
+      // that lose a character of the value.
+      {std::string(199, 'p') + " @.",
+       {std::string(54, 'a') + "\xc3\xa9"
+                               "bbb"},
+       std::string(199, 'p') + " " + std::string(54, 'a')},
+      {std::string(199, 'p') + " @x\xc3\xa9[#",
+       {std::string(53, 'a'), "egg"},
+       std::string(199, 'p') + " " + std::string(53, 'a') + "x"},
   };
   int walked = 0;
   for (const auto& c : cases) {
@@ -99,9 +110,7 @@ TEST_F(SubstitutionTest, ProducedTextsHoldNoVariableCharacterOrMark) {
   std::string words;
   for (const char* word : {"@#$%&*", "[", "x[", "[@[", "a[#b", "<{/(", "^|?!"})
     words += "16383 " + std::string(word) + "\r\n";  // every category
-  ASSERT_TRUE(load_word_file(
-      ShortString(std::string_view(write_temp_file("codes.dct", words))),
-      false));
+  ASSERT_TRUE(load_word_file(data_text_source(words)).loaded());
   using Producer = ShortString (*)();
   const Producer producers[] = {
       produce_noun,  produce_prep,   produce_exclam, produce_plural,

@@ -78,6 +78,20 @@ TEST(ShortString, CutsNeverSplitAUtf8Character) {
   ShortString latin1(std::string(300, '\xe9').c_str());
   EXPECT_EQ(255, latin1.length());
 
+  // Cut inside a character, a text is full: nothing after it takes the
+  // freed room, until a cut or a clear makes it a shorter text again.
+  bytes += 'b';
+  padded += "x";
+  ShortString copy = bytes;
+  copy += "yz";
+  EXPECT_EQ(std::string(253, 'a'), bytes.view());
+  EXPECT_EQ(std::string(250, 'a') + euro, padded.view());
+  EXPECT_EQ(std::string(253, 'a'), copy.view());
+  EXPECT_TRUE(copy.full());
+  copy.cut(100);
+  copy += 'b';
+  EXPECT_EQ(std::string(100, 'a') + "b", copy.view());
+
   std::string odd = "a" + many_e;
   EXPECT_EQ(99, cut_to(ShortString(odd.c_str()), 100).length());
   EXPECT_EQ(100, cut_to(ShortString(many_e.c_str()), 100).length());

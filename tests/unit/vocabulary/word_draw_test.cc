@@ -8,6 +8,8 @@
 
 #include "forms/compound.h"
 #include "unit/vocabulary/word_fixture.h"
+#include "util/tool_hook.h"
+#include "vocabulary/producers.h"
 
 namespace {
 
@@ -272,3 +274,56 @@ TEST_F(WordDrawTest, DeepestNestingFitsInHalfAMegabyte) {
 }
 
 }  // namespace
+
+namespace {
+
+uint16_t drawn_categories = 0;
+void note_draw(const ToolEvent& event) {
+  if (event.is(DrawEvent::Word))
+    drawn_categories =
+        static_cast<uint16_t>(drawn_categories | (1u << event.number));
+}
+
+// The categories a producer may draw, itself or through those it calls, as
+// the table says.
+uint16_t table_draws_through(int p) {
+  uint16_t draws = k_producers[p].draws;
+  for (int q = 0; q < k_producer_count; ++q)
+    if ((k_producers[p].calls >> q) & 1) draws |= table_draws_through(q);
+  return draws;
+}
+
+}  // namespace
+
+// The table's draws and calls columns, which VERIFY reads to tell what a
+// keyword needs, against what each producer draws when it runs: over many
+// scripted runs every category the columns lead to, and no other, is
+// drawn. Three plain words in every category, so that every branch can
+// draw a stored word.
+TEST_F(WordDrawTest, ProducerTableSaysWhatEachProducerDraws) {
+  std::string words;
+  for (int k = 0; k < k_category_count; ++k)
+    for (const char* w : {"one", "two", "three"})
+      words += std::to_string(1 << k) + " " + w + "\r\n";
+  ASSERT_TRUE(load_words(words));
+  tool_hook.listener = note_draw;
+  uint32_t lcg = 1;
+  for (int p = 0; p < k_producer_count; ++p) {
+    uint16_t drawn = 0;
+    for (int run = 0; run < 4000; ++run) {
+      std::vector<int> values;
+      for (int i = 0; i < 40; ++i) {
+        lcg = lcg * 1103515245u + 12345u;
+        values.push_back(static_cast<int>((lcg >> 16) & 0x7fff));
+      }
+      init_compound();
+      if (run % 2 == 1) catchphrase = "hey";
+      script(values);
+      drawn_categories = 0;
+      k_producers[p].produce();
+      drawn |= drawn_categories;
+    }
+    EXPECT_EQ(table_draws_through(p), drawn) << k_producers[p].keyword;
+  }
+  tool_hook.listener = nullptr;
+}

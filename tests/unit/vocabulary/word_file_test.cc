@@ -1,7 +1,6 @@
 #include "vocabulary/word_file.h"
 
 #include <fcntl.h>
-#include <setjmp.h>
 #include <unistd.h>
 
 #include <string>
@@ -9,7 +8,6 @@
 #include "output/status_line.h"
 #include "platform/arena.h"
 #include "platform/console.h"
-#include "platform/fatal.h"
 #include "platform/terminal.h"
 #include "support/console_capture.h"
 #include "unit/vocabulary/word_fixture.h"
@@ -147,21 +145,15 @@ TEST_F(WordFileTest, ByteOrderMarkIsSkipped) {
 
 TEST_F(WordFileTest, MissingFileLeavesTheStoreAlone) {
   ASSERT_TRUE(load_words("1 cat\r\n"));
-  clear_output();
   std::string path = temp_directory() + "/no such.dct";
-  EXPECT_FALSE(load_words_from(path));
-  std::string name = path;
-  for (char& c : name) c = static_cast<char>(toupper(c));
-  EXPECT_EQ("Word file \"" + name + "\" not found!\r\n", output());
+  LoadResult result =
+      load_word_file(data_file_source(ShortString(std::string_view(path))));
+  EXPECT_EQ(LoadStatus::NotFound, result.status);
+  EXPECT_EQ("", output());  // the message is the caller's
   EXPECT_EQ("Nouns=cat total=1", dump_store());
 }
 
-void load_for_death_test(const std::string& path) {
-  capture_console_for_testing(nullptr);
-  load_word_file(ShortString(std::string_view(path)), false);
-}
-
-TEST_F(WordFileTest, InvalidMaskEndsTheRun) {
+TEST_F(WordFileTest, InvalidMaskStopsTheLoadAtItsLine) {
   struct {
     const char* file;
     int line;
@@ -177,34 +169,46 @@ TEST_F(WordFileTest, InvalidMaskEndsTheRun) {
       {"0$10 x", 1},
       {"$100000000 x", 1},
       {"; comments count as lines\r\n;\r\ncat\r\n", 3},
+      {"1 cat\r\n2 dogs\r\nowls\r\n7 x\r\nnor this\r\n", 3},
   };
   for (const auto& c : cases) {
-    std::string path = write_temp_file("bad.dct", c.file);
-    EXPECT_EXIT(load_for_death_test(path), testing::ExitedWithCode(106),
-                "^babblewright: runtime error 106: invalid numeric format in " +
-                    path + ", line " + std::to_string(c.line) + "\n$")
-        << c.file;
+    ASSERT_TRUE(load_words("1 earlier\r\n"));
+    LoadResult result = load_word_file(data_text_source(c.file));
+    EXPECT_EQ(LoadStatus::BadMask, result.status) << c.file;
+    EXPECT_EQ(c.line, result.line) << c.file;
+    // Found by the first pass, before anything is stored.
+    EXPECT_EQ("total=0", dump_store()) << c.file;
+    EXPECT_EQ(nullptr, word_store().word_lists[0]);
   }
+  // From a file, the status names it as found on the disk.
+  std::string path = write_temp_file("bad.dct", "1 cat\r\nowl\r\n");
+  std::string typed = temp_directory() + "/BAD.DCT";
+  LoadResult result =
+      load_word_file(data_file_source(ShortString(std::string_view(typed))));
+  EXPECT_EQ(LoadStatus::BadMask, result.status);
+  EXPECT_EQ(path, std::string(result.file.view()));
+  EXPECT_EQ(2, result.line);
 }
 
-jmp_buf exit_point;
-int exit_code_seen = 0;
-[[noreturn]] void jump_out(int exit_code, const char*) {
-  exit_code_seen = exit_code;
-  longjmp(exit_point, 1);
+TEST_F(WordFileTest, BadMasksReadAsZeroWhenAsked) {
+  WordFileOptions options;
+  options.bad_masks_as_zero = true;
+  LoadResult result =
+      load_word_file(data_text_source("1 cat\r\nowls\r\n2 dogs\r\n"), options);
+  EXPECT_EQ(LoadStatus::Loaded, result.status);
+  EXPECT_EQ("Nouns=cat Plurals=dogs total=2", dump_store());
 }
 
-TEST_F(WordFileTest, InvalidMaskStoresNothing) {
-  std::string path = write_temp_file("bad.dct", "1 cat\r\n2 dogs\r\nowls\r\n");
-  set_exit_handler_for_testing(jump_out);
-  if (setjmp(exit_point) == 0) {
-    load_words_from(path);
-    ADD_FAILURE() << "the load went on";
+TEST_F(WordFileTest, EmptyTextLoadsNothing) {
+  for (const char* text : {"", "\xEF\xBB\xBF",
+                           "\x1a"
+                           "1 cat\r\n",
+                           "; only\r\n"}) {
+    LoadResult result = load_word_file(data_text_source(text));
+    EXPECT_EQ(LoadStatus::Loaded, result.status) << text;
+    EXPECT_EQ("total=0", dump_store()) << text;
+    EXPECT_TRUE(result.file.empty());
   }
-  set_exit_handler_for_testing(nullptr);
-  EXPECT_EQ(106, exit_code_seen);
-  EXPECT_EQ("total=0", dump_store());
-  EXPECT_EQ(nullptr, word_store().word_lists[0]);
 }
 
 TEST_F(WordFileTest, WordsThatDoNotFitAreSkipped) {
@@ -220,11 +224,11 @@ TEST_F(WordFileTest, WordsThatDoNotFitAreSkipped) {
   EXPECT_NE(std::string::npos, output().find("\r\nNouns:             3\r\n"));
 }
 
-TEST_F(WordFileTest, ListThatDoesNotFitEndsTheRun) {
-  std::string path = write_temp_file("words.dct", "1 a\r\n2 b\r\n");
+TEST_F(WordFileTest, ListThatDoesNotFitIsNoMemory) {
   init_arena(9 * sizeof(void*) + 1);
-  EXPECT_EXIT(load_for_death_test(path), testing::ExitedWithCode(203),
-              "^babblewright: runtime error 203: heap overflow\n$");
+  LoadResult result = load_word_file(data_text_source("1 a\r\n2 b\r\n"));
+  EXPECT_EQ(LoadStatus::NoMemory, result.status);
+  EXPECT_EQ("total=0", dump_store());
 }
 
 TEST_F(WordFileTest, RecordsBeyondTheLimitsAreNotAccepted) {
@@ -251,12 +255,10 @@ TEST_F(WordFileTest, RecordsBeyondTheLimitsAreNotAccepted) {
   EXPECT_EQ(nullptr, store.word_lists[2]);
 }
 
-TEST_F(WordFileTest, FileChangedBetweenThePassesCannotOutgrowTheLists) {
+TEST_F(WordFileTest, FileIsReadOnceForBothPasses) {
   // The status line is drawn into the word file itself, over its leading
-  // blanks, once the first pass has read them: the second pass finds a
-  // record there, mask 7 (the "7" after the opening escape) with the rest
-  // of the drawing for its word. It takes the one place each list was
-  // counted for, and the words the first pass counted find none.
+  // blanks, once the first pass has begun: the second pass still reads the
+  // bytes of the open, so what was counted is what is stored.
   std::string path = write_temp_file(
       "words.dct",
       std::string(60, ' ') + "\r\n1 cat\r\n2 cats\r\n4 run\r\n");
@@ -268,12 +270,7 @@ TEST_F(WordFileTest, FileChangedBetweenThePassesCannotOutgrowTheLists) {
   close(drawing);
   ASSERT_TRUE(loaded);
   ASSERT_EQ('7', read_file(path)[1]) << "the drawing did not reach the file";
-  const std::string drawn =
-      "\x1b[1;1H\x1b[0;93;44m- = Words = -\x1b[0m\x1b"
-      "8";
-  EXPECT_EQ("Nouns=" + drawn + " Plurals=" + drawn + " Infinitives=" + drawn +
-                " total=1",
-            dump_store());
+  EXPECT_EQ("Nouns=cat Plurals=cats Infinitives=run total=3", dump_store());
 }
 
 TEST_F(WordFileTest, SpinnerTurnsEvery256Records) {

@@ -7,17 +7,20 @@
 
 #include "support/test_support.h"
 #include "vocabulary/word_file.h"
+#include "vocabulary/word_report.h"
 #include "vocabulary/word_store.h"
 
 class WordTest : public ModuleTest {
  protected:
+  // From a text in memory, as a library would load it.
   bool load_words(const std::string& contents, bool show_report = false) {
-    return load_word_file(
-        ShortString(std::string_view(write_temp_file("words.dct", contents))),
-        show_report);
+    bool loaded = load_word_file(data_text_source(contents)).loaded();
+    if (loaded && show_report) write_word_report();
+    return loaded;
   }
   bool load_words_from(const std::string& path) {
-    return load_word_file(ShortString(std::string_view(path)), false);
+    return load_word_file(data_file_source(ShortString(std::string_view(path))))
+        .loaded();
   }
 
   // Every category that holds words, in bit order, as
