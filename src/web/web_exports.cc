@@ -26,7 +26,6 @@
 #include "authoring/trace.h"
 #include "driver/command_line.h"
 #include "driver/driver.h"
-#include "platform/arena.h"
 #include "platform/console.h"
 #include "platform/fatal.h"
 #include "platform/terminal.h"
@@ -34,7 +33,6 @@
 #include "structures/structure_file.h"
 #include "util/random.h"
 #include "util/settings.h"
-#include "vocabulary/word_file.h"
 
 namespace {
 
@@ -157,7 +155,7 @@ void run(const char* words, const char* structures, const char* options,
 
 void whole_program(int argc, char** argv) { run_program(argc, argv); }
 
-void ignore_piece(const ShortString&) {}
+void ignore_piece(std::string_view) {}
 
 // Every template once, in file order, traced: the run TRACE makes, with
 // template k chosen for the k-th sentence.
@@ -165,14 +163,13 @@ void every_template(int argc, char** argv) {
   init_all_modules();
   init_console();
   init_terminal();
-  init_arena(k_default_arena_bytes);
   set_default_settings(ShortString(argv[0]));
   set_sentence_sink(ignore_piece);
   read_command_line(argc, argv);
   const Settings& s = settings();
   set_random_seed(s.seed_given ? s.seed : 0);
   start_trace();
-  if (!load_word_file(s.word_file, false)) end_program(1);
+  if (!load_words(s.word_file, false)) end_program(1);
   load_structures();
   begin_traced_output();
   int templates = structure_table().template_count;
