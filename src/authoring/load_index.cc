@@ -73,8 +73,12 @@ bool load_word_file_for_tool(bool bad_masks_as_zero) {
   return state.loads.word_file(bad_masks_as_zero);
 }
 
+bool load_structure_file_for_tool() { return state.loads.structure_file(); }
+
+void reset_loaded_data_for_tool() { state.loads.reset(); }
+
 bool load_data_files_for_tool(ToolListener also, bool bad_masks_as_zero) {
   start_load_index(also);
   if (!load_word_file_for_tool(bad_masks_as_zero)) return false;
-  return state.loads.structure_file();
+  return load_structure_file_for_tool();
 }

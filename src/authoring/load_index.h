@@ -39,12 +39,18 @@ int32_t word_line_of(const unsigned char* word);
 struct ToolLoads {
   bool (*word_file)(bool bad_masks_as_zero) = nullptr;
   bool (*structure_file)() = nullptr;
+  // Everything loaded back to its start values, for a tool that loads again.
+  void (*reset)() = nullptr;
 };
 // Set by the driver as it gives the modules their start values.
 void set_tool_loads(ToolLoads loads);
 
 // The settings' word file through the driver's load.
 bool load_word_file_for_tool(bool bad_masks_as_zero);
+// The structure file, as the driver loads it.
+bool load_structure_file_for_tool();
+// The loaded data back to its start values, as the driver resets it.
+void reset_loaded_data_for_tool();
 
 // Loads both data files as the driver would, the index listening. False
 // (after the load's message) when one is missing or cannot be loaded.

@@ -213,13 +213,13 @@ void start_trace() {
   // on the stack.
   new (&state) TraceState;
   start_load_index(listen);
+  state.word_file = file_name_of(load_index().word_path);
+  state.structure_file = file_name_of(load_index().structure_path);
   state.inner_sink = sentence_sink;
   set_sentence_sink(trace_sink);
 }
 
 void begin_traced_output() {
-  state.word_file = file_name_of(load_index().word_path);
-  state.structure_file = file_name_of(load_index().structure_path);
   state.standard_output = divert_console(discard, nullptr);
   state.diverted = true;
 }

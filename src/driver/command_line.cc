@@ -98,6 +98,7 @@ constexpr KnownOption k_known_options[] = {
     {"THEME=", false}, {"THEMES", true},
     {"VERIFY", true}, {"FORMS", true}, {"FORMS=", false}, {"TRACE", true},
     {"DO=", false}, {"NOBUILTIN", true},
+    {"SAMPLES", true}, {"SAMPLES=", false}, {"FOLLOW", true},
 };
 
 bool starts_with(const ShortString& text, std::string_view prefix) {
@@ -188,6 +189,8 @@ void first_pass(const ShortString& text, Settings* s) {
   if (text == "TRACE") s->trace = true;
   if (text == "NOBUILTIN") s->no_builtin = true;
   if (text == "FORMS") s->forms = true;
+  if (text == "SAMPLES") s->samples = true;
+  if (text == "FOLLOW") s->follow = true;
 }
 
 // A value that means nothing to its option, kept until the bounds have
@@ -260,6 +263,12 @@ void second_pass(const ShortString& text, const ShortString& as_written,
     read_whole_number(after(text, 6), "FORMS", "category mask 0", &mask, bad);
     s->forms = true;
     s->forms_mask = static_cast<int16_t>(static_cast<uint16_t>(mask));
+  }
+  if (starts_with(text, "SAMPLES=")) {
+    s->samples = true;
+    read_whole_number(after(text, 8), "SAMPLES", "1 sentence each",
+                      &s->sample_count, bad);
+    if (s->sample_count < 1) s->sample_count = 1;
   }
   // Kept whole, so that VERIFY judges the choice as given, not its low bits.
   if (starts_with(text, "DO=")) {
@@ -394,6 +403,10 @@ void write_usage_screen() {
   write_added_option("TRACE", "Show where each sentence came from", "Off");
   write_added_option("DO=#", "Force choice #, as a :DO-# line would", "Off");
   write_added_option("NOBUILTIN", "Templates only: no built-ins, no outbursts",
+                     "Off");
+  write_added_option("SAMPLES=#", "Every template in turn, # sentences each",
+                     "Off");
+  write_added_option("FOLLOW", "VERIFY and SAMPLES again at every save",
                      "Off");
   write_line("");
 }

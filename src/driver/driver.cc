@@ -1,7 +1,9 @@
 #include "driver/driver.h"
 
+#include "authoring/follow.h"
 #include "authoring/forms.h"
 #include "authoring/load_index.h"
+#include "authoring/samples.h"
 #include "authoring/trace.h"
 #include "authoring/verify.h"
 #include "driver/command_line.h"
@@ -137,9 +139,17 @@ void main_sequence(int argc, char** argv) {
     finish_run(0);
   }
   // The tools for data-file authors write their own report, no text.
+  if (s.follow && !s.show_help) {
+    mutable_settings().pause_rate = 0;  // nobody is there to press a key
+    set_line_options(line_options_of(s));
+    seed_from_clock_unless_given();
+    finish_run(follow_data_files(s.sample_count, s.trace));
+  }
   if (s.verify && !s.show_help) finish_run(verify_data_files());
   if (s.forms && !s.show_help) finish_run(list_word_forms());
   seed_from_clock_unless_given();
+  if (s.samples && !s.show_help)
+    finish_run(write_samples(s.sample_count, s.trace));
   if (s.trace && !s.show_help) {
     mutable_settings().pause_rate = 0;
     set_line_options(line_options_of(s));
@@ -170,7 +180,8 @@ void init_all_modules() {
   init_status_line();
   init_paragraph();
   reset_loaded_data();
-  set_tool_loads(ToolLoads{load_tool_word_file, load_tool_structure_file});
+  set_tool_loads(
+      ToolLoads{load_tool_word_file, load_tool_structure_file, reset_loaded_data});
   state = DriverState();
 }
 

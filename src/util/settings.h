@@ -39,6 +39,9 @@ struct Settings {
   bool do_given = false;      // DO=n replaces the file's forced choice
   int32_t do_choice = 0;      // as given; the choice made is its low 16 bits
   bool no_builtin = false;    // templates only: no built-ins, no outbursts
+  bool samples = false;       // every template's sentences, generate nothing
+  int32_t sample_count = 1;   // sentences of each template; at least 1
+  bool follow = false;        // VERIFY and SAMPLES again on every save
 };
 
 const Settings& settings();

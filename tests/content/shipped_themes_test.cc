@@ -11,17 +11,6 @@
 
 namespace {
 
-std::vector<std::string> shipped_themes() {
-  std::vector<std::string> themes;
-  std::string list = BABBLEWRIGHT_SHIPPED_THEMES;
-  for (size_t start = 0, end; start <= list.size(); start = end + 1) {
-    end = list.find(',', start);
-    if (end == std::string::npos) end = list.size();
-    themes.push_back(list.substr(start, end - start));
-  }
-  return themes;
-}
-
 constexpr int k_min_words = 1000;
 constexpr int k_min_templates = 100;
 // The adverb producer uses stored adverbs only from a list of three.

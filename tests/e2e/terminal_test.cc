@@ -42,42 +42,15 @@ class TerminalTest : public ModuleTest {
     std::string words = write_temp_file("w.dct", "1 teapot\n16 old\n4 paint\n");
     std::string structures =
         write_temp_file("s.sen", "- a\n:@=NOUN\nThe @ waits.\n");
-    std::string slave_name = ptsname(terminal_.master);
-    pid_t pid = fork();
-    if (pid == 0) {
-      setsid();
-      int tty = open(slave_name.c_str(), O_RDWR);
-      ioctl(tty, TIOCSCTTY, 0);
-      int null_in = open("/dev/null", O_RDONLY);
-      dup2(null_in, 0);
-      int out = output_on_terminal ? tty
-                                   : open(output_path_.c_str(),
-                                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      dup2(out, 1);
-      dup2(out, 2);
-      if (term != nullptr) {
-        setenv("TERM", term, 1);
-      } else {
-        unsetenv("TERM");
-      }
-      std::vector<std::string> all = {"SEED=5", "FW=" + words,
-                                      "FS=" + structures};
-      all.insert(all.end(), args.begin(), args.end());
-      exec_babblewright(all);
-    }
-    return pid;
+    std::vector<std::string> all = {"SEED=5", "FW=" + words,
+                                    "FS=" + structures};
+    all.insert(all.end(), args.begin(), args.end());
+    return start_on_pseudo_terminal(
+        terminal_, all, output_on_terminal ? "" : output_path_, term);
   }
 
-  // The exit code, or 128 + signal; -1 when it has not ended in time.
   int wait_for(pid_t pid, int milliseconds) {
-    for (int waited = 0; waited < milliseconds; waited += 10) {
-      int status;
-      if (waitpid(pid, &status, WNOHANG) == pid)
-        return WIFEXITED(status) ? WEXITSTATUS(status)
-                                 : 128 + WTERMSIG(status);
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return -1;
+    return wait_for_exit(pid, milliseconds);
   }
 
   // Reads what the program drew until `needle` shows up or time runs out.

@@ -155,3 +155,14 @@ int nonblank_line_count(const std::string& text) {
   }
   return lines;
 }
+
+std::vector<std::string> shipped_themes() {
+  std::vector<std::string> themes;
+  std::string list = BABBLEWRIGHT_SHIPPED_THEMES;
+  for (size_t start = 0, end; start <= list.size(); start = end + 1) {
+    end = list.find(',', start);
+    if (end == std::string::npos) end = list.size();
+    themes.push_back(list.substr(start, end - start));
+  }
+  return themes;
+}

@@ -69,3 +69,6 @@ std::string read_file(const std::string& path);
 // The lines of a text that hold more than blanks, tabs and a CR: the
 // records of a word file without comments.
 int nonblank_line_count(const std::string& text);
+
+// The shipped data sets, the default first, as the build installs them.
+std::vector<std::string> shipped_themes();

@@ -74,6 +74,8 @@ class CommandLineTest : public ModuleTest {
     if (s.trace) add("trace");
     if (s.do_given) add("do=" + std::to_string(s.do_choice));
     if (s.no_builtin) add("nobuiltin");
+    if (s.samples) add("samples=" + std::to_string(s.sample_count));
+    if (s.follow) add("follow");
     if (!(s.word_file == d.word_file)) add("FW=" + file(s.word_file));
     if (!(s.structure_file == d.structure_file))
       add("FS=" + file(s.structure_file));
@@ -186,7 +188,25 @@ TEST_F(CommandLineTest, AuthoringOptions) {
       {{"--nobuiltin"}, "nobuiltin"},
       {{"VERIFYX", "TRACES", "DO", "FORMSX"}, ""},
       {{"VERIFY", "?"}, "help verify"},
+      {{"SAMPLES"}, "samples=1"},
+      {{"-samples=3", "/Trace"}, "trace samples=3"},
+      {{"SAMPLES=$10"}, "samples=16"},
+      {{"SAMPLES=0"}, "samples=1"},
+      {{"SAMPLES=-4"}, "samples=1"},
+      {{"SAMPLES=x"}, "samples=1"},
+      {{"FOLLOW", "SAMPLES=2"}, "samples=2 follow"},
+      {{"--follow"}, "follow"},
+      {{"SAMPLESX", "FOLLOWS", "SAMPLES="}, "samples=1"},
   });
+}
+
+// A count that is not one is said, with what it was read as.
+TEST_F(CommandLineTest, SamplesCountThatIsNotANumberIsWarnedAbout) {
+  read({"SAMPLES=two", "SAMPLES=0", "FOLLOW"});
+  EXPECT_EQ(
+      "babblewright: SAMPLES=two: read as SAMPLES with value \"TWO\", which is "
+      "not a number: 1 sentence each\n",
+      diagnostics());
 }
 
 TEST_F(CommandLineTest, SeedTakesA32BitPattern) {

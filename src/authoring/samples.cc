@@ -1,0 +1,144 @@
+#include "authoring/samples.h"
+
+#include "authoring/load_index.h"
+#include "authoring/trace.h"
+#include "output/line_output.h"
+#include "platform/console.h"
+#include "platform/fatal.h"
+#include "structures/sentence.h"
+#include "structures/structure_file.h"
+#include "util/settings.h"
+#include "util/text.h"
+#include "util/tool_hook.h"
+#include "vocabulary/word_file.h"
+
+namespace {
+
+struct SamplesState {
+  ToolListener chained = nullptr;  // the load index's, and through it TRACE's
+  int32_t bad_mask_line = 0;       // the first such mask's line, 0 for none
+  ShortString bad_mask;
+  bool traced = false;
+  bool pending_blank = false;  // between two pieces of one sentence
+};
+SamplesState state;
+
+void listen(const ToolEvent& event) {
+  if (event.is(WordFileEvent::MaskInvalid) && state.bad_mask_line == 0) {
+    state.bad_mask_line = event.line;
+    state.bad_mask = ShortString(event.text);
+  }
+  if (state.chained != nullptr) state.chained(event);
+}
+
+// Every piece ends in one blank; the last one's is left off the line.
+void write_piece(std::string_view piece) {
+  if (state.traced) return;  // TRACE writes the sentence itself
+  if (state.pending_blank) write_text(" ");
+  size_t end = piece.size();
+  state.pending_blank = end > 0 && piece[end - 1] == ' ';
+  write_bytes(piece.data(), state.pending_blank ? end - 1 : end);
+}
+
+void report(const ShortString& message) {
+  write_line(message);
+  if (!console_is_terminal()) write_diagnostic({message.view()});
+}
+
+// Both files loaded as a run loads them, the index listening for the
+// file lines (and TRACE, when asked, for the derivations); a mask that is
+// not a number is noted instead of ending the run, so that FOLLOW goes
+// on. A ":DO-n" line would make every sample template n: DO=0 undoes it.
+int load_files() {
+  state.chained = tool_hook.listener;
+  tool_hook.listener = listen;
+  Settings& s = mutable_settings();
+  bool loaded = load_word_file_for_tool(true);
+  if (loaded) {
+    bool do_given = s.do_given;
+    int32_t do_choice = s.do_choice;
+    s.do_given = true;
+    s.do_choice = 0;
+    loaded = load_structure_file_for_tool();
+    s.do_given = do_given;
+    s.do_choice = do_choice;
+  }
+  tool_hook.listener = state.traced ? state.chained : nullptr;
+  if (!loaded) return 1;
+  const LoadIndex& index = load_index();
+  if (state.bad_mask_line > 0) {
+    report(index.word_path + ":" + number_to_text(state.bad_mask_line) +
+           ": mask \"" + state.bad_mask +
+           "\" is not a number, so a run stops there (exit code 106)");
+    return static_cast<int>(RuntimeError::InvalidNumericFormat);
+  }
+  if (structure_table().template_count == 0) {
+    report(index.structure_path +
+           ": no template: a template starts with a line that begins with -");
+    return 1;
+  }
+  return 0;
+}
+
+// "FILE:LINE: template K: TITLE", as far as each part is known; written
+// in parts, as a long path and a long title make more than one text holds.
+void write_template_head(int k) {
+  const StructureTable& table = structure_table();
+  const LoadIndex& index = load_index();
+  int stored = table.template_line[k];
+  const unsigned char* record =
+      table.structure_store + table.stored_lines[stored].position;
+  ShortString header(reinterpret_cast<const char*>(record + 1), record[0]);
+  ShortString title = trim(right_part(header, header.length() - 1));
+  write_text(index.structure_path);
+  if (stored < index.structure_count)
+    write_text(":" + number_to_text(index.structure_line[stored]));
+  write_text(": template " + number_to_text(k));
+  if (!title.empty()) {
+    write_text(": ");
+    write_text(title);
+  }
+  write_line("");
+}
+
+void write_sample(int k) {
+  int32_t before = pieces_passed();
+  state.pending_blank = false;
+  produce_sentence(static_cast<int16_t>(k));
+  if (state.traced) {
+    finish_trace();  // this sentence's trace, before the next head
+    return;
+  }
+  if (pieces_passed() == before)
+    write_line("  (writes nothing)");
+  else
+    write_line("");
+}
+
+}  // namespace
+
+int write_samples(int32_t count, bool traced) {
+  state = SamplesState();
+  state.traced = traced;
+  set_sentence_sink(write_piece);
+  if (traced)
+    start_trace();
+  else
+    start_load_index(nullptr);
+  int problem = load_files();
+  if (problem != 0) return problem;
+  int templates = structure_table().template_count;
+  write_text("Samples of ");
+  write_text(load_index().structure_path);
+  write_line(": " + number_to_text(templates) +
+             (templates == 1 ? " template, " : " templates, ") +
+             number_to_text(count) +
+             (count == 1 ? " sentence each" : " sentences each"));
+  write_line("");
+  for (int k = 1; k <= templates; ++k) {
+    write_template_head(k);
+    for (int32_t i = 0; i < count; ++i) write_sample(k);
+    write_line("");
+  }
+  return 0;
+}
