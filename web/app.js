@@ -173,9 +173,9 @@ function showSamples() {
   }
   for (const sentence of result.sentences) {
     const entry = element('div', 'sample');
-    const origin = sentence.lines.find(l => l.file === 'structures' && l.depth === 1);
     const head = element('div', 'sample-head');
-    if (origin) head.append(lineLink('structures', origin.line), ' ', element('span', '', origin.text));
+    head.append(lineLink('structures', sentence.line), ' ',
+                element('span', '', `template ${sentence.template}: ${sentence.title}`));
     entry.append(head, element('div', 'sample-text', sentence.text));
     entry.addEventListener('click', () => showDerivation(sentence));
     box.append(entry);

@@ -25,7 +25,9 @@ async function startEngine() {
     verify: (words, structures, options) => JSON.parse(verify(words, structures, options)),
     // {sentences: [{text, lines: [{depth, text, file, line}]}], exit, diagnostics}
     trace: (words, structures, options) => JSON.parse(trace(words, structures, options)),
-    // As trace, one sentence from each template in file order.
+    // As trace, a sentence from each template in file order, each with its
+    // template's line, number and title: {sentences: [{text, line, template,
+    // title, lines}], exit, diagnostics}
     samples: (words, structures, options) => JSON.parse(samples(words, structures, options)),
   };
 }

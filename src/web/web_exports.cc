@@ -14,8 +14,10 @@
 // the command line's byte for byte.
 
 #include <emscripten/emscripten.h>
+#include <errno.h>
 #include <setjmp.h>
 #include <stdio.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 
 #include <initializer_list>
@@ -23,16 +25,9 @@
 #include <string_view>
 #include <vector>
 
-#include "authoring/trace.h"
-#include "driver/command_line.h"
 #include "driver/driver.h"
 #include "platform/console.h"
 #include "platform/fatal.h"
-#include "platform/terminal.h"
-#include "structures/sentence.h"
-#include "structures/structure_file.h"
-#include "util/random.h"
-#include "util/settings.h"
 
 namespace {
 
@@ -123,14 +118,12 @@ std::vector<std::string> parameters(const char* options,
   return list;
 }
 
-using RunBody = void (*)(int argc, char** argv);
-
-// Runs `body` on the files and parameters with every output captured;
-// returns after the run has ended through end_program. The jump back
+// Runs the program on the files and parameters with every output
+// captured; returns after the run has ended through end_program. The jump back
 // passes over frames of the core only, which hold no object that needs
 // its destructor run.
 void run(const char* words, const char* structures, const char* options,
-         std::initializer_list<const char*> tool, RunBody body) {
+         std::initializer_list<const char*> tool) {
   state.output.clear();
   state.diagnostics.clear();
   state.exit_code = 0;
@@ -148,33 +141,8 @@ void run(const char* words, const char* structures, const char* options,
   capture_diagnostics_to_for_testing(append_to, &state.diagnostics);
   set_exit_handler_for_testing(end_of_run);
   if (setjmp(state.run_end) == 0) {
-    body(static_cast<int>(list.size()), argv.data());
-    end_program(0);
+    run_program(static_cast<int>(list.size()), argv.data());
   }
-}
-
-void whole_program(int argc, char** argv) { run_program(argc, argv); }
-
-void ignore_piece(std::string_view) {}
-
-// Every template once, in file order, traced: the run TRACE makes, with
-// template k chosen for the k-th sentence.
-void every_template(int argc, char** argv) {
-  init_all_modules();
-  init_console();
-  init_terminal();
-  set_default_settings(ShortString(argv[0]));
-  set_sentence_sink(ignore_piece);
-  read_command_line(argc, argv);
-  const Settings& s = settings();
-  set_random_seed(s.seed_given ? s.seed : 0);
-  start_trace();
-  if (!load_words(s.word_file, false)) end_program(1);
-  load_structures();
-  begin_traced_output();
-  int templates = structure_table().template_count;
-  for (int k = 1; k <= templates; ++k) produce_sentence(static_cast<int16_t>(k));
-  finish_trace();
 }
 
 // --- JSON ------------------------------------------------------------------
@@ -326,18 +294,54 @@ void put_derivation(std::string* out, std::string_view line) {
   out->push_back('}');
 }
 
+// SAMPLES heads each template's sentences with FILE:LINE: template K:
+// TITLE; false for any other line.
+bool sample_head(std::string_view line, int* number, int* choice,
+                 std::string_view* title) {
+  size_t colon = line.find(':');
+  while (colon != std::string_view::npos &&
+         file_kind(line.substr(0, colon)) != "structures")
+    colon = line.find(':', colon + 1);
+  if (colon == std::string_view::npos) return false;
+  std::string_view rest = line.substr(colon + 1);
+  size_t mark = rest.find(": template ");
+  if (mark == std::string_view::npos || !all_digits(rest.substr(0, mark)))
+    return false;
+  std::string_view after = rest.substr(mark + 11);
+  size_t end = after.find(": ");
+  if (end == std::string_view::npos || !all_digits(after.substr(0, end)))
+    return false;
+  *number = to_int(rest.substr(0, mark));
+  *choice = to_int(after.substr(0, end));
+  *title = after.substr(end + 2);
+  return true;
+}
+
 // TRACE's output: each sentence at the start of a line, its derivation
-// indented beneath it.
-std::string trace_json() {
+// indented beneath it. With SAMPLES, the sentences of each template
+// follow its head, whose line, number and title each of them carries.
+std::string trace_json(bool samples) {
   std::string out = "{\"sentences\":[";
   bool open = false;  // a sentence whose derivation list is not closed
   bool first_line = true;
+  std::string head;  // the fields of the template the sentences come from
   for_each_line(state.output, [&](std::string_view line) {
     if (line.empty()) return;
+    int number = 0;
+    int choice = 0;
+    std::string_view title;
+    if (samples && sample_head(line, &number, &choice, &title)) {
+      head = ",\"line\":" + std::to_string(number) +
+             ",\"template\":" + std::to_string(choice) + ",\"title\":";
+      put_json_string(&head, title);
+      return;
+    }
     if (line[0] != ' ') {
+      if (samples && head.empty()) return;  // the heading of the samples
       if (open) out.append("]},");
       out.append("{\"text\":");
       put_json_string(&out, line);
+      out.append(head);
       out.append(",\"lines\":[");
       open = true;
       first_line = true;
@@ -364,11 +368,22 @@ const char* give(std::string text) {
 
 extern "C" {
 
+// The module's system has no file watch, which only FOLLOW would start:
+// no option of the page asks for it.
+int inotify_init1(int) {
+  errno = ENOSYS;
+  return -1;
+}
+int inotify_add_watch(int, const char*, uint32_t) {
+  errno = ENOSYS;
+  return -1;
+}
+
 // The generated text as the command line writes it with these options.
 EMSCRIPTEN_KEEPALIVE const char* web_generate(const char* words,
                                              const char* structures,
                                              const char* options) {
-  run(words, structures, options, {}, whole_program);
+  run(words, structures, options, {});
   return give(state.output);
 }
 
@@ -377,7 +392,7 @@ EMSCRIPTEN_KEEPALIVE const char* web_generate(const char* words,
 EMSCRIPTEN_KEEPALIVE const char* web_verify(const char* words,
                                            const char* structures,
                                            const char* options) {
-  run(words, structures, options, {"VERIFY"}, whole_program);
+  run(words, structures, options, {"VERIFY"});
   return give(verify_json());
 }
 
@@ -386,16 +401,17 @@ EMSCRIPTEN_KEEPALIVE const char* web_verify(const char* words,
 EMSCRIPTEN_KEEPALIVE const char* web_trace(const char* words,
                                           const char* structures,
                                           const char* options) {
-  run(words, structures, options, {"TRACE"}, whole_program);
-  return give(trace_json());
+  run(words, structures, options, {"TRACE"});
+  return give(trace_json(false));
 }
 
-// As web_trace, one sentence from each template in file order.
+// SAMPLES with its traces: as web_trace, a sentence from each template in
+// file order, each with its template's "line", "template" and "title".
 EMSCRIPTEN_KEEPALIVE const char* web_samples(const char* words,
                                             const char* structures,
                                             const char* options) {
-  run(words, structures, options, {"TRACE"}, every_template);
-  return give(trace_json());
+  run(words, structures, options, {"SAMPLES", "TRACE"});
+  return give(trace_json(true));
 }
 
 // What this build offers the page: the values of the units and format

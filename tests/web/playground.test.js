@@ -323,14 +323,17 @@ test('a click on a sentence shows its trace, as the command line traces it, with
   assert.match(text.split('\n')[line - 1], /^-/);
 });
 
-test('the samples tab shows every template once, in file order', async () => {
-  await showSet('kitchen', {seed: 5});
+test('the samples tab shows every template once, in file order, as the command line samples them', async () => {
+  const options = await showSet('kitchen', {seed: 5});
   await page.click('[role=tab][data-tab=samples]');
   await page.waitForSelector('#samples .sample', wait);
   const heads = await page.$$eval('#samples .sample .line-link', l => l.map(e => Number(e.textContent.split(':')[1])));
   const lines = fs.readFileSync(dataFile('kitchen.sen'), 'utf8').split('\n');
   const headers = lines.map((l, i) => (l.startsWith('-') ? i + 1 : 0)).filter(Boolean);
   assert.deepEqual(heads, headers);
+  const samples = commandLine(dataFile('kitchen.dct'), dataFile('kitchen.sen'), `${options} SAMPLES`)
+      .split('\n').filter(l => l && !l.startsWith('Samples of ') && !/\.sen:\d+: template \d+: /.test(l));
+  assert.deepEqual(await page.$$eval('#samples .sample-text', t => t.map(e => e.textContent)), samples);
   await page.click('#samples .sample >> nth=3');
   assert.equal(await page.textContent('#trace .traced'), await page.textContent('#samples .sample-text >> nth=3'));
   await page.click('[role=tab][data-tab=text]');
