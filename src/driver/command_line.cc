@@ -90,14 +90,15 @@ struct KnownOption {
   bool whole;
 };
 constexpr KnownOption k_known_options[] = {
-    {"?", true},     {"HELP", true},  {"!", true},       {"INFO", true},
-    {"Q", true},     {"L", false},    {"W", false},      {"P", false},
-    {"C", false},    {"H", false},    {"M", false},      {"I", false},
-    {"FW:", false},  {"FW=", false},  {"FS:", false},    {"FS=", false},
-    {"SEED", false}, {"EOL=", false}, {"VERSION", true},
-    {"THEME=", false}, {"THEMES", true},
-    {"VERIFY", true}, {"FORMS", true}, {"FORMS=", false}, {"TRACE", true},
-    {"DO=", false}, {"NOBUILTIN", true},
+    {"?", true},       {"HELP", true},      {"!", true},
+    {"INFO", true},    {"Q", true},         {"L", false},
+    {"W", false},      {"P", false},        {"C", false},
+    {"H", false},      {"M", false},        {"I", false},
+    {"FW:", false},    {"FW=", false},      {"FS:", false},
+    {"FS=", false},    {"SEED", false},     {"EOL=", false},
+    {"VERSION", true}, {"THEME=", false},   {"THEMES", true},
+    {"VERIFY", true},  {"FORMS", true},     {"FORMS=", false},
+    {"TRACE", true},   {"DO=", false},      {"NOBUILTIN", true},
     {"SAMPLES", true}, {"SAMPLES=", false}, {"FOLLOW", true},
 };
 
@@ -406,7 +407,6 @@ void write_usage_screen() {
                      "Off");
   write_added_option("SAMPLES=#", "Every template in turn, # sentences each",
                      "Off");
-  write_added_option("FOLLOW", "VERIFY and SAMPLES again at every save",
-                     "Off");
+  write_added_option("FOLLOW", "VERIFY and SAMPLES again at every save", "Off");
   write_line("");
 }
