@@ -71,11 +71,16 @@ struct OptionName {
   bool is_switch;              // the parameter alone, for a true value
 };
 constexpr OptionName k_option_names[] = {
-    {"lines", "L=", false},         {"width", "W=", false},
-    {"margin", "M=", false},        {"indent", "I=", false},
-    {"paragraph_chance", "P=", false}, {"seed", "SEED=", false},
-    {"eol", "EOL=", false},         {"forced_choice", "DO=", false},
-    {"quiet", "Q", true},           {"no_builtin", "NOBUILTIN", true},
+    {"lines", "L=", false},
+    {"width", "W=", false},
+    {"margin", "M=", false},
+    {"indent", "I=", false},
+    {"paragraph_chance", "P=", false},
+    {"seed", "SEED=", false},
+    {"eol", "EOL=", false},
+    {"forced_choice", "DO=", false},
+    {"quiet", "Q", true},
+    {"no_builtin", "NOBUILTIN", true},
 };
 
 bool is_true(std::string_view value) {
@@ -110,7 +115,8 @@ std::vector<std::string> parameters(const char* options,
         list.push_back(std::string(option.parameter));
     }
     if (!known)
-      state.diagnostics += "babblewright: unknown option " + std::string(name) + "\n";
+      state.diagnostics +=
+          "babblewright: unknown option " + std::string(name) + "\n";
   }
   list.push_back(std::string("FW=") + k_word_path);
   list.push_back(std::string("FS=") + k_structure_path);
@@ -166,7 +172,9 @@ void put_json_string(std::string* out, std::string_view text) {
   out->push_back('"');
 }
 
-void put_json_number(std::string* out, int n) { out->append(std::to_string(n)); }
+void put_json_number(std::string* out, int n) {
+  out->append(std::to_string(n));
+}
 
 // "words", "structures", or empty for a name that is neither file.
 std::string_view file_kind(std::string_view name) {
@@ -218,7 +226,8 @@ bool put_finding(std::string* out, std::string_view line) {
     std::string_view where = line.substr(0, at);
     int number = 0;
     size_t colon = where.rfind(':');
-    if (colon != std::string_view::npos && all_digits(where.substr(colon + 1))) {
+    if (colon != std::string_view::npos &&
+        all_digits(where.substr(colon + 1))) {
       number = to_int(where.substr(colon + 1));
       where = where.substr(0, colon);
     }
@@ -273,7 +282,8 @@ void put_derivation(std::string* out, std::string_view line) {
   if (!text.empty() && text.back() == ')' && open != std::string_view::npos) {
     std::string_view cited = text.substr(open + 2, text.size() - open - 3);
     size_t colon = cited.rfind(':');
-    if (colon != std::string_view::npos && all_digits(cited.substr(colon + 1))) {
+    if (colon != std::string_view::npos &&
+        all_digits(cited.substr(colon + 1))) {
       kind = file_kind(cited.substr(0, colon));
       if (!kind.empty()) {
         number = to_int(cited.substr(colon + 1));
@@ -381,8 +391,8 @@ int inotify_add_watch(int, const char*, uint32_t) {
 
 // The generated text as the command line writes it with these options.
 EMSCRIPTEN_KEEPALIVE const char* web_generate(const char* words,
-                                             const char* structures,
-                                             const char* options) {
+                                              const char* structures,
+                                              const char* options) {
   run(words, structures, options, {});
   return give(state.output);
 }
@@ -390,8 +400,8 @@ EMSCRIPTEN_KEEPALIVE const char* web_generate(const char* words,
 // {"findings":[{"file","line","severity","message"}],"report","exit",
 //  "diagnostics"}: file is "words" or "structures", line 0 for none.
 EMSCRIPTEN_KEEPALIVE const char* web_verify(const char* words,
-                                           const char* structures,
-                                           const char* options) {
+                                            const char* structures,
+                                            const char* options) {
   run(words, structures, options, {"VERIFY"});
   return give(verify_json());
 }
@@ -399,8 +409,8 @@ EMSCRIPTEN_KEEPALIVE const char* web_verify(const char* words,
 // {"sentences":[{"text","lines":[{"depth","text","file","line"}]}],"exit",
 //  "diagnostics"}, in the order of the generated text.
 EMSCRIPTEN_KEEPALIVE const char* web_trace(const char* words,
-                                          const char* structures,
-                                          const char* options) {
+                                           const char* structures,
+                                           const char* options) {
   run(words, structures, options, {"TRACE"});
   return give(trace_json(false));
 }
@@ -408,8 +418,8 @@ EMSCRIPTEN_KEEPALIVE const char* web_trace(const char* words,
 // SAMPLES with its traces: as web_trace, a sentence from each template in
 // file order, each with its template's "line", "template" and "title".
 EMSCRIPTEN_KEEPALIVE const char* web_samples(const char* words,
-                                            const char* structures,
-                                            const char* options) {
+                                             const char* structures,
+                                             const char* options) {
   run(words, structures, options, {"SAMPLES", "TRACE"});
   return give(trace_json(true));
 }
