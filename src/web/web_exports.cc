@@ -176,10 +176,14 @@ void put_json_number(std::string* out, int n) {
   out->append(std::to_string(n));
 }
 
-// "words", "structures", or empty for a name that is neither file.
+// "words", "structures", or empty for a name that is neither file: the
+// files as written here, or the texts as the library names them.
 std::string_view file_kind(std::string_view name) {
-  if (name == k_word_path || name == k_word_name) return "words";
-  if (name == k_structure_path || name == k_structure_name) return "structures";
+  if (name == k_word_path || name == k_word_name || name == "words")
+    return "words";
+  if (name == k_structure_path || name == k_structure_name ||
+      name == "structures")
+    return "structures";
   return "";
 }
 
