@@ -1,17 +1,17 @@
 // The playground page's one door into the generator. Every call from the
 // page's JavaScript comes here, with the two data files as texts and the
 // options as blank-separated name=value pairs named as the library names
-// them (lines=40 width=79 quiet=1), and gets back a text
-// (the generated prose) or JSON (findings, traces, samples) that it owns
-// until the next call.
+// them (lines=40 width=79 quiet=1), and gets back a text (the generated
+// prose) or JSON (findings, traces, samples) that it owns until the next
+// call. The page's text is the command line's byte for byte.
 //
-// The program knows data files only by name and ends every run through
-// end_program, so each call writes the two texts into the module's
-// in-memory file system, runs the command-line program on them with its
-// standard output and standard error captured, and is brought back from
-// the end of the run by the exit hook, which jumps out of it. Generation,
-// VERIFY and TRACE are the command line's own runs, so the page's text is
-// the command line's byte for byte.
+// Generation, VERIFY and TRACE go through libbabblewright's C interface
+// where the build has it. SAMPLES, which the library does not offer, and
+// all four where there is no library, are the command line's own runs:
+// each call writes the two texts into the module's in-memory file system,
+// runs the program on them with its standard output and standard error
+// captured, and is brought back from the end of the run by the exit hook,
+// which jumps out of it.
 
 #include <emscripten/emscripten.h>
 #include <errno.h>
@@ -26,6 +26,10 @@
 #include <vector>
 
 #include "driver/driver.h"
+#if __has_include("babblewright.h")
+#include "babblewright.h"
+#define WEB_WITH_LIBRARY 1
+#endif
 #include "platform/console.h"
 #include "platform/fatal.h"
 
@@ -42,6 +46,11 @@ struct WebState {
   int exit_code = 0;
   jmp_buf run_end;
   std::string result;  // what the last export returned
+#ifdef WEB_WITH_LIBRARY
+  bw_set* set = nullptr;  // opened from the texts below
+  std::string set_words;
+  std::string set_structures;
+#endif
 };
 WebState state;
 
@@ -151,6 +160,80 @@ void run(const char* words, const char* structures, const char* options,
   }
 }
 
+#ifdef WEB_WITH_LIBRARY
+// --- The library -------------------------------------------------------------
+
+// The set of the two texts, opened again only when either has changed;
+// nullptr with the reason in the state when it cannot be opened.
+bw_set* open_set(const char* words, const char* structures) {
+  if (state.set != nullptr && state.set_words == words &&
+      state.set_structures == structures)
+    return state.set;
+  bw_close(state.set);
+  state.set = nullptr;
+  state.set_words = words;
+  state.set_structures = structures;
+  bw_error error;
+  bw_status status =
+      bw_open_texts(words, state.set_words.size(), structures,
+                    state.set_structures.size(), &state.set, &error);
+  if (status != BW_OK) {
+    state.exit_code = status;
+    state.diagnostics += std::string("babblewright: ") + error.message + "\n";
+    state.set_words.clear();  // so that the next call tries again
+  }
+  return state.set;
+}
+
+// The page's options into the library's; an option it refuses is named
+// on the diagnostics and left at its default.
+bw_options read_options(const char* text) {
+  bw_options options;
+  bw_options_init(&options);
+  std::string_view rest(text);
+  while (!rest.empty()) {
+    size_t start = rest.find_first_not_of(" \t\r\n");
+    if (start == std::string_view::npos) break;
+    rest.remove_prefix(start);
+    size_t end = rest.find_first_of(" \t\r\n");
+    std::string pair(rest.substr(0, end));
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end);
+    size_t equals = pair.find('=');
+    std::string name = pair.substr(0, equals);
+    std::string value =
+        equals == std::string::npos ? "" : pair.substr(equals + 1);
+    if (bw_options_set(&options, name.c_str(), value.c_str()) != BW_OK)
+      state.diagnostics += "babblewright: option " + pair + " is not taken\n";
+  }
+  return options;
+}
+
+int append_text(void* context, const char* bytes, size_t n) {
+  static_cast<std::string*>(context)->append(bytes, n);
+  return 0;
+}
+
+// One library run of the texts into the state's output.
+using LibraryRun = bw_status (*)(bw_set*, const bw_options*, bw_write_fn,
+                                 void*);
+void run_library(const char* words, const char* structures, const char* options,
+                 LibraryRun how) {
+  state.output.clear();
+  state.diagnostics.clear();
+  state.exit_code = 0;
+  bw_options o = read_options(options);
+  bw_set* set = open_set(words, structures);
+  if (set == nullptr) return;
+  bw_status status = how(set, &o, append_text, &state.output);
+  if (status != BW_OK && status != BW_E_NO_TEXT) {
+    state.exit_code = status;
+    state.diagnostics +=
+        std::string("babblewright: ") + bw_status_message(status) + "\n";
+  }
+}
+
+#endif
+
 // --- JSON ------------------------------------------------------------------
 
 void put_json_string(std::string* out, std::string_view text) {
@@ -220,6 +303,58 @@ void put_run_end(std::string* out) {
   put_json_string(out, state.diagnostics);
 }
 
+#ifdef WEB_WITH_LIBRARY
+std::string verify_json(const bw_report* report) {
+  std::string out = "{\"findings\":[";
+  for (size_t i = 0; report != nullptr && i < report->count; ++i) {
+    const bw_finding& f = report->findings[i];
+    if (i > 0) out.push_back(',');
+    out.append("{\"file\":");
+    put_json_string(&out, f.file);
+    out.append(",\"line\":");
+    put_json_number(&out, f.line);
+    out.append(",\"severity\":");
+    put_json_string(&out,
+                    f.severity == BW_SEVERITY_ERROR ? "error" : "warning");
+    out.append(",\"message\":");
+    put_json_string(&out, f.message);
+    out.push_back('}');
+  }
+  out.append("],");
+  put_run_end(&out);
+  out.push_back('}');
+  return out;
+}
+
+// The values of a word option with which this build generates: each is
+// tried on a set of one template. The first value, the default, is
+// left out when it is the only one.
+std::string generating_values(const char* name,
+                              std::initializer_list<const char*> values) {
+  static const char k_words[] = "1 pebble\n";
+  static const char k_structures[] = "- a\n:@=NOUN\nThe @ rolls.\n";
+  bw_set* set = nullptr;
+  std::string out = "[";
+  int taken = 0;
+  if (bw_open_texts(k_words, sizeof k_words - 1, k_structures,
+                    sizeof k_structures - 1, &set, nullptr) == BW_OK) {
+    for (const char* value : values) {
+      bw_options options;
+      bw_options_init(&options);
+      options.lines = 1;
+      char text[256];
+      if (bw_options_set(&options, name, value) != BW_OK ||
+          bw_generate(set, &options, text, sizeof text, nullptr) != BW_OK)
+        continue;
+      if (taken++ > 0) out.push_back(',');
+      put_json_string(&out, value);
+    }
+  }
+  bw_close(set);
+  return taken > 1 ? out + "]" : "[]";
+}
+
+#else
 // FILE:LINE: error: MESSAGE, or FILE: warning: MESSAGE, as VERIFY writes
 // its findings; every other line belongs to the report around them.
 bool put_finding(std::string* out, std::string_view line) {
@@ -273,6 +408,8 @@ std::string verify_json() {
   out.push_back('}');
   return out;
 }
+
+#endif
 
 // One derivation line: its depth, its text, and the file line it cites in
 // a closing "(NAME:LINE)".
@@ -393,6 +530,44 @@ int inotify_add_watch(int, const char*, uint32_t) {
   return -1;
 }
 
+#ifdef WEB_WITH_LIBRARY
+// The generated text as the command line writes it with these options.
+EMSCRIPTEN_KEEPALIVE const char* web_generate(const char* words,
+                                              const char* structures,
+                                              const char* options) {
+  run_library(words, structures, options, bw_generate_to);
+  return give(state.output);
+}
+
+// {"findings":[{"file","line","severity","message"}],"exit","diagnostics"}:
+// file is "words" or "structures", line 0 for none.
+EMSCRIPTEN_KEEPALIVE const char* web_verify(const char* words,
+                                            const char* structures,
+                                            const char* options) {
+  state.diagnostics.clear();
+  state.exit_code = 0;
+  bw_options o = read_options(options);
+  bw_report* report = nullptr;
+  bw_set* set = open_set(words, structures);
+  if (set != nullptr) {
+    bw_status status = bw_verify(set, &o, &report);
+    if (status != BW_OK) state.exit_code = status;
+  }
+  std::string out = verify_json(report);
+  bw_report_free(report);
+  return give(std::move(out));
+}
+
+// {"sentences":[{"text","lines":[{"depth","text","file","line"}]}],"exit",
+//  "diagnostics"}, in the order of the generated text.
+EMSCRIPTEN_KEEPALIVE const char* web_trace(const char* words,
+                                           const char* structures,
+                                           const char* options) {
+  run_library(words, structures, options, bw_trace_to);
+  return give(trace_json(false));
+}
+
+#else
 // The generated text as the command line writes it with these options.
 EMSCRIPTEN_KEEPALIVE const char* web_generate(const char* words,
                                               const char* structures,
@@ -419,6 +594,8 @@ EMSCRIPTEN_KEEPALIVE const char* web_trace(const char* words,
   return give(trace_json(false));
 }
 
+#endif
+
 // SAMPLES with its traces: as web_trace, a sentence from each template in
 // file order, each with its template's "line", "template" and "title".
 EMSCRIPTEN_KEEPALIVE const char* web_samples(const char* words,
@@ -428,11 +605,31 @@ EMSCRIPTEN_KEEPALIVE const char* web_samples(const char* words,
   return give(trace_json(true));
 }
 
+#ifdef WEB_WITH_LIBRARY
+// What this build offers the page: the values of the units and format
+// options beyond the first (none: the page then shows neither option).
+EMSCRIPTEN_KEEPALIVE const char* web_features() {
+  static std::string features;
+  features = std::string("{\"version\":");
+  put_json_string(&features, bw_version());
+  features += ",\"units\":" +
+              generating_values("units",
+                                {"lines", "sentences", "paragraphs", "words"}) +
+              ",\"formats\":" +
+              generating_values(
+                  "format", {"console", "text", "markdown", "html", "json"}) +
+              "}";
+  return features.c_str();
+}
+
+#else
 // What this build offers the page: the values of the units and format
 // options (none yet: the page then shows neither).
 EMSCRIPTEN_KEEPALIVE const char* web_features() {
   return "{\"version\":\"1.0\",\"units\":[],\"formats\":[]}";
 }
+
+#endif
 
 // The standard error of the last run, for the page's status line.
 EMSCRIPTEN_KEEPALIVE const char* web_diagnostics() {
