@@ -96,37 +96,40 @@ bool is_true(std::string_view value) {
   return value == "1" || value == "true" || value == "yes";
 }
 
+// Calls visit(name, value) for each blank-separated name=value pair.
+template <typename Visit>
+void for_each_option(std::string_view text, Visit visit) {
+  while (!text.empty()) {
+    size_t start = text.find_first_not_of(" \t\r\n");
+    if (start == std::string_view::npos) break;
+    text.remove_prefix(start);
+    size_t end = text.find_first_of(" \t\r\n");
+    std::string_view pair = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end);
+    size_t equals = pair.find('=');
+    visit(pair.substr(0, equals),
+          equals == std::string_view::npos ? "" : pair.substr(equals + 1));
+  }
+}
+
 // The parameters of one run: the page's options, blank-separated
 // name=value pairs, as the command line's; then the two files and what the
 // run is for. Only the options above get through: no pause, no report.
 std::vector<std::string> parameters(const char* options,
                                     std::initializer_list<const char*> tool) {
   std::vector<std::string> list = {"babblewright"};
-  std::string_view rest(options);
-  while (!rest.empty()) {
-    size_t start = rest.find_first_not_of(" \t\r\n");
-    if (start == std::string_view::npos) break;
-    rest.remove_prefix(start);
-    size_t end = rest.find_first_of(" \t\r\n");
-    std::string_view pair = rest.substr(0, end);
-    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end);
-    size_t equals = pair.find('=');
-    std::string_view name = pair.substr(0, equals);
-    std::string_view value =
-        equals == std::string_view::npos ? "" : pair.substr(equals + 1);
-    bool known = false;
+  for_each_option(options, [&](std::string_view name, std::string_view value) {
     for (const OptionName& option : k_option_names) {
       if (option.name != name) continue;
-      known = true;
       if (!option.is_switch)
         list.push_back(std::string(option.parameter) + std::string(value));
       else if (is_true(value))
         list.push_back(std::string(option.parameter));
+      return;
     }
-    if (!known)
-      state.diagnostics +=
-          "babblewright: unknown option " + std::string(name) + "\n";
-  }
+    state.diagnostics +=
+        "babblewright: unknown option " + std::string(name) + "\n";
+  });
   list.push_back(std::string("FW=") + k_word_path);
   list.push_back(std::string("FS=") + k_structure_path);
   for (const char* t : tool) list.push_back(t);
@@ -190,21 +193,12 @@ bw_set* open_set(const char* words, const char* structures) {
 bw_options read_options(const char* text) {
   bw_options options;
   bw_options_init(&options);
-  std::string_view rest(text);
-  while (!rest.empty()) {
-    size_t start = rest.find_first_not_of(" \t\r\n");
-    if (start == std::string_view::npos) break;
-    rest.remove_prefix(start);
-    size_t end = rest.find_first_of(" \t\r\n");
-    std::string pair(rest.substr(0, end));
-    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end);
-    size_t equals = pair.find('=');
-    std::string name = pair.substr(0, equals);
-    std::string value =
-        equals == std::string::npos ? "" : pair.substr(equals + 1);
-    if (bw_options_set(&options, name.c_str(), value.c_str()) != BW_OK)
-      state.diagnostics += "babblewright: option " + pair + " is not taken\n";
-  }
+  for_each_option(text, [&](std::string_view name, std::string_view value) {
+    if (bw_options_set(&options, std::string(name).c_str(),
+                       std::string(value).c_str()) != BW_OK)
+      state.diagnostics += "babblewright: option " + std::string(name) + "=" +
+                           std::string(value) + " is not taken\n";
+  });
   return options;
 }
 
