@@ -386,12 +386,14 @@ async function start() {
   page.engine = engine;
   page.themes = list.split('\n').map(s => s.trim()).filter(Boolean);
   for (const name of [...page.themes, k_empty]) $('theme').append(new Option(name, name));
-  showLaterOptions(engine.features);
   await restore();
   titles();
   refresh();
   // Since the page was asked for.
   document.body.dataset.firstTextMs = performance.now().toFixed(0);
+  // Finding out which units and formats generate takes a few runs: after
+  // the first text.
+  showLaterOptions(engine.features());
   document.body.dataset.ready = 'yes';
 
   $('theme').addEventListener('change', async event => {

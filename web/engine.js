@@ -12,9 +12,10 @@ async function startEngine() {
   const samples = call('web_samples');
   const diagnostics = module.cwrap('web_diagnostics', 'string', []);
   const exitCode = module.cwrap('web_exit_code', 'number', []);
-  const features = JSON.parse(module.ccall('web_features', 'string', [], []));
   return {
-    features,
+    // {version, units: [...], formats: [...]}: the values of the units and
+    // format options that this build generates with (none: show neither).
+    features: () => JSON.parse(module.ccall('web_features', 'string', [], [])),
     // {text, exit, diagnostics}: the text exactly as the command line
     // writes it, the exit code and standard error of its run.
     generate: (words, structures, options) => {
