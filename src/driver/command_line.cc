@@ -90,16 +90,39 @@ struct KnownOption {
   bool whole;
 };
 constexpr KnownOption k_known_options[] = {
-    {"?", true},       {"HELP", true},      {"!", true},
-    {"INFO", true},    {"Q", true},         {"L", false},
-    {"W", false},      {"P", false},        {"C", false},
-    {"H", false},      {"M", false},        {"I", false},
-    {"FW:", false},    {"FW=", false},      {"FS:", false},
-    {"FS=", false},    {"SEED", false},     {"EOL=", false},
-    {"VERSION", true}, {"THEME=", false},   {"THEMES", true},
-    {"VERIFY", true},  {"FORMS", true},     {"FORMS=", false},
-    {"TRACE", true},   {"DO=", false},      {"NOBUILTIN", true},
-    {"SAMPLES", true}, {"SAMPLES=", false}, {"FOLLOW", true},
+    {"?", true},        {"HELP", true},      {"!", true},
+    {"INFO", true},     {"Q", true},         {"L", false},
+    {"W", false},       {"P", false},        {"C", false},
+    {"H", false},       {"M", false},        {"I", false},
+    {"FW:", false},     {"FW=", false},      {"FS:", false},
+    {"FS=", false},     {"SEED", false},     {"EOL=", false},
+    {"VERSION", true},  {"THEME=", false},   {"THEMES", true},
+    {"VERIFY", true},   {"FORMS", true},     {"FORMS=", false},
+    {"TRACE", true},    {"DO=", false},      {"NOBUILTIN", true},
+    {"SAMPLES", true},  {"SAMPLES=", false}, {"FOLLOW", true},
+    {"FORMAT=", false}, {"UNITS=", false},
+};
+
+// The values of FORMAT= and UNITS=, as the usage screen and warnings name
+// them.
+struct FormatName {
+  const char* name;
+  OutputFormat format;
+};
+constexpr FormatName k_formats[] = {
+    {"TEXT", OutputFormat::Text}, {"MARKDOWN", OutputFormat::Markdown},
+    {"HTML", OutputFormat::Html}, {"HTMLPAGE", OutputFormat::HtmlPage},
+    {"JSON", OutputFormat::Json},
+};
+struct UnitName {
+  const char* name;
+  CountUnit units;
+};
+constexpr UnitName k_units[] = {
+    {"LINES", CountUnit::Lines},
+    {"SENTENCES", CountUnit::Sentences},
+    {"PARAGRAPHS", CountUnit::Paragraphs},
+    {"WORDS", CountUnit::Words},
 };
 
 bool starts_with(const ShortString& text, std::string_view prefix) {
@@ -225,8 +248,10 @@ void second_pass(const ShortString& text, const ShortString& as_written,
   ShortString value;
   if (option_value(text, "L", &value))
     read_number(value, "L", "lines", &n->line_target, bad);
-  if (option_value(text, "W", &value))
+  if (option_value(text, "W", &value)) {
     read_number(value, "W", "width", &n->width, bad);
+    s->width_given = true;
+  }
   if (option_value(text, "PR", &value)) {
     read_number(value, "PR", "pause rate", &n->pause_rate, bad);
   } else if (option_value(text, "P", &value)) {
@@ -283,6 +308,32 @@ void second_pass(const ShortString& text, const ShortString& as_written,
     read_number(value, "SEED", "seed 0", &seed, bad);
     bad->result = nullptr;  // "seed 0" says the value
     s->seed = static_cast<uint32_t>(seed);
+  }
+  if (starts_with(text, "FORMAT=")) {
+    value = after(text, 7);
+    const FormatName* found = nullptr;
+    for (const FormatName& f : k_formats)
+      if (value == f.name) found = &f;
+    if (found != nullptr) {
+      s->format = found->format;
+    } else {
+      *bad = Misread{"FORMAT", value,
+                     "is none of TEXT, MARKDOWN, HTML, HTMLPAGE and JSON",
+                     "format unchanged", nullptr};
+    }
+  }
+  if (starts_with(text, "UNITS=")) {
+    value = after(text, 6);
+    const UnitName* found = nullptr;
+    for (const UnitName& u : k_units)
+      if (value == u.name) found = &u;
+    if (found != nullptr) {
+      s->units = found->units;
+    } else {
+      *bad = Misread{"UNITS", value,
+                     "is none of LINES, SENTENCES, PARAGRAPHS and WORDS",
+                     "units unchanged", nullptr};
+    }
   }
   if (starts_with(text, "EOL=")) {
     value = after(text, 4);
@@ -408,5 +459,9 @@ void write_usage_screen() {
   write_added_option("SAMPLES=#", "Every template in turn, # sentences each",
                      "Off");
   write_added_option("FOLLOW", "VERIFY and SAMPLES again at every save", "Off");
+  write_added_option("FORMAT=@",
+                     "Document @ = TEXT,MARKDOWN,HTML,HTMLPAGE,JSON", "Off");
+  write_added_option("UNITS=@", "L counts @ = LINES,SENTENCES,PARAGRAPHS,WORDS",
+                     "LINES");
   write_line("");
 }

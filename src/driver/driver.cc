@@ -1,5 +1,7 @@
 #include "driver/driver.h"
 
+#include <cstring>
+
 #include "authoring/follow.h"
 #include "authoring/forms.h"
 #include "authoring/load_index.h"
@@ -11,6 +13,7 @@
 #include "driver/themes.h"
 #include "forms/compound.h"
 #include "output/color.h"
+#include "output/document.h"
 #include "output/line_output.h"
 #include "output/paragraph.h"
 #include "output/status_line.h"
@@ -50,6 +53,83 @@ constinit DriverState state;
 
 const char k_header[] = "Babblewright:";
 const char k_version[] = "1.0";
+
+// A run that counts sentences, paragraphs or words, or writes a document:
+// every piece passes through count_piece on its way to the formatter.
+struct CountState {
+  bool document = false;
+  int64_t words_left = 0;  // UNITS=WORDS: words still to write
+  bool sentence_has_text = false;
+  bool in_word = false;
+  bool cut = false;  // the last word is in: the rest of the sentence goes
+  // A piece cut after its last word, with its sentence end and closing
+  // blank, and the room a piece has behind it.
+  char cut_piece[ShortString::k_max_length + 2 + ShortString::k_block] = {};
+};
+constinit CountState count;
+
+void pass_piece(std::string_view piece) {
+  write_sentence(piece);
+  if (count.document) add_to_sentence(piece);
+}
+
+// The piece up to the end of its last word to be written, that word ended
+// as a sentence: a trailing "," ";" or ":" dropped (unless it is the whole
+// word), then "." unless it ends in ".", "!" or "?".
+std::string_view cut_after_word(std::string_view piece, size_t word_start,
+                                size_t word_end) {
+  size_t end = word_end;
+  while (
+      end > word_start + 1 &&
+      (piece[end - 1] == ',' || piece[end - 1] == ';' || piece[end - 1] == ':'))
+    --end;
+  size_t n = end;
+  std::memcpy(count.cut_piece, piece.data(), n);
+  char last = piece[end - 1];
+  if (last != '.' && last != '!' && last != '?') count.cut_piece[n++] = '.';
+  if (n <= static_cast<size_t>(ShortString::k_max_length))
+    count.cut_piece[n++] = ' ';
+  return std::string_view(count.cut_piece, n);
+}
+
+void count_piece(std::string_view piece) {
+  if (count.cut) return;
+  if (count.words_left == 0) {
+    // Most pieces show their first character at once.
+    for (size_t i = 0; i < piece.size() && !count.sentence_has_text; ++i)
+      count.sentence_has_text = piece[i] != ' ';
+    pass_piece(piece);
+    return;
+  }
+  for (size_t i = 0; i < piece.size(); ++i) {
+    bool blank = piece[i] == ' ';
+    if (!blank) count.sentence_has_text = true;
+    if (!blank && !count.in_word && --count.words_left == 0) {
+      size_t end = i;
+      while (end < piece.size() && piece[end] != ' ') ++end;
+      count.cut = true;
+      pass_piece(cut_after_word(piece, i, end));
+      return;
+    }
+    count.in_word = !blank;
+  }
+  pass_piece(piece);
+}
+
+// Whether the run has written its count.
+bool count_reached(const Settings& s, int32_t sentences, int32_t paragraphs) {
+  switch (s.units) {
+    case CountUnit::Lines:
+      return line_number() >= s.line_target;
+    case CountUnit::Sentences:
+      return sentences >= s.line_target;
+    case CountUnit::Paragraphs:
+      return paragraphs >= s.line_target;
+    case CountUnit::Words:
+      return count.cut;
+  }
+  return true;
+}
 
 // The installed layout keeps the data in share/babblewright beside bin/.
 ShortString find_data_directory(const ShortString& program_directory,
@@ -156,8 +236,14 @@ void main_sequence(int argc, char** argv) {
     start_trace();
   }
 
-  write_line("");
-  write_line("");
+  // A document has nothing before it.
+  if (s.format != OutputFormat::Plain && !s.show_help && !s.trace) {
+    mutable_settings().pause_rate = 0;
+    set_line_options(line_options_of(s));
+  } else {
+    write_line("");
+    write_line("");
+  }
   if (s.show_info || s.show_help) {
     write_line(k_banner);
     write_line("");
@@ -253,12 +339,9 @@ void set_default_settings(const ShortString& program_path) {
   s.word_file_as_given = s.word_file;
 }
 
-void generate_text() {
-  const Settings& s = settings();
-  if (s.trace) {
-    load_structures();
-    begin_traced_output();
-  }
+namespace {
+
+void write_header(const Settings& s) {
   if (!s.quiet) {
     set_color(s.header_color > 0 ? s.header_color
                                  : derived_header_color(s.main_color));
@@ -266,6 +349,74 @@ void generate_text() {
     write_line("");
   }
   set_color(s.main_color);
+}
+
+// The run of a document or of an exact count. The formatter lays out every
+// piece as in a plain run, so its draws, and with them the paragraph ends
+// and the text, are those of that run; a document only diverts its output.
+void generate_counted(const Settings& s) {
+  uint32_t seed = random_state.seed;
+  count = CountState();
+  count.document = s.format != OutputFormat::Plain;
+  if (s.units == CountUnit::Words) count.words_left = s.line_target;
+  if (count.document) {
+    // Its messages go to standard output before the document takes it.
+    load_structures();
+    begin_document(document_options_of(s, seed));
+  } else {
+    write_header(s);
+  }
+  Layout layout = layout_of(s);
+  if (s.units != CountUnit::Lines) layout.line_target = INT32_MAX;
+  set_layout(layout);
+  start_paragraph();
+  set_line_number(1);
+  load_structures();
+  SentenceSink before_count = sentence_sink;
+  set_sentence_sink(count_piece);
+  int32_t sentences = 0;
+  int32_t paragraphs = 0;
+  int empty_calls = 0;
+  do {
+    clear_paragraph_pending();
+    count.sentence_has_text = false;
+    count.in_word = false;
+    produce_sentence(0);
+    bool had_text = count.sentence_has_text;
+    if (count.document) end_sentence();
+    if (had_text) ++sentences;
+    if (paragraph_pending() && !count.cut) {
+      if (!count.document || end_document_paragraph()) ++paragraphs;
+      // The last paragraph ends with the text.
+      if (!count_reached(s, sentences, paragraphs)) end_paragraph();
+    }
+    empty_calls = had_text ? 0 : empty_calls + 1;
+    if (empty_calls >= k_max_empty_sentences) break;
+  } while (!count_reached(s, sentences, paragraphs));
+  set_sentence_sink(before_count);
+  if (count.document) {
+    finish_document();
+    return;
+  }
+  write_line("");
+  write_line("");
+  set_color(3);
+}
+
+}  // namespace
+
+void generate_text() {
+  const Settings& s = settings();
+  if (!s.trace &&
+      (s.format != OutputFormat::Plain || s.units != CountUnit::Lines)) {
+    generate_counted(s);
+    return;
+  }
+  if (s.trace) {
+    load_structures();
+    begin_traced_output();
+  }
+  write_header(s);
   set_layout(layout_of(s));
   start_paragraph();
   set_line_number(1);

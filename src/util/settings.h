@@ -7,9 +7,25 @@
 
 #include "util/short_string.h"
 
+// What a run writes: Plain is the wrapped text with its header and empty
+// lines, every byte as it has always been; the others are documents.
+enum class OutputFormat : uint8_t {
+  Plain,
+  Text,
+  Markdown,
+  Html,
+  HtmlPage,
+  Json
+};
+
+// What line_target counts. Lines is the formatter's approximate count; the
+// others stop the run exactly at that many.
+enum class CountUnit : uint8_t { Lines, Sentences, Paragraphs, Words };
+
 struct Settings {
   int32_t line_target = 4;       // about this many text lines; at least 1
   int16_t width = 79;            // characters a line may hold after the margin
+  bool width_given = false;      // W= was given: the documents wrap too
   ShortString margin;            // 0 to 128 blanks before every text line
   ShortString indent = "  ";     // 0 to 128 blanks after the margin, first line
   int16_t paragraph_chance = 5;  // 1 in N per wrapped line ends the paragraph
@@ -42,6 +58,8 @@ struct Settings {
   bool samples = false;       // every template's sentences, generate nothing
   int32_t sample_count = 1;   // sentences of each template; at least 1
   bool follow = false;        // VERIFY and SAMPLES again on every save
+  OutputFormat format = OutputFormat::Plain;  // FORMAT=
+  CountUnit units = CountUnit::Lines;         // UNITS=
 };
 
 const Settings& settings();

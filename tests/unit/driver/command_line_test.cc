@@ -76,6 +76,10 @@ class CommandLineTest : public ModuleTest {
     if (s.no_builtin) add("nobuiltin");
     if (s.samples) add("samples=" + std::to_string(s.sample_count));
     if (s.follow) add("follow");
+    if (s.format != d.format)
+      add("format=" + std::to_string(static_cast<int>(s.format)));
+    if (s.units != d.units)
+      add("units=" + std::to_string(static_cast<int>(s.units)));
     if (!(s.word_file == d.word_file)) add("FW=" + file(s.word_file));
     if (!(s.structure_file == d.structure_file))
       add("FS=" + file(s.structure_file));
@@ -94,6 +98,8 @@ class CommandLineTest : public ModuleTest {
       EXPECT_EQ(c.changes, changes()) << label;
     }
   }
+
+  const Settings& settings_defaults() const { return defaults_; }
 
  private:
   Settings defaults_;
@@ -272,6 +278,47 @@ TEST_F(CommandLineTest, AddedOptions) {
       {{"EOL=CR"}, ""},
       {{"-h"}, "H0 colour"},  // the header colour, as ever
   });
+}
+
+// FORMAT and UNITS begin with letters no group takes: FORMS, FW and FS
+// are not read into them, nor they into those.
+TEST_F(CommandLineTest, FormatAndUnits) {
+  check({
+      {{"FORMAT=TEXT"}, "format=1"},
+      {{"-format=markdown"}, "format=2"},
+      {{"FORMAT=HTML"}, "format=3"},
+      {{"/Format=HtmlPage"}, "format=4"},
+      {{"FORMAT=JSON", "FORMAT=TEXT"}, "format=1"},
+      {{"FORMAT=JSON", "FORMAT=XML"}, "format=5"},
+      {{"FORMAT", "FORMAT=", "FORMATS=TEXT"}, ""},
+      {{"FORMS", "FORMAT=TEXT"}, "forms=-1 format=1"},
+      {{"UNITS=SENTENCES"}, "units=1"},
+      {{"units=paragraphs", "L=3"}, "L3 units=2"},
+      {{"UNITS=WORDS"}, "units=3"},
+      {{"UNITS=WORDS", "UNITS=LINES"}, ""},
+      {{"UNITS=CHARACTERS", "UNITS"}, ""},
+  });
+  const struct {
+    std::vector<std::string> parameters;
+    bool width_given;
+  } widths[] = {{{"FORMAT=TEXT"}, false},
+                {{"W=60"}, true},
+                {{"W79"}, true},
+                {{"WIDTH=60"}, true}};
+  for (const auto& w : widths) {
+    mutable_settings() = settings_defaults();
+    read(w.parameters);
+    EXPECT_EQ(w.width_given, settings().width_given) << w.parameters[0];
+  }
+  size_t before = diagnostics().size();
+  read({"FORMAT=XML", "UNITS=LETTERS"});
+  EXPECT_EQ(
+      "babblewright: FORMAT=XML: read as FORMAT with value \"XML\", which is "
+      "none of TEXT, MARKDOWN, HTML, HTMLPAGE and JSON: format unchanged\n"
+      "babblewright: UNITS=LETTERS: read as UNITS with value \"LETTERS\", "
+      "which is none of LINES, SENTENCES, PARAGRAPHS and WORDS: units "
+      "unchanged\n",
+      diagnostics().substr(before));
 }
 
 // Standard error only, one line per parameter, after the bounds.

@@ -1,0 +1,81 @@
+#include "library/data_directory.h"
+
+#include <dlfcn.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+
+#ifndef BABBLEWRIGHT_INSTALLED_DATA_DIR
+#define BABBLEWRIGHT_INSTALLED_DATA_DIR "/usr/share/babblewright"
+#endif
+
+namespace {
+
+struct PlaceState {
+  bool data_found = false;
+  char data_directory[PATH_MAX + 2] = {};
+};
+PlaceState state;
+
+bool is_directory(const char* path) {
+  struct stat info;
+  return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool is_file(const char* path) {
+  struct stat info;
+  return stat(path, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// to := a + b, false when it does not fit.
+bool join(char* to, size_t capacity, const char* a, const char* b) {
+  size_t na = strlen(a);
+  size_t nb = strlen(b);
+  if (na + nb + 1 > capacity) return false;
+  memcpy(to, a, na);
+  memcpy(to + na, b, nb + 1);
+  return true;
+}
+
+void find_data_directory() {
+  state.data_found = true;
+  Dl_info info;
+  char path[PATH_MAX + 2];
+  char candidate[PATH_MAX + 2];
+  if (dladdr(reinterpret_cast<void*>(&find_data_directory), &info) != 0 &&
+      info.dli_fname != nullptr && realpath(info.dli_fname, path) != nullptr) {
+    char* slash = strrchr(path, '/');
+    if (slash != nullptr) {
+      slash[1] = '\0';  // the library's directory, ending in "/"
+      if (join(candidate, sizeof candidate, path, "babblewright.dct") &&
+          is_file(candidate)) {
+        join(state.data_directory, sizeof state.data_directory, path, "");
+        return;
+      }
+      slash[0] = '\0';
+      char* parent = strrchr(path, '/');
+      // lib/ or lib/<multiarch>/ : share/ stands beside the first lib.
+      for (int up = 0; parent != nullptr && up < 2; ++up) {
+        parent[1] = '\0';
+        if (join(candidate, sizeof candidate, path, "share/babblewright/") &&
+            is_directory(candidate)) {
+          join(state.data_directory, sizeof state.data_directory, candidate,
+               "");
+          return;
+        }
+        parent[0] = '\0';
+        parent = strrchr(path, '/');
+      }
+    }
+  }
+  join(state.data_directory, sizeof state.data_directory,
+       BABBLEWRIGHT_INSTALLED_DATA_DIR, "/");
+}
+
+}  // namespace
+
+const char* library_data_directory() {
+  if (!state.data_found) find_data_directory();
+  return state.data_directory;
+}

@@ -1,0 +1,53 @@
+// Documents: the run's sentences as plain paragraphs (TEXT), Markdown,
+// HTML or JSON instead of the wrapped text. The driver hands over each
+// sentence piece by piece and says where a sentence and a paragraph end;
+// this module escapes the text for its format and writes the document.
+//
+// While a document is open, the console (which the paragraph formatter
+// still writes into, for its draws) is diverted into nothing; the document
+// gathers its own bytes and writes them through the real standard output.
+// State: the options, the sentence being gathered, the current paragraph's
+// sentence count, the totals and the unwritten bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "util/settings.h"
+
+struct DocumentOptions {
+  OutputFormat format = OutputFormat::Text;  // not Plain
+  bool heading = true;                       // Markdown: "# Babblewright" first
+  int16_t width = 0;  // TEXT and Markdown lines wrap at this; 0: never
+  uint32_t seed = 0;  // JSON: the seed of the run
+  CountUnit units = CountUnit::Lines;  // JSON: what target counted
+  int32_t target = 0;
+};
+// The document a run's settings ask for.
+DocumentOptions document_options_of(const Settings& s, uint32_t seed);
+
+// No document open, nothing gathered.
+void init_document();
+
+// Diverts the console into nothing and starts the document (a page's head,
+// Markdown's heading, JSON's opening fields).
+void begin_document(const DocumentOptions& options);
+
+// Adds bytes to the sentence being gathered.
+void add_to_sentence(std::string_view text);
+// The sentence gathered, its leading and trailing blanks dropped, joins the
+// current paragraph. False, and nothing added, when it holds only blanks.
+bool end_sentence();
+// Closes the current paragraph. False when it holds no sentence: there is
+// then nothing to close.
+bool end_document_paragraph();
+// Closes the last paragraph, writes the document's end, puts the console
+// back and writes the document out.
+void finish_document();
+
+// The escaping of each format, for the tests too. Bytes that are not
+// UTF-8 become U+FFFD in HTML and JSON.
+void append_html_escaped(std::string* out, std::string_view text);
+void append_json_string(std::string* out, std::string_view text);
+void append_markdown_escaped(std::string* out, std::string_view text);

@@ -1,0 +1,116 @@
+"""The Python module as it is installed: cmake --install into a temporary
+prefix, then imported from there by the system's python3."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+BUILD = os.environ["BABBLEWRIGHT_BUILD_DIR"]
+SOURCE = os.environ["BABBLEWRIGHT_SOURCE_DIR"]
+PROGRAM = os.environ["BABBLEWRIGHT_BINARY"]
+
+prefix = tempfile.mkdtemp(prefix="babblewright-python-")
+subprocess.run(["cmake", "--install", BUILD, "--prefix", prefix],
+               check=True, stdout=subprocess.DEVNULL)
+sys.path.insert(0, os.path.join(prefix, "lib", "python3", "dist-packages"))
+os.environ.pop("BABBLEWRIGHT_LIBRARY", None)
+import babblewright  # noqa: E402
+
+
+def tearDownModule():
+    shutil.rmtree(prefix, ignore_errors=True)
+
+
+def command_line(*arguments):
+    return subprocess.run([PROGRAM, *arguments], stdin=subprocess.DEVNULL,
+                          capture_output=True, check=True).stdout
+
+
+class Module(unittest.TestCase):
+    def test_it_is_the_installed_one(self):
+        self.assertTrue(babblewright.__file__.startswith(prefix))
+        self.assertEqual(babblewright.version(), "1.0")
+
+    def test_text_equals_the_command_lines(self):
+        data = os.path.join(SOURCE, "data")
+        for theme in ("babblewright", "corporate"):
+            files = {"word_file": os.path.join(data, theme + ".dct"),
+                     "structure_file": os.path.join(data, theme + ".sen")}
+            for seed in (1, 77, 123456):
+                with self.subTest(theme=theme, seed=seed):
+                    expected = command_line("FW=" + files["word_file"],
+                                            "FS=" + files["structure_file"],
+                                            "L=12", "W=60", "Q", "SEED=%d" % seed)
+                    got = babblewright.generate(lines=12, width=60, quiet=True,
+                                                seed=seed, as_bytes=True, **files)
+                    self.assertEqual(got, expected)
+
+    def test_documents_and_exact_counts(self):
+        import json
+        for seed in (2, 9):
+            with self.subTest(seed=seed):
+                got = babblewright.generate(theme="kitchen", seed=seed, lines=5,
+                                            format="json", units="sentences")
+                self.assertEqual(json.loads(got)["counts"]["sentences"], 5)
+                self.assertEqual(
+                    babblewright.generate(theme="kitchen", seed=seed, lines=2,
+                                          format="html", units="paragraphs",
+                                          as_bytes=True),
+                    command_line("THEME=kitchen", "SEED=%d" % seed, "L=2",
+                                 "FORMAT=HTML", "UNITS=PARAGRAPHS"))
+
+    def test_a_theme_from_the_installed_data(self):
+        text = babblewright.generate(theme="space", seed=3, lines=3, eol="LF")
+        self.assertGreater(len(text.split()), 15)
+        self.assertNotIn("\r", text)
+
+    def test_texts_and_a_set_used_twice(self):
+        with babblewright.Set(words="1 teapot\n16 purple\n",
+                              structures="- a\n:@=ADJ\nThe @ teapot sings.\n") as s:
+            self.assertEqual(s.info, (2, 1))
+            first = s.generate(seed=5, no_builtin=True, quiet=True)
+            self.assertIn("The purple teapot sings.", first)
+            self.assertEqual(s.generate(seed=5, no_builtin=True, quiet=True), first)
+
+    def test_verify_findings(self):
+        findings = babblewright.verify(words="1 teapot\n",
+                                       structures="- a\n:@=VERB\nThe teapot @.\n")
+        self.assertTrue(findings)
+        self.assertTrue(all(f.severity in ("error", "warning") for f in findings))
+        verb = [f for f in findings if "VERB" in f.message]
+        self.assertEqual(verb[0].file, "words")
+
+    def test_errors_raise(self):
+        cases = [
+            (dict(theme="no-such-theme"), 2),
+            (dict(words="x1 a\n", structures=""), 5),
+            (dict(word_file="/nonexistent.dct", structure_file="/nonexistent.sen"), 2),
+            (dict(lines=0), 1),
+            (dict(colour=3), 1),
+        ]
+        for keywords, status in cases:
+            with self.subTest(**{k: str(v) for k, v in keywords.items()}):
+                with self.assertRaises(babblewright.BabblewrightError) as raised:
+                    babblewright.generate(**keywords)
+                self.assertEqual(raised.exception.status, status)
+
+    def test_samples(self):
+        found = babblewright.samples(
+            per_template=2, seed=1,
+            words="1 teapot\n16 purple\n",
+            structures="- first\n:@=ADJ\nThe @ teapot.\n- second\n- third\nA teapot.\n")
+        self.assertEqual([(s.template, s.line, s.title) for s in found],
+                         [(1, 1, "first"), (2, 4, "second"), (3, 5, "third")])
+        self.assertEqual(found[0].sentences, ["The purple teapot."] * 2)
+        self.assertEqual(found[1].sentences, ["", ""])
+
+    def test_trace(self):
+        trace = babblewright.trace(seed=2, lines=2)
+        self.assertIn("template", trace)
+
+
+if __name__ == "__main__":
+    unittest.main()

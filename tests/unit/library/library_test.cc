@@ -1,0 +1,429 @@
+// The C interface as a caller sees it, through the shared library: the
+// text equals the command line's, errors come back as statuses, two sets
+// open at once do not meet.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "babblewright.h"
+#include "support/temp_files.h"
+#include "support/test_support.h"
+
+namespace {
+
+std::string shipped(const std::string& theme, const char* extension) {
+  return source_path("data/" + theme + extension);
+}
+
+int append(void* context, const char* bytes, size_t n) {
+  static_cast<std::string*>(context)->append(bytes, n);
+  return 0;
+}
+
+struct TextRun {
+  bw_status status;
+  std::string text;
+};
+
+TextRun generate(bw_set* set, const bw_options& options) {
+  TextRun run{BW_OK, ""};
+  run.status = bw_generate_to(set, &options, append, &run.text);
+  return run;
+}
+
+// Options as the command line names them and as the library sets them.
+struct OptionCase {
+  std::vector<std::string> arguments;
+  std::vector<std::pair<const char*, const char*>> options;
+};
+
+const OptionCase k_option_cases[] = {
+    {{}, {}},
+    {{"L=30", "W=50", "M=3", "I=0", "P=2"},
+     {{"lines", "30"},
+      {"width", "50"},
+      {"margin", "3"},
+      {"indent", "0"},
+      {"paragraph_chance", "2"}}},
+    {{"Q", "EOL=LF", "L=12"}, {{"quiet", "1"}, {"eol", "LF"}, {"L", "12"}}},
+    {{"C=12", "H=3", "L=5"},
+     {{"main_color", "12"}, {"header_color", "3"}, {"lines", "5"}}},
+    {{"NOBUILTIN", "DO=1", "L=8"},
+     {{"no_builtin", "yes"}, {"DO", "1"}, {"lines", "8"}}},
+    {{"W=1", "L=3"}, {{"width", "1"}, {"lines", "3"}}},
+    {{"FORMAT=HTML", "UNITS=SENTENCES", "L=7"},
+     {{"format", "html"}, {"units", "sentences"}, {"lines", "7"}}},
+    {{"FORMAT=TEXT", "W=40", "L=20"},
+     {{"format", "text"}, {"width", "40"}, {"lines", "20"}}},
+    {{"FORMAT=JSON", "UNITS=WORDS", "L=33"},
+     {{"format", "JSON"}, {"units", "words"}, {"lines", "33"}}},
+    {{"FORMAT=HTMLPAGE", "UNITS=PARAGRAPHS", "L=2"},
+     {{"format", "htmlpage"}, {"units", "paragraphs"}, {"lines", "2"}}},
+    {{"FORMAT=MARKDOWN"}, {{"format", "markdown"}}},
+};
+
+bw_options options_of(const OptionCase& c, uint32_t seed) {
+  bw_options o;
+  bw_options_init(&o);
+  for (const auto& [name, value] : c.options)
+    EXPECT_EQ(bw_options_set(&o, name, value), BW_OK) << name << "=" << value;
+  o.seed_given = 1;
+  o.seed = seed;
+  return o;
+}
+
+class Library : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    for (bw_set* set : sets_) bw_close(set);
+    if (!temp_.empty()) remove_temp_directory(temp_);
+  }
+  bw_set* open_files(const std::string& words, const std::string& structures) {
+    bw_set* set = nullptr;
+    bw_error error;
+    bw_status status =
+        bw_open_files(words.c_str(), structures.c_str(), &set, &error);
+    EXPECT_EQ(status, BW_OK) << error.message;
+    sets_.push_back(set);
+    return set;
+  }
+  bw_set* open_texts(const std::string& words, const std::string& structures) {
+    bw_set* set = nullptr;
+    bw_error error;
+    EXPECT_EQ(bw_open_texts(words.data(), words.size(), structures.data(),
+                            structures.size(), &set, &error),
+              BW_OK)
+        << error.message;
+    sets_.push_back(set);
+    return set;
+  }
+  std::string file(const std::string& name, const std::string& contents) {
+    if (temp_.empty()) temp_ = make_temp_directory();
+    std::string path = temp_ + "/" + name;
+    EXPECT_TRUE(write_file(path, contents));
+    return path;
+  }
+
+  std::vector<bw_set*> sets_;
+  std::string temp_;
+};
+
+TEST_F(Library, TextEqualsTheCommandLinesForEverySetOptionAndSeed) {
+  const std::pair<std::string, std::string> sets[] = {
+      {shipped("babblewright", ".dct"), shipped("babblewright", ".sen")},
+      {shipped("space", ".dct"), shipped("space", ".sen")},
+      {shipped("gothic", ".dct"), shipped("gothic", ".sen")},
+      // Laid out by characters, not bytes.
+      {source_path("tests/data/utf8.dct"), source_path("tests/data/utf8.sen")},
+  };
+  for (const auto& [words, structures] : sets) {
+    bw_set* set = open_files(words, structures);
+    for (const OptionCase& c : k_option_cases) {
+      for (uint32_t seed : {0u, 1u, 42u, 0xFFFFFFFFu}) {
+        std::vector<std::string> arguments = c.arguments;
+        arguments.push_back("FW=" + words);
+        arguments.push_back("FS=" + structures);
+        arguments.push_back("SEED=" +
+                            std::to_string(static_cast<int32_t>(seed)));
+        RunResult cli = run_babblewright(arguments);
+        ASSERT_EQ(cli.exit_code, 0) << cli.err;
+        TextRun run = generate(set, options_of(c, seed));
+        EXPECT_EQ(run.status, BW_OK);
+        EXPECT_EQ(run.text, cli.out) << words << " seed " << seed << " "
+                                     << testing::PrintToString(arguments);
+      }
+    }
+  }
+}
+
+TEST_F(Library, TextsInMemoryGiveWhatTheirFilesGive) {
+  std::string words = read_file(shipped("kitchen", ".dct"));
+  std::string structures = read_file(shipped("kitchen", ".sen"));
+  bw_set* from_files =
+      open_files(shipped("kitchen", ".dct"), shipped("kitchen", ".sen"));
+  bw_set* from_texts = open_texts(words, structures);
+  bw_options o = options_of(k_option_cases[1], 7);
+  EXPECT_EQ(generate(from_texts, o).text, generate(from_files, o).text);
+}
+
+TEST_F(Library, TwoSetsOpenAtOnceGiveWhatTwoSeparateRunsGive) {
+  bw_set* a = open_files(shipped("space", ".dct"), shipped("space", ".sen"));
+  bw_set* b =
+      open_texts("1 teapot\n16 purple\n", "- one\n:@=ADJ\nThe @ teapot.\n");
+  bw_options o = options_of(k_option_cases[0], 3);
+  std::string a_alone = generate(a, o).text;
+  std::string b_alone = generate(b, o).text;
+  // Interleaved, and each run twice: no run leaves anything for the next.
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(generate(b, o).text, b_alone);
+    EXPECT_EQ(generate(a, o).text, a_alone);
+  }
+  EXPECT_NE(a_alone, b_alone);
+  EXPECT_NE(b_alone.find("purple teapot"), std::string::npos);
+}
+
+TEST_F(Library, FailedOpensSayWhyAndLeaveNoSet) {
+  std::string bad_mask = file("bad.dct", "1 teapot\nx12 kettle\n");
+  std::string good = file("good.sen", "- a\nA sentence.\n");
+  std::string words = file("good.dct", "1 teapot\n");
+  struct Case {
+    const char* what;
+    std::string words, structures;
+    bw_status status;
+    const char* in_message;
+  } cases[] = {
+      {"missing word file", temp_ + "/none.dct", good, BW_E_NOT_FOUND,
+       "none.dct"},
+      {"missing structure file", words, temp_ + "/none.sen", BW_E_NOT_FOUND,
+       "none.sen"},
+      {"a directory", temp_, good, BW_E_OPEN, ""},
+      {"a bad mask", bad_mask, good, BW_E_BAD_MASK, "bad.dct:2: a mask"},
+      {"an empty name", "", good, BW_E_ARGUMENT, ""},
+      {"a name too long", std::string(300, 'a'), good, BW_E_ARGUMENT, ""},
+  };
+  for (const Case& c : cases) {
+    bw_set* set = reinterpret_cast<bw_set*>(1);
+    bw_error error;
+    EXPECT_EQ(
+        bw_open_files(c.words.c_str(), c.structures.c_str(), &set, &error),
+        c.status)
+        << c.what;
+    EXPECT_EQ(set, nullptr) << c.what;
+    EXPECT_EQ(error.status, c.status) << c.what;
+    EXPECT_NE(std::string(error.message).find(c.in_message), std::string::npos)
+        << c.what << ": " << error.message;
+  }
+  bw_set* set = nullptr;
+  EXPECT_EQ(bw_open_theme("no-such-theme", &set, nullptr), BW_E_NOT_FOUND);
+  EXPECT_EQ(bw_open_texts("1 a\n$zz b\n", 8, "", 0, &set, nullptr),
+            BW_E_BAD_MASK);
+  EXPECT_EQ(bw_open_files(nullptr, "x", &set, nullptr), BW_E_ARGUMENT);
+  EXPECT_EQ(bw_open_files("x", "y", nullptr, nullptr), BW_E_ARGUMENT);
+}
+
+// Without templates the command line writes its frame and no sentence.
+TEST_F(Library, ASetWithoutTemplatesSaysItHasNoText) {
+  std::string words = file("w.dct", "1 teapot\n16 purple\n");
+  std::string structures = file("none.sen", "; no templates at all\n");
+  RunResult cli =
+      run_babblewright({"FW=" + words, "FS=" + structures, "SEED=5"});
+  bw_set* set = open_files(words, structures);
+  bw_set_info info;
+  ASSERT_EQ(bw_set_describe(set, &info), BW_OK);
+  EXPECT_EQ(info.words, 2);
+  EXPECT_EQ(info.templates, 0);
+  bw_options o = options_of(k_option_cases[0], 5);
+  TextRun run = generate(set, o);
+  EXPECT_EQ(run.status, BW_E_NO_TEXT);
+  EXPECT_EQ(run.text, cli.out);
+  // Templates that yield nothing, with the built-ins left out, likewise.
+  bw_set* empty = open_texts("1 teapot\n", "- a\n- b\n");
+  o.no_builtin = 1;
+  char buffer[256];
+  EXPECT_EQ(bw_generate(empty, &o, buffer, sizeof buffer, nullptr),
+            BW_E_NO_TEXT);
+}
+
+TEST_F(Library, TheBufferHoldsTheTextOrItsStartAndItsLength) {
+  bw_set* set = open_files(shipped("babblewright", ".dct"),
+                           shipped("babblewright", ".sen"));
+  bw_options o = options_of(k_option_cases[0], 11);
+  std::string whole = generate(set, o).text;
+  std::vector<char> buffer(whole.size() + 1, 'x');
+  size_t length = 0;
+  EXPECT_EQ(bw_generate(set, &o, buffer.data(), buffer.size(), &length), BW_OK);
+  EXPECT_EQ(length, whole.size());
+  EXPECT_EQ(std::string(buffer.data()), whole);
+  // One byte short: the NUL takes the last place.
+  EXPECT_EQ(bw_generate(set, &o, buffer.data(), whole.size(), &length),
+            BW_E_TRUNCATED);
+  EXPECT_EQ(length, whole.size());
+  EXPECT_EQ(std::string(buffer.data()), whole.substr(0, whole.size() - 1));
+  EXPECT_EQ(bw_generate(set, &o, nullptr, 0, &length), BW_E_TRUNCATED);
+  EXPECT_EQ(length, whole.size());
+}
+
+int stop_at_once(void*, const char*, size_t) { return 1; }
+
+int call_back_in(void* context, const char*, size_t) {
+  auto* set = static_cast<bw_set*>(context);
+  char buffer[8];
+  return bw_generate(set, nullptr, buffer, sizeof buffer, nullptr) == BW_E_BUSY
+             ? 0
+             : 1;
+}
+
+TEST_F(Library, ACallbackMayStopTheRunButNotCallIn) {
+  bw_set* set = open_files(shipped("babblewright", ".dct"),
+                           shipped("babblewright", ".sen"));
+  bw_options o = options_of(k_option_cases[0], 1);
+  o.lines = 2000000000;  // stopped long before
+  EXPECT_EQ(bw_generate_to(set, &o, stop_at_once, nullptr), BW_E_STOPPED);
+  o.lines = 4;
+  EXPECT_EQ(bw_generate_to(set, &o, call_back_in, set), BW_OK);
+  // The set works on after both.
+  EXPECT_EQ(generate(set, o).status, BW_OK);
+}
+
+TEST_F(Library, OptionsAreReadOrRefused) {
+  struct Case {
+    const char* name;
+    const char* value;
+    bw_status status;
+  } cases[] = {
+      {"lines", "0", BW_E_ARGUMENT},
+      {"LINES", "2147483647", BW_OK},
+      {"width", "32768", BW_E_ARGUMENT},
+      {"W", "$40", BW_OK},
+      {"margin", "129", BW_E_ARGUMENT},
+      {"indent", "-1", BW_E_ARGUMENT},
+      {"header_color", "-1", BW_OK},
+      {"main_color", "16", BW_E_ARGUMENT},
+      {"seed", "-1", BW_OK},
+      {"seed", "0xFFFFFFFF", BW_OK},
+      {"seed", "4294967296", BW_E_ARGUMENT},
+      {"seed", "12x", BW_E_ARGUMENT},
+      {"quiet", "maybe", BW_E_ARGUMENT},
+      {"eol", "lf", BW_OK},
+      {"eol", "CR", BW_E_ARGUMENT},
+      {"format", "html", BW_OK},
+      {"units", "furlongs", BW_E_ARGUMENT},
+      {"pause", "3", BW_E_ARGUMENT},
+      {"", "1", BW_E_ARGUMENT},
+  };
+  for (const Case& c : cases) {
+    bw_options o;
+    bw_options_init(&o);
+    EXPECT_EQ(bw_options_set(&o, c.name, c.value), c.status)
+        << c.name << "=" << c.value;
+  }
+  bw_options o;
+  bw_options_init(&o);
+  ASSERT_EQ(bw_options_set(&o, "seed", "-1"), BW_OK);
+  EXPECT_EQ(o.seed, 0xFFFFFFFFu);
+  EXPECT_EQ(o.seed_given, 1);
+
+  bw_set* set = open_texts("1 teapot\n", "- a\nThe teapot.\n");
+  struct Field {
+    int32_t bw_options::*field;
+    int32_t value;
+    bw_status status;
+  } fields[] = {
+      {&bw_options::width, 0, BW_E_ARGUMENT},
+      {&bw_options::paragraph_chance, 0, BW_E_ARGUMENT},
+      {&bw_options::format, BW_FORMAT_HTML, BW_OK},
+      {&bw_options::format, 6, BW_E_ARGUMENT},
+      {&bw_options::units, BW_UNITS_WORDS, BW_OK},
+      {&bw_options::units, 17, BW_E_ARGUMENT},
+  };
+  for (const Field& f : fields) {
+    bw_options_init(&o);
+    o.*f.field = f.value;
+    char buffer[4096];
+    EXPECT_EQ(bw_generate(set, &o, buffer, sizeof buffer, nullptr), f.status);
+  }
+}
+
+TEST_F(Library, VerifyGivesTheCommandLinesFindings) {
+  std::string words = file("w.dct", "1 teapot\n16 purple\n0 nothing\n");
+  std::string structures = file(
+      "s.sen", "- one\n:@=ADJ\n:#=VERB\n:%=NOSUCH\nThe @ teapot likes to #.\n");
+  RunResult cli =
+      run_babblewright({"VERIFY", "FW=" + words, "FS=" + structures});
+  bw_set* set = open_files(words, structures);
+  bw_report* report = nullptr;
+  ASSERT_EQ(bw_verify(set, nullptr, &report), BW_OK);
+  std::string lines;
+  for (size_t i = 0; i < report->count; ++i) {
+    const bw_finding& f = report->findings[i];
+    lines += std::string(f.file) +
+             (f.line > 0 ? ":" + std::to_string(f.line) : "") +
+             (f.severity == BW_SEVERITY_ERROR ? ": error: " : ": warning: ") +
+             f.message + "\r\n";
+  }
+  EXPECT_GT(report->errors, 0);
+  EXPECT_NE(cli.out.find(lines), std::string::npos) << lines << "\n---\n"
+                                                    << cli.out;
+  EXPECT_EQ(static_cast<size_t>(report->errors + report->warnings),
+            report->count);
+  EXPECT_NE(cli.out.find(std::to_string(report->errors) + " errors, " +
+                         std::to_string(report->warnings) + " warning"),
+            std::string::npos);
+  bw_report_free(report);
+
+  // Texts in memory are named for what they are, in messages too.
+  bw_set* texts = open_texts(read_file(words), read_file(structures));
+  ASSERT_EQ(bw_verify(texts, nullptr, &report), BW_OK);
+  std::string named;
+  for (size_t i = 0; i < report->count; ++i)
+    named += std::string(report->findings[i].file) + ": " +
+             report->findings[i].message + "\n";
+  bw_report_free(report);
+  EXPECT_NE(named.find("words: the -ly form"), std::string::npos) << named;
+  EXPECT_NE(named.find("structures: unknown keyword"), std::string::npos)
+      << named;
+  EXPECT_NE(named.find("(needed by structures:3)"), std::string::npos) << named;
+}
+
+TEST_F(Library, TraceIsTheCommandLinesTrace) {
+  std::string words = shipped("fantasy", ".dct");
+  std::string structures = shipped("fantasy", ".sen");
+  RunResult cli = run_babblewright(
+      {"TRACE", "SEED=9", "L=6", "FW=" + words, "FS=" + structures});
+  bw_set* set = open_files(words, structures);
+  bw_options o = options_of(k_option_cases[0], 9);
+  o.lines = 6;
+  std::string trace;
+  ASSERT_EQ(bw_trace_to(set, &o, append, &trace), BW_OK);
+  EXPECT_EQ(trace, cli.out);
+}
+
+TEST_F(Library, SamplesAreTheCommandLinesAsData) {
+  std::string words = shipped("corporate", ".dct");
+  std::string structures = shipped("corporate", ".sen");
+  RunResult cli = run_babblewright(
+      {"SAMPLES=2", "SEED=4", "FW=" + words, "FS=" + structures});
+  bw_set* set = open_files(words, structures);
+  bw_options o = options_of(k_option_cases[0], 4);
+  bw_samples* samples = nullptr;
+  ASSERT_EQ(bw_samples_get(set, &o, 2, &samples), BW_OK);
+  bw_set_info info;
+  bw_set_describe(set, &info);
+  ASSERT_EQ(samples->count, static_cast<size_t>(info.templates));
+  // Written out again as the command line writes them.
+  std::string again;
+  for (size_t i = 0; i < samples->count; ++i) {
+    const bw_sample& sample = samples->samples[i];
+    EXPECT_EQ(sample.template_number, static_cast<int32_t>(i + 1));
+    again += std::string(samples->file) + ":" + std::to_string(sample.line) +
+             ": template " + std::to_string(sample.template_number) +
+             (sample.title[0] != '\0' ? std::string(": ") + sample.title : "") +
+             "\r\n";
+    ASSERT_EQ(sample.count, 2u);
+    for (size_t k = 0; k < sample.count; ++k)
+      again +=
+          (sample.sentences[k][0] != '\0' ? std::string(sample.sentences[k])
+                                          : "  (writes nothing)") +
+          "\r\n";
+    again += "\r\n";
+  }
+  bw_samples_free(samples);
+  EXPECT_NE(cli.out.find(again), std::string::npos) << again;
+
+  bw_set* none = open_texts("1 teapot\n", "; none\n");
+  EXPECT_EQ(bw_samples_get(none, &o, 1, &samples), BW_E_NO_TEXT);
+  EXPECT_EQ(samples, nullptr);
+  EXPECT_EQ(bw_samples_get(none, &o, 0, &samples), BW_E_ARGUMENT);
+}
+
+TEST_F(Library, StatusesHaveMessagesAndTheVersionIsTheHeaders) {
+  EXPECT_STREQ(bw_version(), BW_VERSION_STRING);
+  for (int s = BW_OK; s <= BW_E_BUSY; ++s)
+    EXPECT_STRNE(bw_status_message(static_cast<bw_status>(s)),
+                 "unknown status");
+  EXPECT_STREQ(bw_status_message(static_cast<bw_status>(99)), "unknown status");
+}
+
+}  // namespace
