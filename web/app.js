@@ -355,19 +355,23 @@ function download(kind) {
   setTimeout(() => URL.revokeObjectURL(a.href), 1000);
 }
 
+// Units beside the length they count, the format after them.
 function showLaterOptions(features) {
   const box = $('later-options');
-  for (const [name, label, key] of [['units', 'Units', 'units'], ['format', 'Format', 'formats']]) {
+  for (const [name, label, key] of [['units', '', 'units'], ['format', 'Format ', 'formats']]) {
     const values = features[key] || [];
     if (values.length === 0) continue;
     const select = document.createElement('select');
     select.name = name;
+    select.id = name;
+    select.title = name === 'units' ? 'What the length counts' : 'The form of the text';
     for (const v of values) select.append(new Option(v, v));
     select.addEventListener('change', refresh);
-    const wrap = element('label', '', `${label} `);
+    const wrap = element('label', '', label);
     wrap.append(select);
     box.append(wrap);
   }
+  if (box.querySelector('#units')) $('lines-label').firstChild.textContent = 'Length ';
 }
 
 function titles() {

@@ -5,13 +5,12 @@
 // prose) or JSON (findings, traces, samples) that it owns until the next
 // call. The page's text is the command line's byte for byte.
 //
-// Generation, VERIFY and TRACE go through libbabblewright's C interface
-// where the build has it. SAMPLES, which the library does not offer, and
-// all four where there is no library, are the command line's own runs:
-// each call writes the two texts into the module's in-memory file system,
-// runs the program on them with its standard output and standard error
-// captured, and is brought back from the end of the run by the exit hook,
-// which jumps out of it.
+// Generation, VERIFY and TRACE go through libbabblewright's C interface.
+// SAMPLES, which the library does not offer, is the command line's own
+// run: the call writes the two texts into the module's in-memory file
+// system, runs the program on them with its standard output and standard
+// error captured, and is brought back from the end of the run by the exit
+// hook, which jumps out of it.
 
 #include <emscripten/emscripten.h>
 #include <errno.h>
@@ -25,11 +24,8 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/driver.h"
-#if __has_include("babblewright.h")
 #include "babblewright.h"
-#define WEB_WITH_LIBRARY 1
-#endif
+#include "driver/driver.h"
 #include "platform/console.h"
 #include "platform/fatal.h"
 
@@ -45,12 +41,10 @@ struct WebState {
   std::string diagnostics;  // its standard error
   int exit_code = 0;
   jmp_buf run_end;
-  std::string result;  // what the last export returned
-#ifdef WEB_WITH_LIBRARY
+  std::string result;     // what the last export returned
   bw_set* set = nullptr;  // opened from the texts below
   std::string set_words;
   std::string set_structures;
-#endif
 };
 WebState state;
 
@@ -72,8 +66,9 @@ bool write_file(const char* path, const char* text) {
   return fclose(file) == 0 && written;
 }
 
-// The page names its options as the library does (lines=40 width=79
-// quiet=1 ...); the command line knows them as parameters (L=40 W=79 Q).
+// For the SAMPLES run: the page names its options as the library does
+// (lines=40 width=79 quiet=1 ...), the command line knows them as
+// parameters (L=40 W=79 Q).
 struct OptionName {
   std::string_view name;
   std::string_view parameter;  // the value follows it
@@ -90,6 +85,9 @@ constexpr OptionName k_option_names[] = {
     {"forced_choice", "DO=", false},
     {"quiet", "Q", true},
     {"no_builtin", "NOBUILTIN", true},
+    // A sample is a sentence of each template, whatever these say.
+    {"units", "", false},
+    {"format", "", false},
 };
 
 bool is_true(std::string_view value) {
@@ -121,6 +119,7 @@ std::vector<std::string> parameters(const char* options,
   for_each_option(options, [&](std::string_view name, std::string_view value) {
     for (const OptionName& option : k_option_names) {
       if (option.name != name) continue;
+      if (option.parameter.empty()) return;
       if (!option.is_switch)
         list.push_back(std::string(option.parameter) + std::string(value));
       else if (is_true(value))
@@ -163,7 +162,6 @@ void run(const char* words, const char* structures, const char* options,
   }
 }
 
-#ifdef WEB_WITH_LIBRARY
 // --- The library -------------------------------------------------------------
 
 // The set of the two texts, opened again only when either has changed;
@@ -225,8 +223,6 @@ void run_library(const char* words, const char* structures, const char* options,
         std::string("babblewright: ") + bw_status_message(status) + "\n";
   }
 }
-
-#endif
 
 // --- JSON ------------------------------------------------------------------
 
@@ -297,7 +293,6 @@ void put_run_end(std::string* out) {
   put_json_string(out, state.diagnostics);
 }
 
-#ifdef WEB_WITH_LIBRARY
 std::string verify_json(const bw_report* report) {
   std::string out = "{\"findings\":[";
   for (size_t i = 0; report != nullptr && i < report->count; ++i) {
@@ -320,6 +315,8 @@ std::string verify_json(const bw_report* report) {
   return out;
 }
 
+int ignore_text(void*, const char*, size_t) { return 0; }
+
 // The values of a word option with which this build generates: each is
 // tried on a set of one template. The first value, the default, is
 // left out when it is the only one.
@@ -336,9 +333,8 @@ std::string generating_values(const char* name,
       bw_options options;
       bw_options_init(&options);
       options.lines = 1;
-      char text[256];
       if (bw_options_set(&options, name, value) != BW_OK ||
-          bw_generate(set, &options, text, sizeof text, nullptr) != BW_OK)
+          bw_generate_to(set, &options, ignore_text, nullptr) != BW_OK)
         continue;
       if (taken++ > 0) out.push_back(',');
       put_json_string(&out, value);
@@ -347,63 +343,6 @@ std::string generating_values(const char* name,
   bw_close(set);
   return taken > 1 ? out + "]" : "[]";
 }
-
-#else
-// FILE:LINE: error: MESSAGE, or FILE: warning: MESSAGE, as VERIFY writes
-// its findings; every other line belongs to the report around them.
-bool put_finding(std::string* out, std::string_view line) {
-  for (std::string_view severity : {"error", "warning"}) {
-    std::string mark = std::string(": ") + std::string(severity) + ": ";
-    size_t at = line.find(mark);
-    if (at == std::string_view::npos) continue;
-    std::string_view where = line.substr(0, at);
-    int number = 0;
-    size_t colon = where.rfind(':');
-    if (colon != std::string_view::npos &&
-        all_digits(where.substr(colon + 1))) {
-      number = to_int(where.substr(colon + 1));
-      where = where.substr(0, colon);
-    }
-    std::string_view kind = file_kind(where);
-    if (kind.empty()) continue;
-    out->append("{\"file\":");
-    put_json_string(out, kind);
-    out->append(",\"line\":");
-    put_json_number(out, number);
-    out->append(",\"severity\":");
-    put_json_string(out, severity);
-    out->append(",\"message\":");
-    put_json_string(out, line.substr(at + mark.size()));
-    out->push_back('}');
-    return true;
-  }
-  return false;
-}
-
-std::string verify_json() {
-  std::string out = "{\"findings\":[";
-  std::string report;
-  bool first = true;
-  for_each_line(state.output, [&](std::string_view line) {
-    size_t before = out.size();
-    if (!first) out.push_back(',');
-    if (put_finding(&out, line)) {
-      first = false;
-      return;
-    }
-    out.resize(before);
-    report.append(line);
-    report.push_back('\n');
-  });
-  out.append("],\"report\":");
-  put_json_string(&out, report);
-  out.push_back(',');
-  put_run_end(&out);
-  out.push_back('}');
-  return out;
-}
-
-#endif
 
 // One derivation line: its depth, its text, and the file line it cites in
 // a closing "(NAME:LINE)".
@@ -524,7 +463,6 @@ int inotify_add_watch(int, const char*, uint32_t) {
   return -1;
 }
 
-#ifdef WEB_WITH_LIBRARY
 // The generated text as the command line writes it with these options.
 EMSCRIPTEN_KEEPALIVE const char* web_generate(const char* words,
                                               const char* structures,
@@ -561,35 +499,6 @@ EMSCRIPTEN_KEEPALIVE const char* web_trace(const char* words,
   return give(trace_json(false));
 }
 
-#else
-// The generated text as the command line writes it with these options.
-EMSCRIPTEN_KEEPALIVE const char* web_generate(const char* words,
-                                              const char* structures,
-                                              const char* options) {
-  run(words, structures, options, {});
-  return give(state.output);
-}
-
-// {"findings":[{"file","line","severity","message"}],"report","exit",
-//  "diagnostics"}: file is "words" or "structures", line 0 for none.
-EMSCRIPTEN_KEEPALIVE const char* web_verify(const char* words,
-                                            const char* structures,
-                                            const char* options) {
-  run(words, structures, options, {"VERIFY"});
-  return give(verify_json());
-}
-
-// {"sentences":[{"text","lines":[{"depth","text","file","line"}]}],"exit",
-//  "diagnostics"}, in the order of the generated text.
-EMSCRIPTEN_KEEPALIVE const char* web_trace(const char* words,
-                                           const char* structures,
-                                           const char* options) {
-  run(words, structures, options, {"TRACE"});
-  return give(trace_json(false));
-}
-
-#endif
-
 // SAMPLES with its traces: as web_trace, a sentence from each template in
 // file order, each with its template's "line", "template" and "title".
 EMSCRIPTEN_KEEPALIVE const char* web_samples(const char* words,
@@ -599,7 +508,6 @@ EMSCRIPTEN_KEEPALIVE const char* web_samples(const char* words,
   return give(trace_json(true));
 }
 
-#ifdef WEB_WITH_LIBRARY
 // What this build offers the page: the values of the units and format
 // options beyond the first (none: the page then shows neither option).
 EMSCRIPTEN_KEEPALIVE const char* web_features() {
@@ -615,15 +523,6 @@ EMSCRIPTEN_KEEPALIVE const char* web_features() {
               "}";
   return features.c_str();
 }
-
-#else
-// What this build offers the page: the values of the units and format
-// options (none yet: the page then shows neither).
-EMSCRIPTEN_KEEPALIVE const char* web_features() {
-  return "{\"version\":\"1.0\",\"units\":[],\"formats\":[]}";
-}
-
-#endif
 
 // The standard error of the last run, for the page's status line.
 EMSCRIPTEN_KEEPALIVE const char* web_diagnostics() {

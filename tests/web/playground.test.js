@@ -85,7 +85,8 @@ const dataset = () => page.evaluate(() => ({...document.body.dataset}));
 
 // Sets the page's options and waits for the text made from them; returns
 // them as the command line's parameters.
-async function showSet(theme, {seed = 1, lines = 40, width = 79, header = true, templatesOnly = false} = {}) {
+async function showSet(theme, {seed = 1, lines = 40, width = 79, header = true, templatesOnly = false,
+                               units = 'lines', format = 'console'} = {}) {
   if (await page.inputValue('#theme') !== theme) {
     await page.selectOption('#theme', theme);
     const name = theme === '(empty pair)' ? 'mine' : theme;
@@ -96,12 +97,18 @@ async function showSet(theme, {seed = 1, lines = 40, width = 79, header = true, 
   await page.fill('#width', String(width));
   await page.setChecked('#header', header);
   await page.setChecked('#templates-only', templatesOnly);
+  await page.selectOption('#units', units);
+  await page.selectOption('#format', format);
   const named = [`seed=${seed}`, `lines=${lines}`, `width=${width}`, 'eol=LF',
+                 ...(units === 'lines' ? [] : [`units=${units}`]),
+                 ...(format === 'console' ? [] : [`format=${format}`]),
                  ...(header ? [] : ['quiet=1']), ...(templatesOnly ? ['no_builtin=1'] : [])].join(' ');
   await page.waitForFunction(o => document.body.dataset.options === o && !document.body.dataset.pending,
                              named, wait);
   // The same options on the command line.
   const options = [`SEED=${seed}`, `L=${lines}`, `W=${width}`, 'EOL=LF',
+                   ...(units === 'lines' ? [] : [`UNITS=${units.toUpperCase()}`]),
+                   ...(format === 'console' ? [] : [`FORMAT=${format.toUpperCase()}`]),
                    ...(header ? [] : ['Q']), ...(templatesOnly ? ['NOBUILTIN'] : [])].join(' ');
   return options;
 }
@@ -192,6 +199,9 @@ test('the text equals the command line\'s for several sets, seeds and options', 
     ['space', {seed: 42, lines: 20, header: false}],
     ['kitchen', {seed: 7, width: 30, templatesOnly: true}],
     ['gothic', {seed: 123456, lines: 60, width: 100}],
+    ['corporate', {seed: 3, lines: 7, units: 'sentences', format: 'text'}],
+    ['fantasy', {seed: 8, lines: 3, units: 'paragraphs', format: 'markdown'}],
+    ['space', {seed: 21, lines: 50, units: 'words', format: 'html'}],
   ];
   for (const [theme, options] of cases) {
     const given = await showSet(theme, options);
