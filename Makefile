@@ -23,3 +23,13 @@ test: build
 
 clean:
 	rm -rf $(BUILD)
+
+# The playground page in build/web, and its tests in the system's chromium.
+.PHONY: web web-test
+web:
+	@tools/setup web
+	@web/build $(BUILD)
+
+web-test: build web
+	@tools/setup web-test
+	@tests/web/run $(BUILD)

@@ -1,0 +1,540 @@
+// The playground page's one door into the generator. Every call from the
+// page's JavaScript comes here, with the two data files as texts and the
+// options as blank-separated name=value pairs named as the library names
+// them (lines=40 width=79 quiet=1), and gets back a text (the generated
+// prose) or JSON (findings, traces, samples) that it owns until the next
+// call. The page's text is the command line's byte for byte.
+//
+// Generation, VERIFY and TRACE go through libbabblewright's C interface.
+// SAMPLES, which the library does not offer, is the command line's own
+// run: the call writes the two texts into the module's in-memory file
+// system, runs the program on them with its standard output and standard
+// error captured, and is brought back from the end of the run by the exit
+// hook, which jumps out of it.
+
+#include <emscripten/emscripten.h>
+#include <errno.h>
+#include <setjmp.h>
+#include <stdio.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "babblewright.h"
+#include "driver/driver.h"
+#include "platform/console.h"
+#include "platform/fatal.h"
+
+namespace {
+
+constexpr const char* k_word_path = "/set/words.dct";
+constexpr const char* k_structure_path = "/set/structures.sen";
+constexpr std::string_view k_word_name = "words.dct";
+constexpr std::string_view k_structure_name = "structures.sen";
+
+struct WebState {
+  std::string output;       // the run's standard output
+  std::string diagnostics;  // its standard error
+  int exit_code = 0;
+  jmp_buf run_end;
+  std::string result;     // what the last export returned
+  bw_set* set = nullptr;  // opened from the texts below
+  std::string set_words;
+  std::string set_structures;
+};
+WebState state;
+
+void append_to(void* context, const char* bytes, size_t n) {
+  static_cast<std::string*>(context)->append(bytes, n);
+}
+
+[[noreturn]] void end_of_run(int exit_code, const char* message) {
+  state.exit_code = exit_code;
+  if (message != nullptr) state.diagnostics += message;
+  longjmp(state.run_end, 1);
+}
+
+bool write_file(const char* path, const char* text) {
+  FILE* file = fopen(path, "wb");
+  if (file == nullptr) return false;
+  size_t n = std::string_view(text).size();
+  bool written = fwrite(text, 1, n, file) == n;
+  return fclose(file) == 0 && written;
+}
+
+// For the SAMPLES run: the page names its options as the library does
+// (lines=40 width=79 quiet=1 ...), the command line knows them as
+// parameters (L=40 W=79 Q).
+struct OptionName {
+  std::string_view name;
+  std::string_view parameter;  // the value follows it
+  bool is_switch;              // the parameter alone, for a true value
+};
+constexpr OptionName k_option_names[] = {
+    {"lines", "L=", false},
+    {"width", "W=", false},
+    {"margin", "M=", false},
+    {"indent", "I=", false},
+    {"paragraph_chance", "P=", false},
+    {"seed", "SEED=", false},
+    {"eol", "EOL=", false},
+    {"forced_choice", "DO=", false},
+    {"quiet", "Q", true},
+    {"no_builtin", "NOBUILTIN", true},
+    // A sample is a sentence of each template, whatever these say.
+    {"units", "", false},
+    {"format", "", false},
+};
+
+bool is_true(std::string_view value) {
+  return value == "1" || value == "true" || value == "yes";
+}
+
+// Calls visit(name, value) for each blank-separated name=value pair.
+template <typename Visit>
+void for_each_option(std::string_view text, Visit visit) {
+  while (!text.empty()) {
+    size_t start = text.find_first_not_of(" \t\r\n");
+    if (start == std::string_view::npos) break;
+    text.remove_prefix(start);
+    size_t end = text.find_first_of(" \t\r\n");
+    std::string_view pair = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end);
+    size_t equals = pair.find('=');
+    visit(pair.substr(0, equals),
+          equals == std::string_view::npos ? "" : pair.substr(equals + 1));
+  }
+}
+
+// The parameters of one run: the page's options, blank-separated
+// name=value pairs, as the command line's; then the two files and what the
+// run is for. Only the options above get through: no pause, no report.
+std::vector<std::string> parameters(const char* options,
+                                    std::initializer_list<const char*> tool) {
+  std::vector<std::string> list = {"babblewright"};
+  for_each_option(options, [&](std::string_view name, std::string_view value) {
+    for (const OptionName& option : k_option_names) {
+      if (option.name != name) continue;
+      if (option.parameter.empty()) return;
+      if (!option.is_switch)
+        list.push_back(std::string(option.parameter) + std::string(value));
+      else if (is_true(value))
+        list.push_back(std::string(option.parameter));
+      return;
+    }
+    state.diagnostics +=
+        "babblewright: unknown option " + std::string(name) + "\n";
+  });
+  list.push_back(std::string("FW=") + k_word_path);
+  list.push_back(std::string("FS=") + k_structure_path);
+  for (const char* t : tool) list.push_back(t);
+  return list;
+}
+
+// Runs the program on the files and parameters with every output
+// captured; returns after the run has ended through end_program. The jump back
+// passes over frames of the core only, which hold no object that needs
+// its destructor run.
+void run(const char* words, const char* structures, const char* options,
+         std::initializer_list<const char*> tool) {
+  state.output.clear();
+  state.diagnostics.clear();
+  state.exit_code = 0;
+  if (!write_file(k_word_path, words) ||
+      !write_file(k_structure_path, structures)) {
+    state.exit_code = 100;
+    state.diagnostics = "babblewright: the data files cannot be written\n";
+    return;
+  }
+  std::vector<std::string> list = parameters(options, tool);
+  std::vector<char*> argv;
+  for (std::string& p : list) argv.push_back(p.data());
+  argv.push_back(nullptr);
+  divert_console(append_to, &state.output);
+  capture_diagnostics_to_for_testing(append_to, &state.diagnostics);
+  set_exit_handler_for_testing(end_of_run);
+  if (setjmp(state.run_end) == 0) {
+    run_program(static_cast<int>(list.size()), argv.data());
+  }
+}
+
+// --- The library -------------------------------------------------------------
+
+// The set of the two texts, opened again only when either has changed;
+// nullptr with the reason in the state when it cannot be opened.
+bw_set* open_set(const char* words, const char* structures) {
+  if (state.set != nullptr && state.set_words == words &&
+      state.set_structures == structures)
+    return state.set;
+  bw_close(state.set);
+  state.set = nullptr;
+  state.set_words = words;
+  state.set_structures = structures;
+  bw_error error;
+  bw_status status =
+      bw_open_texts(words, state.set_words.size(), structures,
+                    state.set_structures.size(), &state.set, &error);
+  if (status != BW_OK) {
+    state.exit_code = status;
+    state.diagnostics += std::string("babblewright: ") + error.message + "\n";
+    state.set_words.clear();  // so that the next call tries again
+  }
+  return state.set;
+}
+
+// The page's options into the library's; an option it refuses is named
+// on the diagnostics and left at its default.
+bw_options read_options(const char* text) {
+  bw_options options;
+  bw_options_init(&options);
+  for_each_option(text, [&](std::string_view name, std::string_view value) {
+    if (bw_options_set(&options, std::string(name).c_str(),
+                       std::string(value).c_str()) != BW_OK)
+      state.diagnostics += "babblewright: option " + std::string(name) + "=" +
+                           std::string(value) + " is not taken\n";
+  });
+  return options;
+}
+
+int append_text(void* context, const char* bytes, size_t n) {
+  static_cast<std::string*>(context)->append(bytes, n);
+  return 0;
+}
+
+// One library run of the texts into the state's output.
+using LibraryRun = bw_status (*)(bw_set*, const bw_options*, bw_write_fn,
+                                 void*);
+void run_library(const char* words, const char* structures, const char* options,
+                 LibraryRun how) {
+  state.output.clear();
+  state.diagnostics.clear();
+  state.exit_code = 0;
+  bw_options o = read_options(options);
+  bw_set* set = open_set(words, structures);
+  if (set == nullptr) return;
+  bw_status status = how(set, &o, append_text, &state.output);
+  if (status != BW_OK && status != BW_E_NO_TEXT) {
+    state.exit_code = status;
+    state.diagnostics +=
+        std::string("babblewright: ") + bw_status_message(status) + "\n";
+  }
+}
+
+// --- JSON ------------------------------------------------------------------
+
+void put_json_string(std::string* out, std::string_view text) {
+  static const char k_hex[] = "0123456789abcdef";
+  out->push_back('"');
+  for (char c : text) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out->push_back('\\');
+      out->push_back(c);
+    } else if (u < 0x20) {
+      out->append("\\u00");
+      out->push_back(k_hex[u >> 4]);
+      out->push_back(k_hex[u & 15]);
+    } else {
+      out->push_back(c);
+    }
+  }
+  out->push_back('"');
+}
+
+void put_json_number(std::string* out, int n) {
+  out->append(std::to_string(n));
+}
+
+// "words", "structures", or empty for a name that is neither file: the
+// files as written here, or the texts as the library names them.
+std::string_view file_kind(std::string_view name) {
+  if (name == k_word_path || name == k_word_name || name == "words")
+    return "words";
+  if (name == k_structure_path || name == k_structure_name ||
+      name == "structures")
+    return "structures";
+  return "";
+}
+
+// The run's output line by line, without line ends.
+template <typename Visit>
+void for_each_line(std::string_view text, Visit visit) {
+  while (!text.empty()) {
+    size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    visit(line);
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+}
+
+bool all_digits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+int to_int(std::string_view digits) {
+  int n = 0;
+  for (char c : digits) n = n * 10 + (c - '0');
+  return n;
+}
+
+void put_run_end(std::string* out) {
+  out->append("\"exit\":");
+  put_json_number(out, state.exit_code);
+  out->append(",\"diagnostics\":");
+  put_json_string(out, state.diagnostics);
+}
+
+std::string verify_json(const bw_report* report) {
+  std::string out = "{\"findings\":[";
+  for (size_t i = 0; report != nullptr && i < report->count; ++i) {
+    const bw_finding& f = report->findings[i];
+    if (i > 0) out.push_back(',');
+    out.append("{\"file\":");
+    put_json_string(&out, f.file);
+    out.append(",\"line\":");
+    put_json_number(&out, f.line);
+    out.append(",\"severity\":");
+    put_json_string(&out,
+                    f.severity == BW_SEVERITY_ERROR ? "error" : "warning");
+    out.append(",\"message\":");
+    put_json_string(&out, f.message);
+    out.push_back('}');
+  }
+  out.append("],");
+  put_run_end(&out);
+  out.push_back('}');
+  return out;
+}
+
+int ignore_text(void*, const char*, size_t) { return 0; }
+
+// The values of a word option with which this build generates: each is
+// tried on a set of one template. The first value, the default, is
+// left out when it is the only one.
+std::string generating_values(const char* name,
+                              std::initializer_list<const char*> values) {
+  static const char k_words[] = "1 pebble\n";
+  static const char k_structures[] = "- a\n:@=NOUN\nThe @ rolls.\n";
+  bw_set* set = nullptr;
+  std::string out = "[";
+  int taken = 0;
+  if (bw_open_texts(k_words, sizeof k_words - 1, k_structures,
+                    sizeof k_structures - 1, &set, nullptr) == BW_OK) {
+    for (const char* value : values) {
+      bw_options options;
+      bw_options_init(&options);
+      options.lines = 1;
+      if (bw_options_set(&options, name, value) != BW_OK ||
+          bw_generate_to(set, &options, ignore_text, nullptr) != BW_OK)
+        continue;
+      if (taken++ > 0) out.push_back(',');
+      put_json_string(&out, value);
+    }
+  }
+  bw_close(set);
+  return taken > 1 ? out + "]" : "[]";
+}
+
+// One derivation line: its depth, its text, and the file line it cites in
+// a closing "(NAME:LINE)".
+void put_derivation(std::string* out, std::string_view line) {
+  size_t blanks = line.find_first_not_of(' ');
+  if (blanks == std::string_view::npos) blanks = line.size();
+  std::string_view text = line.substr(blanks);
+  std::string_view kind;
+  int number = 0;
+  size_t open = text.rfind(" (");
+  if (!text.empty() && text.back() == ')' && open != std::string_view::npos) {
+    std::string_view cited = text.substr(open + 2, text.size() - open - 3);
+    size_t colon = cited.rfind(':');
+    if (colon != std::string_view::npos &&
+        all_digits(cited.substr(colon + 1))) {
+      kind = file_kind(cited.substr(0, colon));
+      if (!kind.empty()) {
+        number = to_int(cited.substr(colon + 1));
+        text = text.substr(0, open);
+      }
+    }
+  }
+  out->append("{\"depth\":");
+  put_json_number(out, static_cast<int>(blanks / 2));
+  out->append(",\"text\":");
+  put_json_string(out, text);
+  if (!kind.empty()) {
+    out->append(",\"file\":");
+    put_json_string(out, kind);
+    out->append(",\"line\":");
+    put_json_number(out, number);
+  }
+  out->push_back('}');
+}
+
+// SAMPLES heads each template's sentences with FILE:LINE: template K:
+// TITLE; false for any other line.
+bool sample_head(std::string_view line, int* number, int* choice,
+                 std::string_view* title) {
+  size_t colon = line.find(':');
+  while (colon != std::string_view::npos &&
+         file_kind(line.substr(0, colon)) != "structures")
+    colon = line.find(':', colon + 1);
+  if (colon == std::string_view::npos) return false;
+  std::string_view rest = line.substr(colon + 1);
+  size_t mark = rest.find(": template ");
+  if (mark == std::string_view::npos || !all_digits(rest.substr(0, mark)))
+    return false;
+  std::string_view after = rest.substr(mark + 11);
+  size_t end = after.find(": ");
+  if (end == std::string_view::npos || !all_digits(after.substr(0, end)))
+    return false;
+  *number = to_int(rest.substr(0, mark));
+  *choice = to_int(after.substr(0, end));
+  *title = after.substr(end + 2);
+  return true;
+}
+
+// TRACE's output: each sentence at the start of a line, its derivation
+// indented beneath it. With SAMPLES, the sentences of each template
+// follow its head, whose line, number and title each of them carries.
+std::string trace_json(bool samples) {
+  std::string out = "{\"sentences\":[";
+  bool open = false;  // a sentence whose derivation list is not closed
+  bool first_line = true;
+  std::string head;  // the fields of the template the sentences come from
+  for_each_line(state.output, [&](std::string_view line) {
+    if (line.empty()) return;
+    int number = 0;
+    int choice = 0;
+    std::string_view title;
+    if (samples && sample_head(line, &number, &choice, &title)) {
+      head = ",\"line\":" + std::to_string(number) +
+             ",\"template\":" + std::to_string(choice) + ",\"title\":";
+      put_json_string(&head, title);
+      return;
+    }
+    if (line[0] != ' ') {
+      if (samples && head.empty()) return;  // the heading of the samples
+      if (open) out.append("]},");
+      out.append("{\"text\":");
+      put_json_string(&out, line);
+      out.append(head);
+      out.append(",\"lines\":[");
+      open = true;
+      first_line = true;
+      return;
+    }
+    if (!open) return;
+    if (!first_line) out.push_back(',');
+    first_line = false;
+    put_derivation(&out, line);
+  });
+  if (open) out.append("]}");
+  out.append("],");
+  put_run_end(&out);
+  out.push_back('}');
+  return out;
+}
+
+const char* give(std::string text) {
+  state.result = std::move(text);
+  return state.result.c_str();
+}
+
+}  // namespace
+
+extern "C" {
+
+// The module's system has no file watch, which only FOLLOW would start:
+// no option of the page asks for it.
+int inotify_init1(int) {
+  errno = ENOSYS;
+  return -1;
+}
+int inotify_add_watch(int, const char*, uint32_t) {
+  errno = ENOSYS;
+  return -1;
+}
+
+// The generated text as the command line writes it with these options.
+EMSCRIPTEN_KEEPALIVE const char* web_generate(const char* words,
+                                              const char* structures,
+                                              const char* options) {
+  run_library(words, structures, options, bw_generate_to);
+  return give(state.output);
+}
+
+// {"findings":[{"file","line","severity","message"}],"exit","diagnostics"}:
+// file is "words" or "structures", line 0 for none.
+EMSCRIPTEN_KEEPALIVE const char* web_verify(const char* words,
+                                            const char* structures,
+                                            const char* options) {
+  state.diagnostics.clear();
+  state.exit_code = 0;
+  bw_options o = read_options(options);
+  bw_report* report = nullptr;
+  bw_set* set = open_set(words, structures);
+  if (set != nullptr) {
+    bw_status status = bw_verify(set, &o, &report);
+    if (status != BW_OK) state.exit_code = status;
+  }
+  std::string out = verify_json(report);
+  bw_report_free(report);
+  return give(std::move(out));
+}
+
+// {"sentences":[{"text","lines":[{"depth","text","file","line"}]}],"exit",
+//  "diagnostics"}, in the order of the generated text.
+EMSCRIPTEN_KEEPALIVE const char* web_trace(const char* words,
+                                           const char* structures,
+                                           const char* options) {
+  run_library(words, structures, options, bw_trace_to);
+  return give(trace_json(false));
+}
+
+// SAMPLES with its traces: as web_trace, a sentence from each template in
+// file order, each with its template's "line", "template" and "title".
+EMSCRIPTEN_KEEPALIVE const char* web_samples(const char* words,
+                                             const char* structures,
+                                             const char* options) {
+  run(words, structures, options, {"SAMPLES", "TRACE"});
+  return give(trace_json(true));
+}
+
+// What this build offers the page: the values of the units and format
+// options beyond the first (none: the page then shows neither option).
+EMSCRIPTEN_KEEPALIVE const char* web_features() {
+  static std::string features;
+  features = std::string("{\"version\":");
+  put_json_string(&features, bw_version());
+  features += ",\"units\":" +
+              generating_values("units",
+                                {"lines", "sentences", "paragraphs", "words"}) +
+              ",\"formats\":" +
+              generating_values(
+                  "format", {"console", "text", "markdown", "html", "json"}) +
+              "}";
+  return features.c_str();
+}
+
+// The standard error of the last run, for the page's status line.
+EMSCRIPTEN_KEEPALIVE const char* web_diagnostics() {
+  return state.diagnostics.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int web_exit_code() { return state.exit_code; }
+
+}  // extern "C"
+
+int main() {
+  // The data files' directory; every call writes the texts anew.
+  mkdir("/set", 0755);
+  return 0;
+}
