@@ -27,6 +27,12 @@ set_target_properties(babblewright_shared PROPERTIES
   VERSION ${PROJECT_VERSION}.0
   SOVERSION ${PROJECT_VERSION_MAJOR}
   LINK_DEPENDS ${CMAKE_SOURCE_DIR}/src/library/exports.map)
+# Emscripten makes a "shared" library an archive too: another name keeps it
+# from writing over the static one.
+if(EMSCRIPTEN)
+  set_target_properties(babblewright_shared PROPERTIES
+    OUTPUT_NAME babblewright_shared)
+endif()
 target_include_directories(babblewright_shared PUBLIC
   $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}/include>
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
