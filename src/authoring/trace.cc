@@ -4,6 +4,7 @@
 #include <iterator>
 #include <new>
 
+#include "authoring/findings_writer.h"
 #include "authoring/load_index.h"
 #include "authoring/text_buffer.h"
 #include "forms/inflection.h"
@@ -49,12 +50,6 @@ struct TraceState {
 TraceState state;
 
 void discard(void*, const char*, size_t) {}
-
-struct Quoted {
-  std::string_view text;
-};
-void put(TextBuffer* buffer, Quoted q) { put_all(buffer, '"', q.text, '"'); }
-using ::put;
 
 std::string_view file_name_of(const ShortString& path) {
   std::string_view p = path.view();
@@ -113,7 +108,7 @@ void template_line(int k) {
       stored_text(table.structure_store + table.stored_lines[stored].position)};
   if (stored < index.structure_count)
     add("template ", static_cast<int32_t>(k), ' ', header, " (",
-        state.structure_file, ':', index.structure_line[stored], ')');
+        FileLine{state.structure_file, index.structure_line[stored]}, ')');
   else
     add("template ", static_cast<int32_t>(k), ' ', header);
 }
@@ -126,8 +121,8 @@ void draw_line(const ToolEvent& event) {
     add(name, " holds no words: ", Quoted{event.text});
     return;
   }
-  add(name, ' ', Quoted{event.text}, " (", state.word_file, ':',
-      word_line_of(event.record), ')');
+  add(name, ' ', Quoted{event.text}, " (",
+      FileLine{state.word_file, word_line_of(event.record)}, ')');
 }
 
 // The value of an assignment, put after its keyword on the line above its

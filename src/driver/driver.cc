@@ -1,7 +1,7 @@
 #include "driver/driver.h"
 
 #include "authoring/follow.h"
-#include "authoring/forms.h"
+#include "authoring/word_forms_listing.h"
 #include "authoring/load_index.h"
 #include "authoring/samples.h"
 #include "authoring/trace.h"

@@ -2,7 +2,7 @@
 // file, and runs VERIFY, FORMS and a few traced sentences over them,
 // output discarded.
 
-#include "authoring/forms.h"
+#include "authoring/word_forms_listing.h"
 #include "authoring/load_index.h"
 #include "authoring/trace.h"
 #include "authoring/verify.h"
