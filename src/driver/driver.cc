@@ -121,6 +121,14 @@ void seed_from_clock_unless_given() {
       seed_from_clock(now.hour, now.minute, now.second, now.hundredths));
 }
 
+// The tools' reports are read with line tools ("grep 'error$'"): they end
+// their lines with LF unless EOL=CRLF asks for CR LF. Text keeps CR LF.
+LineOptions tool_line_options(const Settings& s) {
+  LineOptions options = line_options_of(s);
+  options.lf_line_ends = !s.crlf_given;
+  return options;
+}
+
 void main_sequence(int argc, char** argv) {
   set_default_settings(own_program_path(argc > 0 ? argv[0] : nullptr));
   state.mem_at_start = static_cast<int32_t>(arena_free_bytes());
@@ -129,6 +137,10 @@ void main_sequence(int argc, char** argv) {
   const Settings& s = settings();
   if (s.seed_given) set_random_seed(s.seed);
   set_line_options(line_options_of(s));
+  bool tool = s.list_themes ||
+              (!s.show_help &&
+               (s.follow || s.verify || s.forms || s.samples || s.trace));
+  if (tool) set_line_options(tool_line_options(s));
   if (s.list_themes) {
     seed_from_clock_unless_given();
     write_theme_list(theme_directories_from_environment(state.data_directory));
@@ -141,7 +153,7 @@ void main_sequence(int argc, char** argv) {
   // The tools for data-file authors write their own report, no text.
   if (s.follow && !s.show_help) {
     mutable_settings().pause_rate = 0;  // nobody is there to press a key
-    set_line_options(line_options_of(s));
+    set_line_options(tool_line_options(s));
     seed_from_clock_unless_given();
     finish_run(follow_data_files(s.sample_count, s.trace));
   }
@@ -152,7 +164,7 @@ void main_sequence(int argc, char** argv) {
     finish_run(write_samples(s.sample_count, s.trace));
   if (s.trace && !s.show_help) {
     mutable_settings().pause_rate = 0;
-    set_line_options(line_options_of(s));
+    set_line_options(tool_line_options(s));
     start_trace();
   }
 

@@ -71,6 +71,34 @@ TEST_F(TraceOverflow, IsNotedBeneathTheSentence) {
   EXPECT_EQ(words_of(normal.out), words_of(sentences_of(traced.out)));
 }
 
+// The tools' reports end their lines with LF, so that line tools read
+// them; EOL=CRLF asks for CR LF there too. Text keeps its CR LF.
+TEST(ToolReports, EndLinesWithLfUnlessEolCrlf) {
+  const std::vector<std::string> data = {
+      "FW=" + source_path("data/babblewright.dct"),
+      "FS=" + source_path("data/babblewright.sen"), "SEED=5", "L=2"};
+  for (const char* tool : {"VERIFY", "FORMS=1", "TRACE", "THEMES", "SAMPLES"}) {
+    for (bool crlf : {false, true}) {
+      std::vector<std::string> options = data;
+      options.push_back(tool);
+      if (crlf) options.push_back("EOL=CRLF");
+      RunResult run = run_babblewright(options);
+      std::string label = std::string(tool) + (crlf ? " EOL=CRLF" : "");
+      ASSERT_EQ(0, run.exit_code) << label;
+      size_t ends = 0, crlf_ends = 0;
+      for (size_t at = 0; (at = run.out.find('\n', at)) != std::string::npos;
+           ++at) {
+        ++ends;
+        crlf_ends += at > 0 && run.out[at - 1] == '\r';
+      }
+      EXPECT_GT(ends, 2u) << label;
+      EXPECT_EQ(crlf ? ends : 0, crlf_ends) << label;
+    }
+  }
+  RunResult text = run_babblewright(data);
+  EXPECT_EQ("\r\n\r\nBabblewright:\r\n", text.out.substr(0, 19));
+}
+
 TEST(Trace, SaysWhereEachWordCameFrom) {
   RunResult run = run_babblewright(
       {"TRACE", "SEED=9", "L=2", "FW=" + source_path("data/babblewright.dct"),
@@ -78,11 +106,11 @@ TEST(Trace, SaysWhereEachWordCameFrom) {
   EXPECT_EQ(0, run.exit_code);
   EXPECT_NE(
       std::string::npos,
-      run.out.find("After the smugglers' cave, the aunts slide.\r\n"
+      run.out.find("After the smugglers' cave, the aunts slide.\n"
                    "  template 273 \"- behind the place\" "
-                   "(babblewright.sen:1726)\r\n"
-                   "  :@=PREP -> \"after\"\r\n"
-                   "    Prepositions \"after\" (babblewright.dct:4389)\r\n"))
+                   "(babblewright.sen:1726)\n"
+                   "  :@=PREP -> \"after\"\n"
+                   "    Prepositions \"after\" (babblewright.dct:4389)\n"))
       << run.out;
 }
 
@@ -105,9 +133,9 @@ TEST(Forms, AgreeWithTheTrace) {
   }
   RunResult forms = run_babblewright({"FORMS", "FW=" + dct});
   EXPECT_NE(std::string::npos,
-            forms.out.find(": Nouns: elf | article an elf | plural elfs\r\n"));
+            forms.out.find(": Nouns: elf | article an elf | plural elfs\n"));
   EXPECT_NE(std::string::npos,
-            forms.out.find(": Infinitives: see | -s sees | -ing seing\r\n"));
+            forms.out.find(": Infinitives: see | -s sees | -ing seing\n"));
   bool plural = false, ing = false;
   for (const char* seed : {"SEED=1", "SEED=2", "SEED=3", "SEED=4", "SEED=5",
                            "SEED=6", "SEED=7", "SEED=8"}) {
@@ -144,16 +172,16 @@ TEST_F(VerifyRun, NamesTheMistakesThatLeaveARunSilentlyWrong) {
       {"no header", "The crew sings.\nThe ship sails.\n",
        "pirate.sen: error: no template: a template starts with a line that "
        "begins with -; the 2 lines of the file stand before any header and "
-       "are never used\r\n1 error, 0 warnings\r\n"},
+       "are never used\n1 error, 0 warnings\n"},
       {"UTF-16", std::string("\xFF\xFE-\0t\0\n\0", 8),
        "pirate.sen: error: the file is UTF-16 (little-endian, by its "
        "byte-order mark), which the program does not read: every line would "
        "come out garbled; save the file as UTF-8 (the other checks wait "
-       "until then)\r\n1 error, 0 warnings\r\n"},
+       "until then)\n1 error, 0 warnings\n"},
       {"a comment in another style", "-t\n:@=NOUN\n# the duel\nThe @.\n",
        "pirate.sen:3: error: \"# the duel\" is no comment: comments start "
        "with \";\"; this is a sentence line, and its \"#\" is a variable that "
-       "no assignment fills\r\n1 error, 0 warnings\r\n"},
+       "no assignment fills\n1 error, 0 warnings\n"},
   };
   for (const auto& c : cases) {
     std::string sen = write_temp_file("pirate.sen", c.structures);

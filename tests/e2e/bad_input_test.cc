@@ -171,6 +171,10 @@ TEST_F(BadInputTest, MissingDataFileIsNamedOnStandardError) {
           run_babblewright({"FW=" + words, "FS=" + structures, c.option, tool});
       EXPECT_EQ(1, run.exit_code);
       std::string end = c.stdout_end;
+      // A tool's report ends its lines with LF alone.
+      if (*tool != '\0')
+        for (size_t at; (at = end.find('\r')) != std::string::npos;)
+          end.erase(at, 1);
       ASSERT_GE(run.out.size(), end.size());
       EXPECT_EQ(end, run.out.substr(run.out.size() - end.size()));
       EXPECT_EQ("babblewright: " + directory + c.reason + "\n", run.err);
