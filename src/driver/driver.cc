@@ -269,6 +269,7 @@ void generate_text() {
   const Settings& s = settings();
   if (s.trace) {
     load_structures();
+    require_a_template();
     begin_traced_output();
   }
   if (!s.quiet) {
@@ -282,6 +283,7 @@ void generate_text() {
   start_paragraph();
   set_line_number(1);
   load_structures();
+  require_a_template();
   int empty_calls = 0;
   do {
     clear_paragraph_pending();
@@ -301,6 +303,20 @@ void generate_text() {
 void load_structures() {
   if (structure_table().structures_loaded) return;
   if (!load_structure_set(settings().structure_file)) end_program(1);
+}
+
+void require_a_template() {
+  if (structure_table().template_count > 0) return;
+  const Settings& s = settings();
+  write_line("");
+  write_line("\"" + upper_case(s.structure_file) +
+             "\" structure file has no template!");
+  write_line("");
+  if (!console_is_terminal())
+    write_diagnostic({s.structure_file_as_given.view(),
+                      ": no template: a template starts with a line that "
+                      "begins with -"});
+  end_program(1);
 }
 
 const ShortString& program_name() { return state.program_name; }
