@@ -112,8 +112,8 @@ void check_forced_choice() {
                      : " is past the last choice, ",
           last,
           s.no_builtin ? " (templates only)"
-                       : " (templates, then 3 outbursts, then 10 built-in "
-                         "patterns)");
+                       : " (templates, then 3 outbursts, then 6 built-in "
+                         "patterns, then 4 that draw one of them)");
   end_line(out);
 }
 

@@ -151,7 +151,11 @@ void listen(const ToolEvent& event) {
         add("outburst (choice ", event.number, ')');
       break;
     case tool_event_type(SentenceEvent::BuiltinPattern):
-      add("built-in pattern ", event.number);
+      // Numbered as DO= reaches it: pattern p is choice T + 3 + p.
+      add("built-in pattern ", event.number + 1, " (choice ",
+          structure_table().template_count + k_outburst_choices + 1 +
+              event.number,
+          ')');
       break;
     case tool_event_type(SentenceEvent::AssignmentStart): {
       const StructureTable& table = structure_table();

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int k_pattern_count = 6;
+constexpr int k_pattern_count = k_builtin_patterns;
 // The object and the subject's adjective are held in a narrower text.
 constexpr int k_phrase_length = 40;
 
@@ -52,10 +52,11 @@ void plural_statement(ShortString* s) {
 
 }  // namespace
 
-void produce_builtin_sentence() {
+void produce_builtin_sentence(int forced_pattern) {
   ShortString s;
   char end_mark = '.';
   int pattern = random_below(k_pattern_count);
+  if (forced_pattern >= 0) pattern = forced_pattern;
   tell_tool(SentenceEvent::BuiltinPattern, pattern);
   switch (pattern) {
     case 0:

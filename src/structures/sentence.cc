@@ -169,7 +169,10 @@ void produce_sentence(int16_t choice) {
   } else if (k <= templates + k_outburst_choices) {
     make_outburst();
   } else {
-    produce_builtin_sentence();
+    // A forced choice names its pattern: T + 4 the first, T + 9 the sixth.
+    int pattern = k - templates - k_outburst_choices - 1;
+    bool named = table.forced_choice > 0 && pattern < k_builtin_patterns;
+    produce_builtin_sentence(named ? pattern : -1);
   }
 }
 

@@ -4,7 +4,9 @@
 //
 // With T templates a choice number k runs from 1 to T + 13: 1 to T is a
 // template, T + 1 to T + 3 an outburst, T + 4 to T + 13 a built-in
-// sentence. The module owns the sink and a count of the pieces passed.
+// sentence. A forced choice (DO= or ":DO-") of T + 3 + p, p from 1 to 6,
+// is built-in pattern p; the other built-in choices, forced or drawn, draw
+// their pattern. The module owns the sink and a count of the pieces passed.
 #pragma once
 
 #include <cstdint>

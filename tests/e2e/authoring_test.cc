@@ -99,6 +99,51 @@ TEST(ToolReports, EndLinesWithLfUnlessEolCrlf) {
   EXPECT_EQ("\r\n\r\nBabblewright:\r\n", text.out.substr(0, 19));
 }
 
+// With one template, choices 2 to 4 are outbursts and 5 to 10 the six
+// built-in patterns: DO= reaches each pattern by the choice TRACE shows.
+TEST(Trace, DoReachesEachBuiltInPatternByTheChoiceShown) {
+  std::string sen = testing::TempDir() + "/one_template.sen";
+  {
+    FILE* f = fopen(sen.c_str(), "w");
+    fputs("- one\nThe cat sits.\n", f);
+    fclose(f);
+  }
+  std::vector<std::string> data = {
+      "FW=" + source_path("data/babblewright.dct"), "FS=" + sen, "TRACE"};
+  auto run = [&](std::vector<std::string> more) {
+    more.insert(more.end(), data.begin(), data.end());
+    return run_babblewright(more).out;
+  };
+  std::string drawn = run({"L=200", "SEED=11"});
+  for (int p = 1; p <= 6; ++p) {
+    std::string name = "  built-in pattern " + std::to_string(p) +
+                       " (choice " + std::to_string(4 + p) + ")\n";
+    SCOPED_TRACE(name);
+    EXPECT_NE(std::string::npos, drawn.find(name));
+    std::string forced = run({"L=4", "SEED=2", "DO=" + std::to_string(4 + p)});
+    size_t patterns = 0, named = 0;
+    for (size_t at = 0; (at = forced.find("  built-in pattern ", at)) !=
+                        std::string::npos;
+         ++at) {
+      ++patterns;
+      named += forced.compare(at, name.size(), name) == 0;
+    }
+    EXPECT_GT(patterns, 1u);
+    EXPECT_EQ(patterns, named);
+    // Pattern 2 asks "Why do ...?", pattern 4 "Do ...?".
+    std::istringstream lines(sentences_of(forced));
+    for (std::string line; std::getline(lines, line);) {
+      if (p == 2) {
+        EXPECT_EQ("Why do ", line.substr(0, 7));
+      } else if (p == 4) {
+        EXPECT_EQ("Do ", line.substr(0, 3));
+      }
+    }
+  }
+  EXPECT_NE(std::string::npos,
+            run({"L=2", "SEED=2", "DO=3"}).find("  outburst (choice 3)\n"));
+}
+
 TEST(Trace, SaysWhereEachWordCameFrom) {
   RunResult run = run_babblewright(
       {"TRACE", "SEED=9", "L=2", "FW=" + source_path("data/babblewright.dct"),
