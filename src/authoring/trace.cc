@@ -1,5 +1,6 @@
 #include "authoring/trace.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <new>
@@ -24,7 +25,9 @@ constexpr std::string_view k_rule_names[] = {"plural", "-s form", "-ing form",
 static_assert(std::size(k_rule_names) == k_rule_kind_count &&
               static_cast<int>(RuleKind::LyForm) == k_rule_kind_count - 1);
 constexpr size_t k_sentence_bytes = 1 << 16;
-constexpr size_t k_trace_bytes = 1 << 20;
+// Some hundreds of lines: a sentence's derivation that needs more is a
+// runaway nesting, whose first lines show it and whose rest is counted.
+constexpr size_t k_trace_bytes = 1 << 16;
 
 struct TraceState {
   SentenceSink inner_sink = nullptr;
@@ -46,6 +49,7 @@ struct TraceState {
       .bytes = trace_bytes, .capacity = k_trace_bytes, .note_indent = "  "};
   char sentence_bytes[k_sentence_bytes];
   char trace_bytes[k_trace_bytes];
+  char blanks[256];
 };
 TraceState state;
 
@@ -60,7 +64,10 @@ std::string_view file_name_of(const ShortString& path) {
 template <typename... Parts>
 void add(const Parts&... parts) {
   if (skip_line(&state.trace)) return;
-  for (int i = 0; i < state.depth; ++i) put(&state.trace, "  ");
+  // One copy for the indentation: nested slot codes reach depth 64 and
+  // more, and a put for each level was most of the cost of a deep line.
+  size_t indent = std::min(sizeof state.blanks, 2 * size_t(state.depth));
+  put(&state.trace, std::string_view(state.blanks, indent));
   put_all(&state.trace, parts...);
   end_line(&state.trace);
 }
@@ -211,6 +218,7 @@ void start_trace() {
   // Made in place: the record holds its own buffers, too large for a copy
   // on the stack.
   new (&state) TraceState;
+  std::memset(state.blanks, ' ', sizeof state.blanks);
   start_load_index(listen);
   state.word_file = file_name_of(load_index().word_path);
   state.structure_file = file_name_of(load_index().structure_path);
