@@ -44,9 +44,8 @@ void put(TextBuffer* buffer, const Need& need) {
         "out)");
     return;
   }
-  put(buffer,
-      FileLine{need.in_words ? word_file_name() : structure_file_name(),
-               need.line});
+  put(buffer, FileLine{need.in_words ? word_file_name() : structure_file_name(),
+                       need.line});
 }
 using ::put;
 
@@ -75,8 +74,7 @@ void check_needed_categories() {
           reported[k])
         continue;
       reported[k] = true;
-      word_finding(0, true,
-                   category_report_name(static_cast<WordCategory>(k)),
+      word_finding(0, true, category_report_name(static_cast<WordCategory>(k)),
                    " holds no words, but ", k_producers[p].keyword,
                    " draws from it (needed by ", state.needs[p],
                    "); it prints <BLEEP>, <WHEEZE> and the like instead");

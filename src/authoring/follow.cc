@@ -55,7 +55,7 @@ void run_round(int round, uint32_t seed, int32_t sample_count, bool traced) {
   const Settings& s = settings();
   if (file_exists(s.word_file) && file_exists(s.structure_file)) {
     init_tool_hook();
-  reset_loaded_data_for_tool();
+    reset_loaded_data_for_tool();
     set_random_seed(seed);
     write_samples(sample_count, traced);
   }

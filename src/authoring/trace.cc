@@ -8,6 +8,7 @@
 #include "authoring/findings_writer.h"
 #include "authoring/load_index.h"
 #include "authoring/text_buffer.h"
+#include "authoring/topic_lines.h"
 #include "forms/inflection.h"
 #include "platform/console.h"
 #include "structures/sentence.h"
@@ -28,6 +29,8 @@ constexpr size_t k_sentence_bytes = 1 << 16;
 // Some hundreds of lines: a sentence's derivation that needs more is a
 // runaway nesting, whose first lines show it and whose rest is counted.
 constexpr size_t k_trace_bytes = 1 << 16;
+constexpr int k_depths = 128;  // deeper draws share the last place
+constexpr size_t k_none = ~size_t(0);
 
 struct TraceState {
   SentenceSink inner_sink = nullptr;
@@ -37,6 +40,9 @@ struct TraceState {
   size_t assignment_end = 0;  // where the value of an assignment goes
   bool assignment_open = false;
   bool in_fallback = false;  // the discarded draw of a colon line
+  // Where the transition drawn at each depth begins in the trace, so that
+  // a replaced one's lines are taken out again.
+  size_t transition_at[k_depths];
   // The data files' names as every trace line shows them, found once.
   std::string_view word_file;
   std::string_view structure_file;
@@ -72,6 +78,40 @@ void add(const Parts&... parts) {
   end_line(&state.trace);
 }
 
+int depth_place() { return std::min(state.depth, k_depths - 1); }
+
+// A reused topic noun with the lines that made it, indented beneath.
+void reused_topic(std::string_view topic) {
+  std::string_view lines;
+  bool known = lines_of_topic(topic, &lines);
+  add("topic noun ", Quoted{topic},
+      known ? " (reused; it was made so:)" : " (reused)");
+  if (!known) return;
+  ++state.depth;
+  while (!lines.empty()) {
+    size_t end = lines.find('\n');
+    add(part_of(lines, 0, end));
+    lines.remove_prefix(end + 1);
+  }
+  --state.depth;
+}
+
+// A drawn transition that is replaced: its lines go, as its text does.
+void replaced_transition() {
+  size_t& at = state.transition_at[depth_place()];
+  if (at <= state.trace.used && state.trace.dropped_lines == 0)
+    state.trace.used = state.trace.line_start = at;
+  at = k_none;
+  add("transition replaced (1 in 10): the drawn one is not used");
+  ++state.depth;
+}
+
+void cut_line(int32_t limit, std::string_view text) {
+  ShortString kept(text);
+  kept.cut_whole(limit);
+  add("cut at ", limit, " characters: ", Quoted{kept.view()});
+}
+
 // The text goes out through the real standard output, whatever the run's
 // own output does.
 void write_out(TextBuffer* buffer) {
@@ -88,10 +128,22 @@ void write_sentence_trace() {
   while (state.sentence.used > 0 &&
          state.sentence.bytes[state.sentence.used - 1] == ' ')
     --state.sentence.used;
+  // A line that starts with a blank is a derivation line: such a sentence
+  // is written in quotes.
+  TextBuffer& sentence = state.sentence;
+  if (sentence.used > 0 && sentence.bytes[0] == ' ' &&
+      sentence.used + 2 < sentence.capacity) {
+    std::memmove(sentence.bytes + 1, sentence.bytes, sentence.used);
+    sentence.bytes[0] = sentence.bytes[++sentence.used] = '"';
+    ++sentence.used;
+  }
   state.sentence.line_start = state.sentence.used;
   end_line(&state.sentence);
   write_out(&state.sentence);
   write_out(&state.trace);
+  std::fill(std::begin(state.transition_at), std::end(state.transition_at),
+            k_none);
+  topic_lines_written();
   state.depth = 1;
   state.assignment_open = false;
   state.in_fallback = false;
@@ -121,6 +173,8 @@ void template_line(int k) {
 }
 
 void draw_line(const ToolEvent& event) {
+  if (event.number == static_cast<int32_t>(WordCategory::Transitions))
+    state.transition_at[depth_place()] = state.trace.used;
   if (skip_line(&state.trace)) return;  // before the word's line is looked up
   std::string_view name =
       category_report_name(static_cast<WordCategory>(event.number));
@@ -203,6 +257,26 @@ void listen(const ToolEvent& event) {
       add("slot code ", k_producers[event.number].code, " (",
           k_producers[event.number].keyword, ") not expanded: nesting bound");
       break;
+    case tool_event_type(DrawEvent::TextCut):
+    case tool_event_type(SentenceEvent::TextCut):
+      cut_line(event.number, event.text);
+      break;
+    case tool_event_type(DrawEvent::TransitionReplaced):
+      replaced_transition();
+      break;
+    case tool_event_type(DrawEvent::TransitionKept):
+      add("kept ", Quoted{event.text});
+      --state.depth;
+      break;
+    case tool_event_type(FormsEvent::TopicStart):
+      topic_lines_start(state.trace, state.depth);
+      break;
+    case tool_event_type(FormsEvent::TopicDone):
+      topic_lines_done(state.trace, event.text);
+      break;
+    case tool_event_type(FormsEvent::TopicReused):
+      reused_topic(event.text);
+      break;
     case tool_event_type(FormsEvent::Rule):
       add(k_rule_names[event.number], " of ", Quoted{event.text}, ": ",
           Quoted{event.text2});
@@ -219,6 +293,9 @@ void start_trace() {
   // on the stack.
   new (&state) TraceState;
   std::memset(state.blanks, ' ', sizeof state.blanks);
+  std::fill(std::begin(state.transition_at), std::end(state.transition_at),
+            k_none);
+  init_topic_lines();
   start_load_index(listen);
   state.word_file = file_name_of(load_index().word_path);
   state.structure_file = file_name_of(load_index().structure_path);

@@ -45,8 +45,9 @@ void check_stored_word(const ToolEvent& event) {
   std::string_view word = event.text;
   int32_t mask = event.number;
   if ((mask & k_category_mask_bits) == 0) {
-    word_finding(line, true, "mask ", mask, " names no category: ",
-                 Quoted{word}, " is loaded but never drawn");
+    word_finding(line, true, "mask ", mask,
+                 " names no category: ", Quoted{word},
+                 " is loaded but never drawn");
     return;
   }
   if ((mask & ~k_category_mask_bits) != 0)

@@ -1,11 +1,11 @@
 #include "driver/driver.h"
 
 #include "authoring/follow.h"
-#include "authoring/word_forms_listing.h"
 #include "authoring/load_index.h"
 #include "authoring/samples.h"
 #include "authoring/trace.h"
 #include "authoring/verify.h"
+#include "authoring/word_forms_listing.h"
 #include "driver/command_line.h"
 #include "driver/load_statistics.h"
 #include "driver/themes.h"

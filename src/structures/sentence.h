@@ -24,6 +24,9 @@ enum class SentenceEvent : uint16_t {
   AssignmentStart,
   FallbackDrawn,   // the discarded fallback draw of a colon line is done
   AssignmentDone,  // text: the value kept (empty for no variable)
+  // number (the limit: 40, 100 or 255), text (the whole text, or for 255
+  // the text as kept).
+  TextCut,
 };
 
 enum class SentenceKind : uint8_t { Template, Outburst, Builtin };

@@ -108,22 +108,22 @@ TEST(Trace, DoReachesEachBuiltInPatternByTheChoiceShown) {
     fputs("- one\nThe cat sits.\n", f);
     fclose(f);
   }
-  std::vector<std::string> data = {
-      "FW=" + source_path("data/babblewright.dct"), "FS=" + sen, "TRACE"};
+  std::vector<std::string> data = {"FW=" + source_path("data/babblewright.dct"),
+                                   "FS=" + sen, "TRACE"};
   auto run = [&](std::vector<std::string> more) {
     more.insert(more.end(), data.begin(), data.end());
     return run_babblewright(more).out;
   };
   std::string drawn = run({"L=200", "SEED=11"});
   for (int p = 1; p <= 6; ++p) {
-    std::string name = "  built-in pattern " + std::to_string(p) +
-                       " (choice " + std::to_string(4 + p) + ")\n";
+    std::string name = "  built-in pattern " + std::to_string(p) + " (choice " +
+                       std::to_string(4 + p) + ")\n";
     SCOPED_TRACE(name);
     EXPECT_NE(std::string::npos, drawn.find(name));
     std::string forced = run({"L=4", "SEED=2", "DO=" + std::to_string(4 + p)});
     size_t patterns = 0, named = 0;
-    for (size_t at = 0; (at = forced.find("  built-in pattern ", at)) !=
-                        std::string::npos;
+    for (size_t at = 0;
+         (at = forced.find("  built-in pattern ", at)) != std::string::npos;
          ++at) {
       ++patterns;
       named += forced.compare(at, name.size(), name) == 0;
@@ -142,6 +142,70 @@ TEST(Trace, DoReachesEachBuiltInPatternByTheChoiceShown) {
   }
   EXPECT_NE(std::string::npos,
             run({"L=2", "SEED=2", "DO=3"}).find("  outburst (choice 3)\n"));
+}
+
+// Every cut is shown where it happens; a replaced transition shows the
+// one kept, not the one drawn; a reused topic noun shows the draws that
+// made it; a sentence that starts with a blank is quoted, so that only
+// derivation lines start with one.
+TEST(Trace, ShowsCutsKeptTransitionsTopicsAndQuotedSentences) {
+  std::string dir = testing::TempDir();
+  auto write = [&](const std::string& name, const std::string& text) {
+    FILE* f = fopen((dir + "/" + name).c_str(), "w");
+    fputs(text.c_str(), f);
+    fclose(f);
+    return "=" + dir + "/" + name;
+  };
+  std::string n120(120, 'n'), t90(90, 't');
+  std::string dct = write(
+      "cuts.dct", "1 " + n120 + "\n2 cats\n4 run\n8 slowly\n16 red\n32 runs\n" +
+                      "64 dread\n128 harbour\n256 saltiness\n512 sails\n" +
+                      "1024 Anne\n2048 aboard\n4096 Avast\n8192 " + t90 + "\n");
+  std::string cuts = write("cuts.sen", "- t\n:@=NOUN\n:&=TRANS\n& @ @ @\n");
+  std::string blank = write("blank.sen", "- t\n#\nthe cats run.\n");
+  const struct {
+    std::vector<std::string> options;
+    std::string expected;
+  } cases[] = {
+      {{"FS" + cuts, "NOBUILTIN"},
+       "\n    cut at 100 characters: \"" + std::string(100, 'n') + "\"\n"},
+      {{"FS" + cuts, "NOBUILTIN"},
+       "\n    cut at 79 characters: \"" + std::string(79, 't') + "\"\n"},
+      {{"FS" + cuts, "NOBUILTIN"},
+       "\n  cut at 255 characters: \"" + std::string(79, 't') + " " +
+           std::string(100, 'n') + " " + std::string(74, 'n') + "\"\n"},
+      // Choice 8 is built-in pattern 4, whose object is cut at 40.
+      {{"FS" + cuts, "DO=8"},
+       "\n  cut at 40 characters: \"" + std::string(40, 'n') + "\"\n"},
+      {{"FS" + blank, "NOBUILTIN"}, "\n\" the cats run.\"\n  template 1 "},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> options = {"TRACE", "L=1", "SEED=1", "FW" + dct};
+    options.insert(options.end(), c.options.begin(), c.options.end());
+    RunResult run = run_babblewright(options);
+    EXPECT_NE(std::string::npos, run.out.find(c.expected)) << c.expected << "\n"
+                                                           << run.out;
+  }
+  // The shipped data: SEED=5 replaces a transition, then reuses a topic.
+  RunResult run = run_babblewright(
+      {"TRACE", "SEED=5", "L=30", "FW=" + source_path("data/babblewright.dct"),
+       "FS=" + source_path("data/babblewright.sen")});
+  EXPECT_NE(std::string::npos,
+            run.out.find(
+                "  :@=TRANS -> \"on behalf of Captain Crumb\"\n"
+                "    transition replaced (1 in 10): the drawn one is not used\n"
+                "      Adverbs \"on behalf of &\" (babblewright.dct:2309)\n"
+                "      slot code & (NAME)\n"
+                "        Names \"Captain Crumb\" (babblewright.dct:4222)\n"
+                "      kept \"on behalf of Captain Crumb\"\n"))
+      << run.out;
+  EXPECT_NE(
+      std::string::npos,
+      run.out.find("    topic noun \"catty witty flashy wizard\" (reused; "
+                   "it was made so:)\n"
+                   "      Nouns \"wizard\" (babblewright.dct:473)\n"
+                   "      Adjectives \"flashy\" (babblewright.dct:2534)\n"))
+      << run.out;
 }
 
 TEST(Trace, SaysWhereEachWordCameFrom) {

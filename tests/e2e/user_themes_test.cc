@@ -156,8 +156,8 @@ TEST_F(UserThemesTest, ThemesListsEveryPlaceInTheOrderSearched) {
   // named as hidden.
   std::string rest = run.out.substr(start.size());
   EXPECT_TRUE(contains(rest, "\n  corporate  ")) << rest;
-  EXPECT_TRUE(contains(rest, "\n  gothic         hidden by the one in " +
-                                 tmp + "/home/.local/share/babblewright/\n"))
+  EXPECT_TRUE(contains(rest, "\n  gothic         hidden by the one in " + tmp +
+                                 "/home/.local/share/babblewright/\n"))
       << rest;
   EXPECT_TRUE(contains(
       rest, "\n  space          hidden by the one in " + tmp + "/mine/\n"))

@@ -2,10 +2,10 @@
 // file, and runs VERIFY, FORMS and a few traced sentences over them,
 // output discarded.
 
-#include "authoring/word_forms_listing.h"
 #include "authoring/load_index.h"
 #include "authoring/trace.h"
 #include "authoring/verify.h"
+#include "authoring/word_forms_listing.h"
 #include "driver/driver.h"
 #include "fuzz_support.h"
 #include "output/line_output.h"

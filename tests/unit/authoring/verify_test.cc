@@ -257,10 +257,12 @@ TEST_F(VerifyTest, LookAlikesAndLeftoversAreFound) {
        "sen:8: error: variable $ is used before this template assigns it; it "
        "stays empty; did you mean @, which line 6 assigns and no sentence "
        "line uses?\n1 error, 0 warnings\n"},
-      {"a variable assigned after its use", w, s + "-u\nThe # sings.\n:#=NOUN\n",
+      {"a variable assigned after its use", w,
+       s + "-u\nThe # sings.\n:#=NOUN\n",
        "sen:6: error: variable # is used before this template assigns it; it "
        "stays empty (line 7 assigns it later)\n1 error, 0 warnings\n"},
-      {"an assignment no line uses", w, s + "-u\n:@=NOUN\n:#=ADJ\nThe @ hums.\n",
+      {"an assignment no line uses", w,
+       s + "-u\n:@=NOUN\n:#=ADJ\nThe @ hums.\n",
        "sen:7: warning: variable # is assigned but no sentence line of this "
        "template uses it; its draw is made all the same\n"
        "0 errors, 1 warning\n"},
