@@ -13,6 +13,8 @@
 #include "platform/console.h"
 #include "structures/sentence.h"
 #include "structures/structure_file.h"
+#include "structures/substitution.h"
+#include "util/paths.h"
 #include "util/text.h"
 #include "util/tool_hook.h"
 #include "vocabulary/producers.h"
@@ -44,8 +46,8 @@ struct TraceState {
   // a replaced one's lines are taken out again.
   size_t transition_at[k_depths];
   // The data files' names as every trace line shows them, found once.
-  std::string_view word_file;
-  std::string_view structure_file;
+  ShortString word_file;
+  ShortString structure_file;
   // The sentence so far and its trace, written once the sentence is whole.
   // Column 0 is for sentences only.
   TextBuffer sentence = {.bytes = sentence_bytes,
@@ -60,12 +62,6 @@ struct TraceState {
 TraceState state;
 
 void discard(void*, const char*, size_t) {}
-
-std::string_view file_name_of(const ShortString& path) {
-  std::string_view p = path.view();
-  size_t slash = p.rfind('/');
-  return slash == std::string_view::npos ? p : part_of(p, slash + 1);
-}
 
 template <typename... Parts>
 void add(const Parts&... parts) {
@@ -107,8 +103,7 @@ void replaced_transition() {
 }
 
 void cut_line(int32_t limit, std::string_view text) {
-  ShortString kept(text);
-  kept.cut_whole(limit);
+  ShortString kept = cut_to(ShortString(text), limit);
   add("cut at ", limit, " characters: ", Quoted{kept.view()});
 }
 
@@ -150,6 +145,9 @@ void write_sentence_trace() {
 }
 
 void trace_sink(std::string_view piece) {
+  // A piece is cut at 255 where it is made: it leaves at once, whole.
+  if (piece.size() > ShortString::k_max_length)
+    cut_line(ShortString::k_max_length, part_of(piece, 0, piece.size() - 1));
   put(&state.sentence, piece);
   state.sentence.line_start = state.sentence.used;
   state.inner_sink(piece);
@@ -167,7 +165,8 @@ void template_line(int k) {
       stored_text(table.structure_store + table.stored_lines[stored].position)};
   if (stored < index.structure_count)
     add("template ", static_cast<int32_t>(k), ' ', header, " (",
-        FileLine{state.structure_file, index.structure_line[stored]}, ')');
+        FileLine{state.structure_file.view(), index.structure_line[stored]},
+        ')');
   else
     add("template ", static_cast<int32_t>(k), ' ', header);
 }
@@ -183,7 +182,7 @@ void draw_line(const ToolEvent& event) {
     return;
   }
   add(name, ' ', Quoted{event.text}, " (",
-      FileLine{state.word_file, word_line_of(event.record)}, ')');
+      FileLine{state.word_file.view(), word_line_of(event.record)}, ')');
 }
 
 // The value of an assignment, put after its keyword on the line above its
@@ -237,11 +236,15 @@ void listen(const ToolEvent& event) {
     case tool_event_type(SentenceEvent::FallbackDrawn):
       state.in_fallback = false;
       break;
-    case tool_event_type(SentenceEvent::AssignmentDone):
-      put_value(event.text);
+    case tool_event_type(SentenceEvent::AssignmentDone): {
+      ShortString kept = cut_to(ShortString(event.text), k_variable_length);
+      if (kept.view().size() < event.text.size())
+        cut_line(k_variable_length, event.text);
+      put_value(kept.view());
       state.assignment_open = false;
       --state.depth;
       break;
+    }
     case tool_event_type(DrawEvent::Word):
       draw_line(event);
       break;
@@ -297,8 +300,8 @@ void start_trace() {
             k_none);
   init_topic_lines();
   start_load_index(listen);
-  state.word_file = file_name_of(load_index().word_path);
-  state.structure_file = file_name_of(load_index().structure_path);
+  state.word_file = file_name_part(load_index().word_path);
+  state.structure_file = file_name_part(load_index().structure_path);
   state.inner_sink = sentence_sink;
   set_sentence_sink(trace_sink);
 }

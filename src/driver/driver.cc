@@ -192,8 +192,8 @@ void init_all_modules() {
   init_status_line();
   init_paragraph();
   reset_loaded_data();
-  set_tool_loads(
-      ToolLoads{load_tool_word_file, load_tool_structure_file, reset_loaded_data});
+  set_tool_loads(ToolLoads{load_tool_word_file, load_tool_structure_file,
+                           reset_loaded_data});
   state = DriverState();
 }
 

@@ -112,8 +112,6 @@ void produce_builtin_sentence(int forced_pattern) {
   }
   // The mark takes the place of the last character, all its bytes.
   int length = s.length();
-  if (s.full())
-    tell_tool(SentenceEvent::TextCut, ShortString::k_max_length, 0, s.view());
   s.cut(whole_character_limit(s.data(), length - 1, length));
   s += end_mark;
   pass_to_sink(&s);

@@ -66,10 +66,8 @@ void assign_from_line(const StoredLine& line, Variables* variables) {
     ::new (slot) ShortString(producer());
   }
   variables->note_assigned(v);
-  if (slot->length() > k_variable_length)
-    tell_tool(SentenceEvent::TextCut, k_variable_length, 0, slot->view());
-  settle_variable(variables, v);
   tell_tool(SentenceEvent::AssignmentDone, 0, 0, slot->view());
+  settle_variable(variables, v);
 }
 
 bool is_end_line(std::string_view text) { return equals_upper(text, ":END"); }
@@ -83,9 +81,6 @@ void expand_sentence_line(std::string_view stored, Variables* variables,
       stored.data() - reinterpret_cast<const char*>(table.structure_store));
   ShortString line;
   put_in_variables(stored, table.variable_bits, first, variables, &line);
-  if (line.full())
-    tell_tool(SentenceEvent::TextCut, ShortString::k_max_length, 0,
-              line.view());
   trim_in_place(&line);
   if ((!line.empty() && line[0] == '-') || is_end_line(line.view())) return;
   ++*pieces;

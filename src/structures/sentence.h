@@ -23,10 +23,8 @@ enum class SentenceEvent : uint16_t {
   // index among the stored lines).
   AssignmentStart,
   FallbackDrawn,   // the discarded fallback draw of a colon line is done
-  AssignmentDone,  // text: the value kept (empty for no variable)
-  // number (the limit: 40, 100 or 255), text (the whole text, or for 255
-  // the text as kept).
-  TextCut,
+  AssignmentDone,  // text: the value before its cut to 100, or empty
+  TextCut,         // number: the limit (40); text: the whole text
 };
 
 enum class SentenceKind : uint8_t { Template, Outburst, Builtin };

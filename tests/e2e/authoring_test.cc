@@ -172,7 +172,7 @@ TEST(Trace, ShowsCutsKeptTransitionsTopicsAndQuotedSentences) {
       {{"FS" + cuts, "NOBUILTIN"},
        "\n    cut at 79 characters: \"" + std::string(79, 't') + "\"\n"},
       {{"FS" + cuts, "NOBUILTIN"},
-       "\n  cut at 255 characters: \"" + std::string(79, 't') + " " +
+       "\n  cut at 255 characters: \"T" + std::string(78, 't') + " " +
            std::string(100, 'n') + " " + std::string(74, 'n') + "\"\n"},
       // Choice 8 is built-in pattern 4, whose object is cut at 40.
       {{"FS" + cuts, "DO=8"},
