@@ -229,7 +229,8 @@ void bw_report_free(bw_report* report);
 
 /* The command line's TRACE report for a run with these options (each
  * sentence on a line, followed by indented lines that say where its
- * template, values and words came from), written through the callback. */
+ * template, values and words came from), written through the callback.
+ * Its lines end in LF, as the command line's report does. */
 bw_status bw_trace_to(bw_set* set, const bw_options* options, bw_write_fn write,
                       void* context);
 

@@ -1,6 +1,7 @@
 #include "authoring/structure_checks.h"
 
 #include "authoring/text_checks.h"
+#include "structures/builtin.h"
 #include "util/text.h"
 
 namespace {
@@ -223,8 +224,11 @@ void check_forced_line(const StructureTable& table, const LoadIndex& index,
             index.structure_line[header], ")");
   } else if (k <= table.template_count + k_outburst_choices) {
     put(&m.buffer, "an outburst");
+  } else if (int p = k - table.template_count - k_outburst_choices;
+             p <= k_builtin_patterns) {
+    put_all(&m.buffer, "built-in pattern ", p);
   } else {
-    put(&m.buffer, "a built-in pattern");
+    put(&m.buffer, "a built-in pattern drawn at random");
   }
   put(&m.buffer,
       ": a :DO- line is for trying a template; remove it when done (DO= on "

@@ -339,6 +339,7 @@ void second_pass(const ShortString& text, const ShortString& as_written,
     value = after(text, 4);
     if (value == "LF" || value == "CRLF") {
       s->lf_line_ends = value == "LF";
+      s->crlf_given = value == "CRLF";
     } else {
       *bad = Misread{"EOL", value, "is neither LF nor CRLF",
                      s->lf_line_ends ? "LF" : "CR LF", nullptr};

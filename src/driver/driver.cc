@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "authoring/follow.h"
-#include "authoring/forms.h"
 #include "authoring/load_index.h"
 #include "authoring/samples.h"
 #include "authoring/trace.h"
 #include "authoring/verify.h"
+#include "authoring/word_forms_listing.h"
 #include "driver/command_line.h"
 #include "driver/load_statistics.h"
 #include "driver/themes.h"
@@ -201,6 +201,14 @@ void seed_from_clock_unless_given() {
       seed_from_clock(now.hour, now.minute, now.second, now.hundredths));
 }
 
+// The tools' reports are read with line tools ("grep 'error$'"): they end
+// their lines with LF unless EOL=CRLF asks for CR LF. Text keeps CR LF.
+LineOptions tool_line_options(const Settings& s) {
+  LineOptions options = line_options_of(s);
+  options.lf_line_ends = !s.crlf_given;
+  return options;
+}
+
 void main_sequence(int argc, char** argv) {
   set_default_settings(own_program_path(argc > 0 ? argv[0] : nullptr));
   state.mem_at_start = static_cast<int32_t>(arena_free_bytes());
@@ -209,6 +217,10 @@ void main_sequence(int argc, char** argv) {
   const Settings& s = settings();
   if (s.seed_given) set_random_seed(s.seed);
   set_line_options(line_options_of(s));
+  bool tool = s.list_themes ||
+              (!s.show_help &&
+               (s.follow || s.verify || s.forms || s.samples || s.trace));
+  if (tool) set_line_options(tool_line_options(s));
   if (s.list_themes) {
     seed_from_clock_unless_given();
     write_theme_list(theme_directories_from_environment(state.data_directory));
@@ -221,7 +233,7 @@ void main_sequence(int argc, char** argv) {
   // The tools for data-file authors write their own report, no text.
   if (s.follow && !s.show_help) {
     mutable_settings().pause_rate = 0;  // nobody is there to press a key
-    set_line_options(line_options_of(s));
+    set_line_options(tool_line_options(s));
     seed_from_clock_unless_given();
     finish_run(follow_data_files(s.sample_count, s.trace));
   }
@@ -232,7 +244,7 @@ void main_sequence(int argc, char** argv) {
     finish_run(write_samples(s.sample_count, s.trace));
   if (s.trace && !s.show_help) {
     mutable_settings().pause_rate = 0;
-    set_line_options(line_options_of(s));
+    set_line_options(tool_line_options(s));
     start_trace();
   }
 
@@ -362,6 +374,7 @@ void generate_counted(const Settings& s) {
   if (count.document) {
     // Its messages go to standard output before the document takes it.
     load_structures();
+    require_a_template();
     begin_document(document_options_of(s, seed));
   } else {
     write_header(s);
@@ -372,6 +385,7 @@ void generate_counted(const Settings& s) {
   start_paragraph();
   set_line_number(1);
   load_structures();
+  require_a_template();
   SentenceSink before_count = sentence_sink;
   set_sentence_sink(count_piece);
   int32_t sentences = 0;
@@ -414,6 +428,7 @@ void generate_text() {
   }
   if (s.trace) {
     load_structures();
+    require_a_template();
     begin_traced_output();
   }
   write_header(s);
@@ -421,6 +436,7 @@ void generate_text() {
   start_paragraph();
   set_line_number(1);
   load_structures();
+  require_a_template();
   int empty_calls = 0;
   do {
     clear_paragraph_pending();
@@ -440,6 +456,20 @@ void generate_text() {
 void load_structures() {
   if (structure_table().structures_loaded) return;
   if (!load_structure_set(settings().structure_file)) end_program(1);
+}
+
+void require_a_template() {
+  if (structure_table().template_count > 0) return;
+  const Settings& s = settings();
+  write_line("");
+  write_line("\"" + upper_case(s.structure_file) +
+             "\" structure file has no template!");
+  write_line("");
+  if (!console_is_terminal())
+    write_diagnostic({s.structure_file_as_given.view(),
+                      ": no template: a template starts with a line that "
+                      "begins with -"});
+  end_program(1);
 }
 
 const ShortString& program_name() { return state.program_name; }

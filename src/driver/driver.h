@@ -43,6 +43,12 @@ void generate_text();
 // the first sentence or the information report needs them, so that a
 // missing file's message comes after what the run wrote before.
 void load_structures();
+// Once the structures are loaded: a file with no template (empty, only
+// comments, or no "-" header) would write nothing, so the run ends as for
+// a missing file: "", "\"NAME\" structure file has no template!", "",
+// the line "babblewright: NAME: no template: ..." on standard error when
+// standard output is not a terminal, and exit code 1.
+void require_a_template();
 
 // What the driver derived from the program's path.
 const ShortString& program_name();

@@ -3,6 +3,7 @@
 #include "forms/inflection.h"
 #include "util/random.h"
 #include "util/text.h"
+#include "util/tool_hook.h"
 #include "vocabulary/word_draw.h"
 #include "vocabulary/word_store.h"
 
@@ -23,8 +24,15 @@ namespace {
 }
 
 [[gnu::noinline]] void renew_topic() {
+  tell_tool(FormsEvent::TopicStart, 0);
   topic_noun = draw_word(WordCategory::Nouns);
   while (random_below(2) != 0) put_adjective_before_topic();
+  tell_tool(FormsEvent::TopicDone, 0, 0, topic_noun.view());
+}
+
+const ShortString& reused_topic() {
+  tell_tool(FormsEvent::TopicReused, 0, 0, topic_noun.view());
+  return topic_noun;
 }
 
 // Appends article and text: "a " or "an " as with_article chooses.
@@ -74,7 +82,7 @@ void init_compound() { topic_noun.clear(); }
 ShortString produce_noun() {
   count_producer_call();
   ShortString result = random_below(8) == 0 && !topic_noun.empty()
-                           ? topic_noun
+                           ? reused_topic()
                            : draw_word(WordCategory::Nouns);
   if (random_below(8) == 1 || topic_noun.empty()) renew_topic();
   return result;
@@ -84,7 +92,7 @@ ShortString produce_plural() {
   count_producer_call();
   if (random_below(4) != 3) return draw_word(WordCategory::Plurals);
   if (random_below(8) == 0 && !topic_noun.empty())
-    return apply_rule(RuleKind::Plural, plural_of, topic_noun);
+    return apply_rule(RuleKind::Plural, plural_of, reused_topic());
   return apply_rule(RuleKind::Plural, plural_of, produce_noun());
 }
 

@@ -31,6 +31,9 @@ ShortString ly_form_of(const ShortString& adjective);
 enum class FormsEvent : uint16_t {
   Rule = 0x0500,  // number (a RuleKind), text (what it was given), text2
                   // (what it made)
+  TopicStart,     // the topic noun is made anew: its draws follow
+  TopicDone,      // text: the topic noun made
+  TopicReused,    // text: the topic noun, taken as it was made
 };
 enum class RuleKind : uint8_t { Plural, SForm, IngForm, NessForm, LyForm };
 constexpr int k_rule_kind_count = 5;

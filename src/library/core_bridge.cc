@@ -312,6 +312,10 @@ BridgeResult bridge_run(const BridgeSet& set, const bw_options& options,
   // two empty lines, the words, then the run.
   if (run == BridgeRun::Trace) {
     s.trace = true;
+    // Its lines end as the command line's TRACE ends them without EOL=CRLF.
+    LineOptions lines = line_options_of(s);
+    lines.lf_line_ends = true;
+    set_line_options(lines);
     start_trace();
   }
   if (!reuse) {
@@ -321,6 +325,15 @@ BridgeResult bridge_run(const BridgeSet& set, const bw_options& options,
       end_run();
       return result;
     }
+  }
+  // A set without templates stops a command-line run before its first
+  // sentence; here that is the run's status, and nothing is written.
+  if (structure_table().template_count == 0) {
+    result.status = BW_E_NO_TEXT;
+    set_error(error, result.status, "", 0,
+              "no template: a template starts with a line that begins with -");
+    end_run();
+    return result;
   }
   state.output_on = true;
   // A document has nothing before it, as on the command line.

@@ -10,9 +10,16 @@
 
 namespace {
 
-constexpr int k_pattern_count = 6;
+constexpr int k_pattern_count = k_builtin_patterns;
 // The object and the subject's adjective are held in a narrower text.
 constexpr int k_phrase_length = 40;
+
+// cut_to at the width of an object or a subject's adjective, reported.
+ShortString phrase_cut(ShortString text) {
+  if (text.length() > k_phrase_length)
+    tell_tool(SentenceEvent::TextCut, k_phrase_length, 0, text.view());
+  return cut_to(text, k_phrase_length);
+}
 
 void first_adjective(ShortString* s) {
   if (random_below(2) == 0) *s += produce_adj() + " ";
@@ -27,16 +34,15 @@ void adverbial(ShortString* s) {
 }
 
 ShortString object() {
-  ShortString text = cut_to(produce_noun(), k_phrase_length);
-  if (random_below(2) == 0)
-    text = cut_to(produce_adj() + " " + text, k_phrase_length);
+  ShortString text = phrase_cut(produce_noun());
+  if (random_below(2) == 0) text = phrase_cut(produce_adj() + " " + text);
   return with_article(text);
 }
 
 // The noun joins after the cut, so the subject may pass 40 characters.
 ShortString subject() {
   ShortString text;
-  if (random_below(2) == 0) text = cut_to(produce_adj() + " ", k_phrase_length);
+  if (random_below(2) == 0) text = phrase_cut(produce_adj() + " ");
   return capitalize_first(with_article(text + produce_noun()));
 }
 
@@ -52,10 +58,11 @@ void plural_statement(ShortString* s) {
 
 }  // namespace
 
-void produce_builtin_sentence() {
+void produce_builtin_sentence(int forced_pattern) {
   ShortString s;
   char end_mark = '.';
   int pattern = random_below(k_pattern_count);
+  if (forced_pattern >= 0) pattern = forced_pattern;
   tell_tool(SentenceEvent::BuiltinPattern, pattern);
   switch (pattern) {
     case 0:

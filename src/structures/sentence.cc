@@ -79,8 +79,8 @@ void assign_from_line(const StoredLine& line, Variables* variables) {
     ::new (slot) ShortString(producer());
   }
   variables->note_assigned(v);
-  settle_variable(variables, v);
   tell_tool(SentenceEvent::AssignmentDone, 0, 0, slot->view());
+  settle_variable(variables, v);
 }
 
 bool is_end_line(std::string_view text) { return equals_upper(text, ":END"); }
@@ -214,7 +214,10 @@ void produce_sentence(int16_t choice) {
   } else if (k <= templates + k_outburst_choices) {
     make_outburst();
   } else {
-    produce_builtin_sentence();
+    // A forced choice names its pattern: T + 4 the first, T + 9 the sixth.
+    int pattern = k - templates - k_outburst_choices - 1;
+    bool named = table.forced_choice > 0 && pattern < k_builtin_patterns;
+    produce_builtin_sentence(named ? pattern : -1);
   }
 }
 

@@ -4,7 +4,9 @@
 //
 // With T templates a choice number k runs from 1 to T + 13: 1 to T is a
 // template, T + 1 to T + 3 an outburst, T + 4 to T + 13 a built-in
-// sentence. The module owns the sink and a count of the pieces passed.
+// sentence. A forced choice (DO= or ":DO-") of T + 3 + p, p from 1 to 6,
+// is built-in pattern p; the other built-in choices, forced or drawn, draw
+// their pattern. The module owns the sink and a count of the pieces passed.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +23,8 @@ enum class SentenceEvent : uint16_t {
   // index among the stored lines).
   AssignmentStart,
   FallbackDrawn,   // the discarded fallback draw of a colon line is done
-  AssignmentDone,  // text: the value kept (empty for no variable)
+  AssignmentDone,  // text: the value before its cut to 100, or empty
+  TextCut,         // number: the limit (40); text: the whole text
 };
 
 enum class SentenceKind : uint8_t { Template, Outburst, Builtin };

@@ -47,6 +47,7 @@ struct Settings {
   uint32_t seed = 0;
   bool show_version = false;  // VERSION
   bool lf_line_ends = false;  // EOL=LF: LF alone instead of CR LF
+  bool crlf_given = false;    // EOL=CRLF: the tools' reports end so too
   // The tools for people who write data files.
   bool verify = false;        // check both files, generate nothing
   bool forms = false;         // list every word's forms, generate nothing

@@ -112,11 +112,15 @@ ShortString with_articles(const ShortString& text, int mark) {
 
 // Out of line, so that the adverb's text takes stack room only when drawn.
 [[gnu::noinline]] void replace_transition(ShortString* word) {
+  tell_tool(DrawEvent::TransitionReplaced, 0);
   if (random_below(2) == 0)
     *word = produce_adverb();
   else
     *word = catchphrase;
+  if (word->length() > k_trans_length)
+    tell_tool(DrawEvent::TextCut, k_trans_length, 0, word->view());
   word->cut_whole(k_trans_length);
+  tell_tool(DrawEvent::TransitionKept, 0, 0, word->view());
 }
 
 // A stored word as it stands, made in the caller's place.
@@ -135,6 +139,8 @@ ShortString stored_text(const unsigned char* word) {
   ++state.depth;
   expand_codes(chars, length, special, &text);
   --state.depth;
+  if (text.full())
+    tell_tool(DrawEvent::TextCut, ShortString::k_max_length, 0, text.view());
   // The mark may stand in the word or in a text a producer returned.
   const void* mark = std::memchr(text.data(), k_article_mark,
                                  static_cast<size_t>(text.length()));
@@ -211,6 +217,8 @@ void restart_producer_budget() { state.producer_calls = 0; }
 ShortString produce_exclam() {
   count_producer_call();
   ShortString word = draw_word(WordCategory::Exclams);
+  if (word.length() > k_exclam_length)
+    tell_tool(DrawEvent::TextCut, k_exclam_length, 0, word.view());
   word.cut_whole(k_exclam_length);
   if (random_below(5) == 0) catchphrase = word;
   return word;
@@ -219,6 +227,8 @@ ShortString produce_exclam() {
 ShortString produce_trans() {
   count_producer_call();
   ShortString word = draw_word(WordCategory::Transitions);
+  if (word.length() > k_trans_length)
+    tell_tool(DrawEvent::TextCut, k_trans_length, 0, word.view());
   word.cut_whole(k_trans_length);
   if (random_below(10) == 0) replace_transition(&word);
   return word;

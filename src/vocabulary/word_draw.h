@@ -32,6 +32,11 @@ enum class DrawEvent : uint16_t {
   SlotCodeStart,  // number: the producer
   SlotCodeDone,   // number: the producer
   NestingBound,   // number: the producer not called
+  // number (the limit: 15, 79 or 255), text (the whole text, or for 255
+  // the text as kept).
+  TextCut,
+  TransitionReplaced,  // the drawn transition is dropped: the new one's draws
+  TransitionKept,      // text: the transition that replaced it
 };
 
 // The remembered exclamation or phrase that outbursts repeat. Written by

@@ -63,7 +63,7 @@ TEST_P(ShippedThemeTest, LongRunReachesNoPlaceholder) {
 TEST_P(ShippedThemeTest, VerifyFindsNothing) {
   RunResult run = run_babblewright({"VERIFY", "THEME=" + GetParam()});
   EXPECT_EQ(0, run.exit_code);
-  const std::string clean = "\r\n0 errors, 0 warnings\r\n";
+  const std::string clean = "\n0 errors, 0 warnings\n";
   ASSERT_GE(run.out.size(), clean.size());
   EXPECT_EQ(clean, run.out.substr(run.out.size() - clean.size())) << run.out;
 }
@@ -88,14 +88,15 @@ TEST(ShippedThemes, ThemesListsEveryShippedSet) {
   EXPECT_EQ(0, run.exit_code);
   EXPECT_EQ("", run.err);
   for (const std::string& theme : shipped_themes()) {
-    size_t at = run.out.find("\r\n  " + theme + " ");
-    ASSERT_NE(std::string::npos, at) << theme << " not listed:\n" << run.out;
-    size_t end = run.out.find("\r\n", at + 2);
-    std::string line = run.out.substr(at + 2, end - at - 2);
+    size_t found = run.out.find("\n  " + theme + " ");
+    ASSERT_NE(std::string::npos, found) << theme << " not listed:\n" << run.out;
+    size_t at = found + 1;
+    size_t end = run.out.find('\n', at);
+    std::string line = run.out.substr(at, end - at);
     EXPECT_NE(std::string::npos, line.find(" words ")) << line;
     EXPECT_NE(std::string::npos, line.find(" templates")) << line;
     // The sample sentence follows, indented.
-    EXPECT_EQ("      ", run.out.substr(end + 2, 6)) << theme;
+    EXPECT_EQ("      ", run.out.substr(end + 1, 6)) << theme;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -58,11 +59,13 @@ TEST_F(BadInputTest, EveryCaseEndsAsExpected) {
     exactly_full += "-" + std::string(25, 'y') + "\n";
   }
   const BadInput cases[] = {
-      {"empty files", "", "", 0, ""},
-      {"NUL bytes", std::string(4096, '\0'), std::string(4096, '\0'), 0, ""},
+      {"empty files", "", "", 1, "babblewright: "},
+      {"NUL bytes", std::string(4096, '\0'), std::string(4096, '\0'), 1,
+       "babblewright: "},
       {"random binary words", random_bytes(5000), k_good_structures, 106,
        "babblewright: runtime error 106: invalid numeric format"},
-      {"random binary structures", k_good_words, random_bytes(50000), 0, ""},
+      {"random binary structures", k_good_words, random_bytes(50000), 1,
+       "babblewright: "},
       {"10 MB line", "1 " + std::string(10 << 20, 'a') + "\n",
        "- x\n" + std::string(10 << 20, 'b') + "\n", 0, ""},
       {"100,000 blank lines", repeated("\n", 100000) + k_good_words,
@@ -93,7 +96,11 @@ TEST_F(BadInputTest, EveryCaseEndsAsExpected) {
         {"L=30", "SEED=7", "FW=" + words, "FS=" + structures});
     EXPECT_EQ(c.exit_code, run.exit_code);
     EXPECT_EQ(c.error_start, first_line(run.err).substr(0, strlen(c.error_start)));
-    if (c.exit_code != 0) {
+    if (c.exit_code == 1) {
+      // No template: the run stops after the header, as for a missing file.
+      EXPECT_NE(std::string::npos,
+                run.out.find("\" structure file has no template!\r\n"));
+    } else if (c.exit_code != 0) {
       // Nothing after the error: the output stops at the opening lines.
       EXPECT_EQ("\r\n\r\n", run.out);
     } else {
@@ -101,6 +108,52 @@ TEST_F(BadInputTest, EveryCaseEndsAsExpected) {
       EXPECT_EQ("\r\n\r\nBabblewright:\r\n\r\n", run.out.substr(0, 21));
     }
   }
+}
+
+// A structure file with no template would write nothing: the run, traced
+// or not, ends as a missing file does, and THEMES marks the set.
+TEST_F(BadInputTest, NoTemplateEndsAsAMissingFile) {
+  std::string words = write_temp_file("w.dct", k_good_words);
+  const struct {
+    const char* what;
+    const char* structures;
+  } cases[] = {
+      {"empty", ""},
+      {"only comments", "; a crew\n;- not a header\n"},
+      {"no header", "The crew sings.\nThe ship sails.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string structures = write_temp_file("none.sen", c.structures);
+    std::string upper = structures;
+    for (char& ch : upper) ch = static_cast<char>(toupper(ch));
+    for (bool trace : {false, true}) {
+      std::vector<std::string> options = {"SEED=3", "FW=" + words,
+                                          "FS=" + structures};
+      if (trace) options.push_back("TRACE");
+      RunResult run = run_babblewright(options);
+      EXPECT_EQ(1, run.exit_code);
+      std::string end = "\"" + upper + "\" structure file has no template!" +
+                        (trace ? "\n\n" : "\r\n\r\n");
+      ASSERT_GE(run.out.size(), end.size());
+      EXPECT_EQ(end, run.out.substr(run.out.size() - end.size()));
+      EXPECT_EQ("babblewright: " + structures +
+                    ": no template: a template starts with a line that begins "
+                    "with -\n",
+                run.err);
+    }
+  }
+  std::string themes = temp_directory() + "/themes";
+  mkdir(themes.c_str(), 0700);
+  write_temp_file("themes/bare.dct", k_good_words);
+  write_temp_file("themes/bare.sen", "; nothing yet\n");
+  setenv("BABBLEWRIGHT_PATH", themes.c_str(), 1);
+  RunResult run = run_babblewright({"THEMES", "SEED=1"});
+  unsetenv("BABBLEWRIGHT_PATH");
+  EXPECT_NE(std::string::npos,
+            run.out.find(" 0 templates\n      (no template: a run stops at "
+                         "once; VERIFY THEME=bare says why)\n"))
+      << run.out;
 }
 
 TEST_F(BadInputTest, ErrorNamesTheFileAndLine) {
@@ -171,6 +224,10 @@ TEST_F(BadInputTest, MissingDataFileIsNamedOnStandardError) {
           run_babblewright({"FW=" + words, "FS=" + structures, c.option, tool});
       EXPECT_EQ(1, run.exit_code);
       std::string end = c.stdout_end;
+      // A tool's report ends its lines with LF alone.
+      if (*tool != '\0')
+        for (size_t at; (at = end.find('\r')) != std::string::npos;)
+          end.erase(at, 1);
       ASSERT_GE(run.out.size(), end.size());
       EXPECT_EQ(end, run.out.substr(run.out.size() - end.size()));
       EXPECT_EQ("babblewright: " + directory + c.reason + "\n", run.err);

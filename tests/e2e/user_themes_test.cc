@@ -130,37 +130,37 @@ TEST_F(UserThemesTest, ThemesListsEveryPlaceInTheOrderSearched) {
   EXPECT_EQ("", run.err);
   std::string tmp = temp_directory();
   std::string start = "Themes in " + tmp +
-                      "/mine/, chosen with THEME=name:\r\n"
-                      "\r\n"
-                      "  space               1 words      1 templates\r\n"
-                      "      My own space.\r\n"
-                      "\r\n"
+                      "/mine/, chosen with THEME=name:\n"
+                      "\n"
+                      "  space               1 words      1 templates\n"
+                      "      My own space.\n"
+                      "\n"
                       "Themes in " +
                       tmp +
-                      "/gone/: No such file or directory\r\n"
-                      "\r\n"
+                      "/gone/: No such file or directory\n"
+                      "\n"
                       "Themes in " +
                       tmp +
                       "/home/.local/share/babblewright/, chosen with "
-                      "THEME=name:\r\n"
-                      "\r\n"
-                      "  attic               1 words      1 templates\r\n"
-                      "      The attic creaks.\r\n"
-                      "\r\n"
-                      "  Gothic              1 words      1 templates\r\n"
-                      "      Mine is gloomier.\r\n"
-                      "\r\n"
+                      "THEME=name:\n"
+                      "\n"
+                      "  attic               1 words      1 templates\n"
+                      "      The attic creaks.\n"
+                      "\n"
+                      "  Gothic              1 words      1 templates\n"
+                      "      Mine is gloomier.\n"
+                      "\n"
                       "Themes in ";
   ASSERT_EQ(start, run.out.substr(0, start.size()));
   // The shipped sets follow in the data directory's block, two of them
   // named as hidden.
   std::string rest = run.out.substr(start.size());
-  EXPECT_TRUE(contains(rest, "\r\n  corporate  ")) << rest;
-  EXPECT_TRUE(contains(rest, "\r\n  gothic         hidden by the one in " +
-                                 tmp + "/home/.local/share/babblewright/\r\n"))
+  EXPECT_TRUE(contains(rest, "\n  corporate  ")) << rest;
+  EXPECT_TRUE(contains(rest, "\n  gothic         hidden by the one in " + tmp +
+                                 "/home/.local/share/babblewright/\n"))
       << rest;
   EXPECT_TRUE(contains(
-      rest, "\r\n  space          hidden by the one in " + tmp + "/mine/\r\n"))
+      rest, "\n  space          hidden by the one in " + tmp + "/mine/\n"))
       << rest;
 }
 
@@ -171,7 +171,7 @@ TEST_F(UserThemesTest, AMissingPlaceIsNamed) {
   EXPECT_EQ(0, run.exit_code);
   std::string start = "Themes in " + home_ +
                       "/.local/share/babblewright/: No such file or "
-                      "directory\r\n\r\nThemes in ";
+                      "directory\n\nThemes in ";
   EXPECT_EQ(start, run.out.substr(0, start.size()));
 }
 
@@ -187,7 +187,7 @@ TEST_F(UserThemesTest, ABrokenSetGivesItsRealReason) {
   run = run_babblewright({"THEMES", "SEED=1"});
   EXPECT_TRUE(contains(run.out,
                        "  space          does not load: space.dct: Is a "
-                       "directory\r\n"))
+                       "directory\n"))
       << run.out;
 }
 

@@ -2,13 +2,15 @@
 // file, and runs VERIFY, FORMS and a few traced sentences over them,
 // output discarded.
 
-#include "authoring/forms.h"
 #include "authoring/load_index.h"
 #include "authoring/trace.h"
 #include "authoring/verify.h"
+#include "authoring/word_forms_listing.h"
 #include "driver/driver.h"
 #include "fuzz_support.h"
+#include "output/line_output.h"
 #include "output/paragraph.h"
+#include "platform/console.h"
 #include "structures/sentence.h"
 #include "structures/structure_file.h"
 #include "util/settings.h"
@@ -18,6 +20,18 @@
 namespace {
 // A traced sentence may spend the whole producer budget: keep it short.
 constexpr int k_traced_sentences = 3;
+
+void discard(void*, const char*, size_t) {}
+
+// The state of a tool's run as the program starts one: its report ends
+// lines with LF, and goes nowhere, since nothing reads it (a megabyte of
+// trace gathered for nothing was a third of the time).
+void start_tool_run(const Settings& s) {
+  reset_program_state();
+  mutable_settings() = s;
+  set_line_options(LineOptions{.lf_line_ends = true});
+  divert_console(discard, nullptr);
+}
 
 bool read_bad_masks_as_zero(bool) {
   return load_words(settings().word_file, true);
@@ -53,16 +67,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.no_builtin = size % 2 == 1;
   s.width = 40;
   s.line_target = 1000;
-  mutable_settings() = s;
+  start_tool_run(s);
   if (setjmp(fuzz_exit_point) == 0) verify_data_files();
   // A bad mask would end FORMS and TRACE at once, as in the program; read
   // as VERIFY reads it, the input reaches them whole.
-  reset_program_state();
-  mutable_settings() = s;
+  start_tool_run(s);
   set_tool_loads({read_bad_masks_as_zero, load_tool_structures});
   if (setjmp(fuzz_exit_point) == 0) list_word_forms();
-  reset_program_state();
-  mutable_settings() = s;
+  start_tool_run(s);
   if (setjmp(fuzz_exit_point) == 0) trace_a_few_sentences();
   return 0;
 }

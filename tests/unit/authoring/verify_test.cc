@@ -146,7 +146,8 @@ TEST_F(VerifyTest, EveryCaseIsReportedAtItsFileAndLine) {
        "0 errors, 1 warning\n"},
       {"a forced choice out of range", w, ":DO-99\n" + s,
        "sen:1: error: forced choice 99 is past the last choice, 14 "
-       "(templates, then 3 outbursts, then 10 built-in patterns)\n"
+       "(templates, then 3 outbursts, then 6 built-in patterns, then 4 that "
+       "draw one of them)\n"
        "1 error, 0 warnings\n"},
       {"a sentence line cut at 255", w, s + std::string(300, 'y') + "\n",
        "sen:5: warning: line longer than 255 characters is cut\n"
@@ -241,20 +242,27 @@ TEST_F(VerifyTest, LookAlikesAndLeftoversAreFound) {
        ":DO- line is for trying a template; remove it when done (DO= on the "
        "command line does the same without editing the file)\n"
        "0 errors, 1 warning\n"},
-      {"a :DO- line that forces a built-in pattern", w, s + ":DO-14\n",
-       "sen:5: warning: every sentence will be a built-in pattern: a :DO- "
+      {"a :DO- line that forces a built-in pattern", w, s + ":DO-7\n",
+       "sen:5: warning: every sentence will be built-in pattern 3: a :DO- "
        "line is for trying a template; remove it when done (DO= on the "
        "command line does the same without editing the file)\n"
+       "0 errors, 1 warning\n"},
+      {"a :DO- line past the patterns", w, s + ":DO-14\n",
+       "sen:5: warning: every sentence will be a built-in pattern drawn at "
+       "random: a :DO- line is for trying a template; remove it when done "
+       "(DO= on the command line does the same without editing the file)\n"
        "0 errors, 1 warning\n"},
       // Variables.
       {"a renamed variable", w, s + "-u\n:@=NOUN\n:#=ADJ\nThe $ is #.\n",
        "sen:8: error: variable $ is used before this template assigns it; it "
        "stays empty; did you mean @, which line 6 assigns and no sentence "
        "line uses?\n1 error, 0 warnings\n"},
-      {"a variable assigned after its use", w, s + "-u\nThe # sings.\n:#=NOUN\n",
+      {"a variable assigned after its use", w,
+       s + "-u\nThe # sings.\n:#=NOUN\n",
        "sen:6: error: variable # is used before this template assigns it; it "
        "stays empty (line 7 assigns it later)\n1 error, 0 warnings\n"},
-      {"an assignment no line uses", w, s + "-u\n:@=NOUN\n:#=ADJ\nThe @ hums.\n",
+      {"an assignment no line uses", w,
+       s + "-u\n:@=NOUN\n:#=ADJ\nThe @ hums.\n",
        "sen:7: warning: variable # is assigned but no sentence line of this "
        "template uses it; its draw is made all the same\n"
        "0 errors, 1 warning\n"},
@@ -493,17 +501,20 @@ TEST_F(VerifyTest, ForcedChoiceOfDoIsJudgedAsGiven) {
       {14, "0 errors, 0 warnings\n"},
       {15,
        "sen: error: DO=15: forced choice 15 is past the last choice, 14 "
-       "(templates, then 3 outbursts, then 10 built-in patterns)\n"},
+       "(templates, then 3 outbursts, then 6 built-in patterns, then 4 that "
+       "draw one of them)\n"},
       {65550,
        "sen: error: DO=65550: forced choice 65550 is past the last choice, 14 "
-       "(templates, then 3 outbursts, then 10 built-in patterns)\n"},
+       "(templates, then 3 outbursts, then 6 built-in patterns, then 4 that "
+       "draw one of them)\n"},
       {99999,
        "sen: error: DO=99999: forced choice 99999 is past the last choice, 14 "
-       "(templates, then 3 outbursts, then 10 built-in patterns)\n"},
+       "(templates, then 3 outbursts, then 6 built-in patterns, then 4 that "
+       "draw one of them)\n"},
       {0,
        "sen: error: DO=0: forced choice 0 is not a choice: the choices run "
-       "from 1 to 14 (templates, then 3 outbursts, then 10 built-in "
-       "patterns)\n"},
+       "from 1 to 14 (templates, then 3 outbursts, then 6 built-in "
+       "patterns, then 4 that draw one of them)\n"},
   };
   mutable_settings().do_given = true;
   for (const auto& c : cases) {

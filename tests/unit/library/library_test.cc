@@ -203,7 +203,8 @@ TEST_F(Library, FailedOpensSayWhyAndLeaveNoSet) {
   EXPECT_EQ(bw_open_files("x", "y", nullptr, nullptr), BW_E_ARGUMENT);
 }
 
-// Without templates the command line writes its frame and no sentence.
+// Without templates the command line stops with exit 1; the library writes
+// nothing and says so.
 TEST_F(Library, ASetWithoutTemplatesSaysItHasNoText) {
   std::string words = file("w.dct", "1 teapot\n16 purple\n");
   std::string structures = file("none.sen", "; no templates at all\n");
@@ -217,7 +218,8 @@ TEST_F(Library, ASetWithoutTemplatesSaysItHasNoText) {
   bw_options o = options_of(k_option_cases[0], 5);
   TextRun run = generate(set, o);
   EXPECT_EQ(run.status, BW_E_NO_TEXT);
-  EXPECT_EQ(run.text, cli.out);
+  EXPECT_EQ(run.text, "");
+  EXPECT_EQ(cli.exit_code, 1);
   // Templates that yield nothing, with the built-ins left out, likewise.
   bw_set* empty = open_texts("1 teapot\n", "- a\n- b\n");
   o.no_builtin = 1;
@@ -341,7 +343,7 @@ TEST_F(Library, VerifyGivesTheCommandLinesFindings) {
     lines += std::string(f.file) +
              (f.line > 0 ? ":" + std::to_string(f.line) : "") +
              (f.severity == BW_SEVERITY_ERROR ? ": error: " : ": warning: ") +
-             f.message + "\r\n";
+             f.message + "\n";
   }
   EXPECT_GT(report->errors, 0);
   EXPECT_NE(cli.out.find(lines), std::string::npos) << lines << "\n---\n"
@@ -400,14 +402,14 @@ TEST_F(Library, SamplesAreTheCommandLinesAsData) {
     again += std::string(samples->file) + ":" + std::to_string(sample.line) +
              ": template " + std::to_string(sample.template_number) +
              (sample.title[0] != '\0' ? std::string(": ") + sample.title : "") +
-             "\r\n";
+             "\n";
     ASSERT_EQ(sample.count, 2u);
     for (size_t k = 0; k < sample.count; ++k)
       again +=
           (sample.sentences[k][0] != '\0' ? std::string(sample.sentences[k])
                                           : "  (writes nothing)") +
-          "\r\n";
-    again += "\r\n";
+          "\n";
+    again += "\n";
   }
   bw_samples_free(samples);
   EXPECT_NE(cli.out.find(again), std::string::npos) << again;

@@ -1,4 +1,4 @@
-#include "authoring/forms.h"
+#include "authoring/word_forms_listing.h"
 
 #include <string>
 

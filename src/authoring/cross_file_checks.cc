@@ -1,0 +1,89 @@
+#include "authoring/cross_file_checks.h"
+
+#include "authoring/findings_writer.h"
+#include "structures/structure_file.h"
+#include "util/settings.h"
+#include "vocabulary/producers.h"
+#include "vocabulary/word_store.h"
+
+namespace {
+
+// Who first needs a producer, for the message about an empty category:
+// a file line, or none for the built-in patterns.
+struct Need {
+  bool needed = false;
+  bool in_words = false;  // else in the structure file
+  int32_t line = 0;
+};
+
+struct CrossFileState {
+  Need needs[k_producer_count];
+};
+CrossFileState state;
+
+// Every producer a needed one calls is needed for the same reason.
+void close_needs() {
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (int p = 0; p < k_producer_count; ++p) {
+      if (!state.needs[p].needed) continue;
+      for (int q = 0; q < k_producer_count; ++q) {
+        if (!(k_producers[p].calls & (1u << q)) || state.needs[q].needed)
+          continue;
+        state.needs[q] = state.needs[p];
+        changed = true;
+      }
+    }
+  }
+}
+
+void put(TextBuffer* buffer, const Need& need) {
+  if (need.line == 0) {
+    put(buffer,
+        "the built-in patterns and outbursts (NOBUILTIN leaves them "
+        "out)");
+    return;
+  }
+  put(buffer, FileLine{need.in_words ? word_file_name() : structure_file_name(),
+                       need.line});
+}
+using ::put;
+
+}  // namespace
+
+void init_cross_file_checks() { state = CrossFileState(); }
+
+void note_need(int producer, bool in_words, int32_t line) {
+  if (!state.needs[producer].needed)
+    state.needs[producer] = {true, in_words, line};
+}
+
+void check_needed_categories() {
+  if (structure_table().template_count > 0 && !settings().no_builtin) {
+    uint16_t calls = k_outburst_calls | k_builtin_calls;
+    for (int p = 0; p < k_producer_count; ++p)
+      if (calls & (1u << p)) note_need(p, false, 0);
+  }
+  close_needs();
+  const WordStore& store = word_store();
+  bool reported[k_category_count] = {};
+  for (int p = 0; p < k_producer_count; ++p) {
+    if (!state.needs[p].needed) continue;
+    for (int k = 0; k < k_category_count; ++k) {
+      if (!(k_producers[p].draws & (1u << k)) || store.filled_count[k] > 0 ||
+          reported[k])
+        continue;
+      reported[k] = true;
+      word_finding(0, true, category_report_name(static_cast<WordCategory>(k)),
+                   " holds no words, but ", k_producers[p].keyword,
+                   " draws from it (needed by ", state.needs[p],
+                   "); it prints <BLEEP>, <WHEEZE> and the like instead");
+    }
+  }
+  int32_t adverbs = store.word_count[static_cast<int>(WordCategory::Adverbs)];
+  if (state.needs[static_cast<int>(ProducerId::Adverb)].needed && adverbs > 0 &&
+      adverbs < k_min_stored_adverbs)
+    word_finding(0, false, "Adverbs holds ", adverbs,
+                 " words: ADVERB draws a stored adverb only from 3 words on, "
+                 "so these are never used");
+}

@@ -1,0 +1,86 @@
+#include "authoring/findings_writer.h"
+
+#include <new>
+
+#include "util/text.h"
+
+namespace {
+
+constexpr size_t k_findings_bytes = 1 << 20;
+constexpr size_t k_last_line_bytes = 128;
+
+struct FindingsState {
+  ShortString word_path;
+  ShortString structure_path;
+  int32_t errors = 0;
+  int32_t warnings = 0;
+  // The findings wait for the head, which needs the whole load.
+  TextBuffer findings = {.bytes = findings_bytes, .capacity = k_findings_bytes};
+  TextBuffer last_line = {.bytes = last_line_bytes,
+                          .capacity = k_last_line_bytes};
+  char findings_bytes[k_findings_bytes];
+  char last_line_bytes[k_last_line_bytes];
+};
+FindingsState state;
+
+}  // namespace
+
+void put(TextBuffer* buffer, FileLine at) {
+  put(buffer, at.file);
+  if (at.line > 0) put_all(buffer, ':', at.line);
+}
+
+void put(TextBuffer* buffer, Grouped g) {
+  if (g.n >= 1000) {
+    put(buffer, Grouped{g.n / 1000});
+    ShortString digits = number_to_text(1000 + g.n % 1000);
+    put_all(buffer, ',', part_of(digits.view(), 1));
+  } else {
+    put(buffer, g.n);
+  }
+}
+
+void put(TextBuffer* buffer, Ordinal o) {
+  int tens = o.n % 100;
+  int ones = o.n % 10;
+  std::string_view suffix = "th";
+  if (tens < 11 || tens > 13)
+    suffix = ones == 1 ? "st" : ones == 2 ? "nd" : ones == 3 ? "rd" : "th";
+  put_all(buffer, Grouped{o.n}, suffix);
+}
+
+void start_findings(const ShortString& word_path,
+                    const ShortString& structure_path) {
+  // Made in place: the record holds its own buffers, too large for a copy
+  // on the stack.
+  new (&state) FindingsState;
+  state.word_path = word_path;
+  state.structure_path = structure_path;
+}
+
+std::string_view word_file_name() { return state.word_path.view(); }
+std::string_view structure_file_name() { return state.structure_path.view(); }
+int32_t error_count() { return state.errors; }
+
+TextBuffer* begin_finding(std::string_view file, int32_t line, bool error) {
+  (error ? state.errors : state.warnings)++;
+  put_all(&state.findings, FileLine{file, line},
+          error ? ": error: " : ": warning: ");
+  return &state.findings;
+}
+
+void word_sink(int32_t line, bool error, std::string_view message) {
+  word_finding(line, error, message);
+}
+void structure_sink(int32_t line, bool error, std::string_view message) {
+  structure_finding(line, error, message);
+}
+
+void write_findings() {
+  write_lines(&state.findings);
+  TextBuffer& last = state.last_line;
+  put_all(&last, state.errors, state.errors == 1 ? " error, " : " errors, ",
+          state.warnings, state.warnings == 1 ? " warning" : " warnings");
+  end_line(&last);
+  write_lines(&last);
+}

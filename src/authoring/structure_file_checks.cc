@@ -1,0 +1,159 @@
+#include "authoring/structure_file_checks.h"
+
+#include <string_view>
+
+#include "authoring/cross_file_checks.h"
+#include "authoring/findings_writer.h"
+#include "authoring/load_index.h"
+#include "authoring/structure_checks.h"
+#include "authoring/text_checks.h"
+#include "structures/structure_file.h"
+#include "util/settings.h"
+#include "util/text.h"
+#include "vocabulary/producers.h"
+
+namespace {
+
+struct StructureFileChecksState {
+  int32_t do_line = 0;  // the last ":DO-" line read
+};
+StructureFileChecksState state;
+
+bool is_do_line(std::string_view text) {
+  return starts_with_upper(text, ":DO-");
+}
+
+// The keyword an author most likely meant, or empty: the keyword with
+// blanks around it, one or two letters more ("NAMES"), or one fewer.
+std::string_view likely_keyword(std::string_view written) {
+  ShortString upper = upper_case(trim(ShortString(written)));
+  std::string_view u = upper.view();
+  int exact = keyword_index(u);
+  if (exact >= 0) return k_producers[exact].keyword;
+  std::string_view named = keyword_for_category_name(u);
+  if (!named.empty()) return named;
+  for (const ProducerEntry& p : k_producers) {
+    std::string_view k = p.keyword;
+    if (u.size() > k.size() && u.size() <= k.size() + 2 && u.starts_with(k))
+      return k;
+    if (u.size() + 1 == k.size() && k.starts_with(u)) return k;
+  }
+  return std::string_view();
+}
+
+void check_colon_line(int32_t line, std::string_view text,
+                      const StoredLine& stored) {
+  if (stored.kind == LineKind::End || is_do_line(text)) return;
+  if (stored.variable < 0) {
+    structure_finding(line, false, Quoted{text},
+                      " assigns no variable (the form is :V=KEYWORD, V one of "
+                      "@ # $ % & *); it only makes a draw");
+    return;
+  }
+  if (stored.keyword >= 0) return;
+  std::string_view meant = likely_keyword(part_of(text, 3));
+  TextBuffer* out = begin_finding(structure_file_name(), line, true);
+  put_all(out, "unknown keyword ", Quoted{part_of(text, 3)},
+          " draws a word of a random category");
+  if (!meant.empty()) put_all(out, "; did you mean ", meant, "?");
+  end_line(out);
+}
+
+// Walks every template as expansion would, in store order.
+void check_templates() {
+  const StructureTable& table = structure_table();
+  const LoadIndex& index = load_index();
+  int template_number = 0;
+  for (int i = 0; i < index.structure_count; ++i) {
+    const StoredLine& stored = table.stored_lines[i];
+    const unsigned char* record = table.structure_store + stored.position;
+    std::string_view text(reinterpret_cast<const char*>(record + 1), record[0]);
+    int32_t line = index.structure_line[i];
+    if (stored.kind == LineKind::Header) {
+      ++template_number;
+      start_template_checks(table, index, i);
+      continue;
+    }
+    if (template_number == 0) {
+      // With no template at all, one finding says so for every line.
+      if (!is_do_line(text) && stored.kind != LineKind::End &&
+          !check_line_look(line, text, false, structure_sink) &&
+          table.template_count > 0)
+        structure_finding(line, true, Quoted{text},
+                          " stands before the first template header (a line "
+                          "starting with \"-\") and is never used");
+      continue;
+    }
+    if (stored.kind == LineKind::Sentence) {
+      check_sentence_line(line, text, structure_sink);
+      continue;
+    }
+    check_colon_line(line, text, stored);
+    note_assignment(line, stored, structure_sink);
+    if (stored.keyword >= 0) note_need(stored.keyword, false, line);
+    if (stored.kind == LineKind::End) break;
+  }
+}
+
+void check_forced_choice() {
+  const StructureTable& table = structure_table();
+  const Settings& s = settings();
+  // A :DO- line of 0 or less is the file's way to force nothing; DO= is
+  // there to force a choice, so it must name one.
+  int32_t forced = s.do_given ? s.do_choice : table.forced_choice;
+  if (!s.do_given && forced <= 0) return;
+  int32_t last = table.choice_count;
+  if (forced >= 1 && forced <= last) return;
+  TextBuffer* out = begin_finding(structure_file_name(),
+                                  s.do_given ? 0 : state.do_line, true);
+  if (s.do_given) put_all(out, "DO=", forced, ": ");
+  put_all(out, "forced choice ", forced,
+          forced < 1 ? " is not a choice: the choices run from 1 to "
+                     : " is past the last choice, ",
+          last,
+          s.no_builtin ? " (templates only)"
+                       : " (templates, then 3 outbursts, then 6 built-in "
+                         "patterns, then 4 that draw one of them)");
+  end_line(out);
+}
+
+}  // namespace
+
+void init_structure_file_checks() { state = StructureFileChecksState(); }
+
+void check_structure_file_event(const ToolEvent& event) {
+  switch (event.kind) {
+    case tool_event_type(StructureFileEvent::LineCut):
+      structure_finding(event.line, false,
+                        "line longer than 255 characters is cut");
+      break;
+    case tool_event_type(StructureFileEvent::Line):
+      if (event.detail == static_cast<int32_t>(StructureLineFate::Stored) &&
+          is_do_line(event.text))
+        state.do_line = event.line;
+      break;
+    case tool_event_type(StructureFileEvent::Stop):
+      if (event.detail == static_cast<int32_t>(StructureLineFate::StoreFull))
+        structure_finding(event.line, true, "the structure store of ",
+                          Grouped{k_structure_store_bytes},
+                          " bytes is full: this line and the rest of the file "
+                          "are not loaded");
+      else
+        structure_finding(event.line, true, "the ", Ordinal{k_max_templates},
+                          " template header: reading stops here, this "
+                          "template is empty and the rest of the file is not "
+                          "loaded");
+      break;
+    default:
+      break;
+  }
+}
+
+void check_structure_file() {
+  const StructureTable& table = structure_table();
+  check_template_count(table, load_index(), structure_sink);
+  check_templates();
+  check_forced_choice();
+  if (!settings().do_given)
+    check_forced_line(table, load_index(), state.do_line, structure_sink);
+}

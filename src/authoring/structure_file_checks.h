@@ -1,0 +1,18 @@
+// VERIFY's checks of the structure file: the loader's cuts and stops as
+// it reports them, then, once the file is loaded, every template walked
+// in store order as expansion would walk it (line looks, sentence lines,
+// colon lines and their keywords) and the forced choice of DO= or a
+// ":DO-" line. Keywords note the producers they need.
+//
+// State: the last ":DO-" line read.
+#pragma once
+
+#include "util/tool_hook.h"
+
+void init_structure_file_checks();
+
+// Takes the structure file's events; ignores the others.
+void check_structure_file_event(const ToolEvent& event);
+
+// After the load, with the index complete.
+void check_structure_file();

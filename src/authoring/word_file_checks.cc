@@ -1,0 +1,209 @@
+#include "authoring/word_file_checks.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "authoring/cross_file_checks.h"
+#include "authoring/findings_writer.h"
+#include "authoring/load_index.h"
+#include "authoring/text_checks.h"
+#include "authoring/word_checks.h"
+#include "authoring/word_form_checks.h"
+#include "forms/compound.h"
+#include "forms/inflection.h"
+#include "vocabulary/producers.h"
+#include "vocabulary/word_draw.h"
+#include "vocabulary/word_file.h"
+#include "vocabulary/word_store.h"
+
+namespace {
+
+struct WordFileChecksState {
+  int32_t bad_mask_line = 0;  // its record is already reported
+  int32_t word_line = 0;      // of the record being checked
+  // The plurals in text order, for the noun-and-plural check.
+  const unsigned char* plurals[k_max_category_words + k_spare_list_entries];
+};
+WordFileChecksState state;
+
+std::string_view category_name(int k) {
+  return category_report_name(static_cast<WordCategory>(k));
+}
+
+std::string_view text_of(const unsigned char* word) {
+  return std::string_view(reinterpret_cast<const char*>(word + 1), word[0]);
+}
+
+void form_finding(std::string_view what, std::string_view word,
+                  const ShortString& made) {
+  word_finding(state.word_line, false, what, " of ", Quoted{word}, " is ",
+               Quoted{made.view()});
+}
+
+void check_stored_word(const ToolEvent& event) {
+  int32_t line = event.line;
+  std::string_view word = event.text;
+  int32_t mask = event.number;
+  if ((mask & k_category_mask_bits) == 0) {
+    word_finding(line, true, "mask ", mask,
+                 " names no category: ", Quoted{word},
+                 " is loaded but never drawn");
+    return;
+  }
+  if ((mask & ~k_category_mask_bits) != 0)
+    word_finding(line, false, "mask ", mask,
+                 " has bit 14 set, which names no category");
+  check_word_characters(line, word, word_sink);
+  note_long_word(line, event.record, mask);
+  for (char c : word) {
+    int p = slot_code_index(c);
+    if (p >= 0) note_need(p, true, line);
+  }
+  if (names_category(mask, WordCategory::Exclams) &&
+      word.size() > k_exclam_length) {
+    ShortString cut(word);
+    cut.cut_whole(k_exclam_length);
+    word_finding(line, false, "exclamation ", Quoted{word}, " is cut to ",
+                 static_cast<int32_t>(k_exclam_length),
+                 " characters: ", Quoted{cut.view()});
+  }
+  if (names_category(mask, WordCategory::Transitions) &&
+      word.size() > k_trans_length)
+    word_finding(line, false, "transition ", Quoted{word}, " is cut to ",
+                 static_cast<int32_t>(k_trans_length), " characters");
+  if (needs_expansion(word)) return;
+  state.word_line = line;
+  check_word_forms(word, mask, form_finding);
+}
+
+void check_record(const ToolEvent& event) {
+  int32_t line = event.line;
+  if (line == state.bad_mask_line) return;
+  Quoted word{event.text};
+  switch (static_cast<WordRecordFate>(event.detail)) {
+    case WordRecordFate::Stored:
+      check_stored_word(event);
+      break;
+    case WordRecordFate::Empty:
+      word_finding(line, true, "mask ", event.number,
+                   " with no word after it; the word must stand on the same "
+                   "line");
+      break;
+    case WordRecordFate::NotPositive:
+      word_finding(line, true, "mask ", event.number, " is not above 0: ", word,
+                   " is not loaded");
+      break;
+    case WordRecordFate::CategoryFull:
+      word_finding(line, true, word,
+                   " is not loaded: a category it names already holds ",
+                   Grouped{k_max_category_words}, " words");
+      break;
+    case WordRecordFate::TotalFull:
+      word_finding(line, true, word, " is not loaded: the file has given ",
+                   Grouped{k_max_total_words}, " words already");
+      break;
+    case WordRecordFate::NoMemory:
+      word_finding(line, true, word, " is not loaded: no memory");
+      break;
+  }
+}
+
+// A category nests without end when every word of it holds a slot code
+// whose producer always draws from a category that nests without end.
+void check_endless_nesting() {
+  const WordStore& store = word_store();
+  bool endless[k_category_count];
+  for (int k = 0; k < k_category_count; ++k)
+    endless[k] = store.filled_count[k] > 0;
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (int k = 0; k < k_category_count; ++k) {
+      if (!endless[k]) continue;
+      for (int i = 0; i < store.filled_count[k] && endless[k]; ++i) {
+        bool nests = false;
+        for (char c : text_of(store.word_lists[k][i])) {
+          int p = slot_code_index(c);
+          if (p >= 0 && k_producers[p].always_draws >= 0 &&
+              endless[k_producers[p].always_draws])
+            nests = true;
+        }
+        if (!nests) {
+          endless[k] = false;
+          changed = true;
+        }
+      }
+    }
+  }
+  for (int k = 0; k < k_category_count; ++k) {
+    if (!endless[k]) continue;
+    const unsigned char* first = store.word_lists[k][0];
+    word_finding(word_line_of(first), false, "every word of ", category_name(k),
+                 " holds a slot code that leads back into it (as ",
+                 Quoted{text_of(first)},
+                 "): it nests to the bound and repeats itself");
+  }
+}
+
+bool text_less(const unsigned char* a, const unsigned char* b) {
+  return text_of(a) < text_of(b);
+}
+
+// A noun that also stands as a plural on a line of its own; a record that
+// names both is a form finding of its own.
+void check_noun_and_plural() {
+  const WordStore& store = word_store();
+  const unsigned char** plurals = state.plurals;
+  int n = store.filled_count[static_cast<int>(WordCategory::Plurals)];
+  const unsigned char** list =
+      store.word_lists[static_cast<int>(WordCategory::Plurals)];
+  if (n == 0) return;
+  std::copy(list, list + n, plurals);
+  std::sort(plurals, plurals + n, text_less);
+  int nouns = store.filled_count[static_cast<int>(WordCategory::Nouns)];
+  for (int i = 0; i < nouns; ++i) {
+    const unsigned char* noun = store.word_lists[0][i];
+    if (needs_expansion(text_of(noun))) continue;
+    auto [from, to] = std::equal_range(plurals, plurals + n, noun, text_less);
+    bool elsewhere = false;
+    for (auto p = from; p != to; ++p) elsewhere |= *p != noun;
+    if (!elsewhere) continue;
+    ShortString made = plural_of(ShortString(text_of(noun)));
+    word_finding(
+        word_line_of(noun), false, Quoted{text_of(noun)},
+        " is listed both as noun and as plural: PLURAL can still make ",
+        Quoted{made.view()});
+  }
+}
+
+}  // namespace
+
+void init_word_file_checks() {
+  state.bad_mask_line = 0;
+  state.word_line = 0;
+}
+
+void check_word_file_event(const ToolEvent& event) {
+  switch (event.kind) {
+    case tool_event_type(WordFileEvent::Record):
+      check_record(event);
+      break;
+    case tool_event_type(WordFileEvent::MaskInvalid):
+      state.bad_mask_line = event.line;
+      if (!check_comment_style_mask(event.line, event.text, word_sink))
+        word_finding(event.line, true, "mask ", Quoted{event.text},
+                     " is not a number (the run would stop with error 106)");
+      break;
+    case tool_event_type(WordFileEvent::TextCut):
+      word_finding(event.line, false,
+                   "line longer than 255 characters: the word keeps its first "
+                   "254");
+      break;
+    default:
+      break;
+  }
+}
+
+void check_word_lists() {
+  check_endless_nesting();
+  check_noun_and_plural();
+}
