@@ -2,6 +2,7 @@
 
 RandomState random_state;
 
+#ifdef BABBLEWRIGHT_SCRIPTED_RANDOM
 // Out of line and cold: only tests set a script.
 [[gnu::cold]] int scripted_random_below(int n) {
   RandomScript& s = *random_state.script;
@@ -11,6 +12,7 @@ RandomState random_state;
   ++s.next;
   return n > 0 ? value % n : 0;
 }
+#endif
 
 void set_random_seed(uint32_t seed) { random_state.seed = seed; }
 
@@ -20,6 +22,7 @@ uint32_t seed_from_clock(int hour, int minute, int second, int hundredths) {
   return (high << 16) | low;
 }
 
+#ifdef BABBLEWRIGHT_SCRIPTED_RANDOM
 void script_random_for_testing(RandomScript* script) {
   random_state.script = script;
   if (script != nullptr) {
@@ -27,3 +30,4 @@ void script_random_for_testing(RandomScript* script) {
     script->asked_count = 0;
   }
 }
+#endif

@@ -10,22 +10,28 @@
 
 struct RandomScript;
 
-// The seed and the test script live here, not in the .cc, so that a draw
-// (over a dozen to a line of text) compiles to a few instructions where it
-// is made. Written only by the functions below.
+// The seed lives here, not in the .cc, so that a draw (over a dozen to a
+// line of text) compiles to a few instructions where it is made. Written
+// only by the functions below.
 struct RandomState {
   uint32_t seed = 0;
+#ifdef BABBLEWRIGHT_SCRIPTED_RANDOM
   RandomScript* script = nullptr;
+#endif
 };
 extern RandomState random_state;
 
-int scripted_random_below(int n);
-
 constexpr uint32_t k_random_multiplier = 134775813u;
 
+#ifdef BABBLEWRIGHT_SCRIPTED_RANDOM
+int scripted_random_below(int n);
+#endif
+
 inline int random_below(int n) {
+#ifdef BABBLEWRIGHT_SCRIPTED_RANDOM
   if (random_state.script != nullptr) [[unlikely]]
     return scripted_random_below(n);
+#endif
   random_state.seed = random_state.seed * k_random_multiplier + 1u;
   if (n <= 0) return 0;
   return static_cast<int>((random_state.seed >> 16) % static_cast<uint32_t>(n));
@@ -38,9 +44,12 @@ void set_random_seed(uint32_t seed);
 // the high 16 bits second * 256 + hundredths of a second.
 uint32_t seed_from_clock(int hour, int minute, int second, int hundredths);
 
-// Test hook: while a script is set, random_below returns its values in turn
-// (each taken modulo n) instead of stepping the seed, and records every n it
-// was asked for. An exhausted script returns 0. Pass nullptr to end it.
+#ifdef BABBLEWRIGHT_SCRIPTED_RANDOM
+// Test hook, only in the code the test binaries link (built with
+// BABBLEWRIGHT_SCRIPTED_RANDOM), so that the program's draws test nothing:
+// while a script is set, random_below returns its values in turn (each taken
+// modulo n) instead of stepping the seed, and records every n it was asked
+// for. An exhausted script returns 0. Pass nullptr to end it.
 struct RandomScript {
   const int* values;
   int count;
@@ -49,3 +58,4 @@ struct RandomScript {
   int asked_count;
 };
 void script_random_for_testing(RandomScript* script);
+#endif
