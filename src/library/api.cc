@@ -557,7 +557,8 @@ bw_samples* make_samples(std::string_view text, const char* file,
                                                   heads * sizeof(bw_sample));
   char* strings = block + head_bytes;
   auto keep = [&](std::string_view piece) {
-    memcpy(strings, piece.data(), piece.size());
+    // An empty piece may have no bytes at all to copy from.
+    if (!piece.empty()) memcpy(strings, piece.data(), piece.size());
     strings[piece.size()] = '\0';
     const char* kept = strings;
     strings += piece.size() + 1;
