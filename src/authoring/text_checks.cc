@@ -102,22 +102,8 @@ Utf16Guess guess_utf16(std::string_view head) {
 
 size_t first_non_utf8(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
-    auto c = static_cast<unsigned char>(text[i]);
-    int length = utf8_sequence_length(c);
-    if (length == 1) {
-      ++i;
-      continue;
-    }
-    if (length == 0 || i + static_cast<size_t>(length) > text.size())
-      return i;
-    auto second = static_cast<unsigned char>(text[i + 1]);
-    // The lead bytes whose second byte has a narrower range.
-    unsigned char low = c == 0xE0 ? 0xA0 : (c == 0xF0 ? 0x90 : 0x80);
-    unsigned char high = c == 0xED ? 0x9F : (c == 0xF4 ? 0x8F : 0xBF);
-    if (second < low || second > high) return i;
-    for (int k = 2; k < length; ++k)
-      if (!is_continuation_byte(static_cast<unsigned char>(text[i + k])))
-        return i;
+    int length = valid_utf8_length(text.data(), i, text.size());
+    if (length == 0) return i;
     i += static_cast<size_t>(length);
   }
   return std::string_view::npos;

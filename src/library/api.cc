@@ -10,6 +10,7 @@
 
 #include "babblewright.h"
 #include "library/core_bridge.h"
+#include "util/text.h"
 
 struct bw_set {
   uint64_t id;
@@ -388,18 +389,6 @@ bool parse_finding(std::string_view line, const std::string_view files[2],
   return false;
 }
 
-template <typename Visit>
-void each_line(std::string_view text, Visit visit) {
-  while (!text.empty()) {
-    size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    visit(line);
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-}
-
 // The message with each file as the loaders found it named as the caller
 // knows it; writes into `to` when not nullptr, and returns the length.
 size_t rename_files(std::string_view message, const std::string_view found[2],
@@ -437,7 +426,7 @@ bw_report* make_report(std::string_view text, const char* word_file,
                           set->in_memory ? "structures" : set->structure_file};
   size_t count = 0;
   size_t text_bytes = strlen(shown[0]) + strlen(shown[1]) + 2;
-  each_line(text, [&](std::string_view line) {
+  for_each_line(text, [&](std::string_view line) {
     ParsedFinding f;
     if (!parse_finding(line, found, &f)) return;
     ++count;
@@ -461,7 +450,7 @@ bw_report* make_report(std::string_view text, const char* word_file,
   report->errors = 0;
   report->warnings = 0;
   size_t i = 0;
-  each_line(text, [&](std::string_view line) {
+  for_each_line(text, [&](std::string_view line) {
     ParsedFinding f;
     if (!parse_finding(line, found, &f)) return;
     size_t n = rename_files(f.message, found, shown, strings);
@@ -481,7 +470,7 @@ bool parse_samples(std::string_view text, std::string_view file,
                    int32_t per_template, Head head, Sentence sentence) {
   int32_t position = -2;  // the head and its empty line first
   bool ok = true;
-  each_line(text, [&](std::string_view line) {
+  for_each_line(text, [&](std::string_view line) {
     if (!ok) return;
     if (position < 0) {
       ++position;

@@ -77,3 +77,18 @@ inline std::string_view trim_view(std::string_view text) {
 // empty when n is 0 or less.
 ShortString left_part(const ShortString& text, int n);
 ShortString right_part(const ShortString& text, int n);
+
+// Calls visit(line) for each line of text, without its LF or CR LF; a last
+// line without an end counts too.
+template <typename Visit>
+void for_each_line(std::string_view text, Visit visit) {
+  while (!text.empty()) {
+    size_t end = text.find('\n');
+    std::string_view line(text.data(),
+                          end == std::string_view::npos ? text.size() : end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    visit(line);
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+}

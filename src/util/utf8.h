@@ -33,25 +33,33 @@ inline bool has_high_byte(const char* text, size_t n) {
   return (any & k_high_bits) != 0;
 }
 
-// True when text[0, n) is valid UTF-8 (no overlong forms, no surrogates,
-// nothing past U+10FFFF) and holds at least one character of several bytes.
+// The length of the valid UTF-8 character at text[i] within text[0, n)
+// (no overlong form, no surrogate, nothing past U+10FFFF), or 0 when the
+// bytes there are none. REQUIRES: i < n.
+inline int valid_utf8_length(const char* text, size_t i, size_t n) {
+  auto c = static_cast<unsigned char>(text[i]);
+  int length = utf8_sequence_length(c);
+  if (length <= 1) return length;
+  if (i + static_cast<size_t>(length) > n) return 0;
+  auto second = static_cast<unsigned char>(text[i + 1]);
+  // The lead bytes whose second byte has a narrower range.
+  unsigned char low = c == 0xE0 ? 0xA0 : (c == 0xF0 ? 0x90 : 0x80);
+  unsigned char high = c == 0xED ? 0x9F : (c == 0xF4 ? 0x8F : 0xBF);
+  if (second < low || second > high) return 0;
+  for (int k = 2; k < length; ++k)
+    if (!is_continuation_byte(static_cast<unsigned char>(text[i + k])))
+      return 0;
+  return length;
+}
+
+// True when text[0, n) is valid UTF-8 and holds at least one character of
+// several bytes.
 inline bool is_multibyte_utf8(const char* text, size_t n) {
   bool multibyte = false;
   for (size_t i = 0; i < n;) {
-    auto c = static_cast<unsigned char>(text[i]);
-    int length = utf8_sequence_length(c);
-    if (length == 0 || i + static_cast<size_t>(length) > n) return false;
-    if (length > 1) {
-      auto second = static_cast<unsigned char>(text[i + 1]);
-      // The lead bytes whose second byte has a narrower range.
-      unsigned char low = c == 0xE0 ? 0xA0 : (c == 0xF0 ? 0x90 : 0x80);
-      unsigned char high = c == 0xED ? 0x9F : (c == 0xF4 ? 0x8F : 0xBF);
-      if (second < low || second > high) return false;
-      for (int k = 2; k < length; ++k)
-        if (!is_continuation_byte(static_cast<unsigned char>(text[i + k])))
-          return false;
-      multibyte = true;
-    }
+    int length = valid_utf8_length(text, i, n);
+    if (length == 0) return false;
+    multibyte |= length > 1;
     i += static_cast<size_t>(length);
   }
   return multibyte;

@@ -28,6 +28,7 @@
 #include "driver/driver.h"
 #include "platform/console.h"
 #include "platform/fatal.h"
+#include "util/text.h"
 
 namespace {
 
@@ -258,19 +259,6 @@ std::string_view file_kind(std::string_view name) {
       name == "structures")
     return "structures";
   return "";
-}
-
-// The run's output line by line, without line ends.
-template <typename Visit>
-void for_each_line(std::string_view text, Visit visit) {
-  while (!text.empty()) {
-    size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    visit(line);
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
 }
 
 bool all_digits(std::string_view text) {
