@@ -27,23 +27,6 @@ DocumentState state;
 
 void discard(void*, const char*, size_t) {}
 
-// The length of the UTF-8 character at text[i], or 0 when the bytes there
-// begin none (a stray continuation, an overlong form, a surrogate, a code
-// past U+10FFFF, a character cut short).
-size_t character_length(std::string_view text, size_t i) {
-  auto c = static_cast<unsigned char>(text[i]);
-  size_t length = static_cast<size_t>(utf8_sequence_length(c));
-  if (length <= 1 || i + length > text.size()) return length;
-  auto second = static_cast<unsigned char>(text[i + 1]);
-  unsigned char low = c == 0xE0 ? 0xA0 : (c == 0xF0 ? 0x90 : 0x80);
-  unsigned char high = c == 0xED ? 0x9F : (c == 0xF4 ? 0x8F : 0xBF);
-  if (second < low || second > high) return 0;
-  for (size_t k = 2; k < length; ++k)
-    if (!is_continuation_byte(static_cast<unsigned char>(text[i + k])))
-      return 0;
-  return length;
-}
-
 // The ASCII bytes a format writes in a form of its own.
 struct Specials {
   bool ascii[128];
@@ -76,12 +59,15 @@ void append_clean(std::string* out, std::string_view text,
       escape(static_cast<char>(c), out);
       ++i;
     } else {
-      size_t length = character_length(text, i);
-      if (length == 0 || i + length > text.size()) {
+      // A stray continuation, an overlong form, a surrogate, a code past
+      // U+10FFFF or a character cut short begins no character.
+      auto length =
+          static_cast<size_t>(valid_utf8_length(text.data(), i, text.size()));
+      if (length == 0) {
         out->append(k_replacement);
         ++i;
       } else {
-        out->append(text.substr(i, length));
+        out->append(text.data() + i, length);
         i += length;
       }
     }
