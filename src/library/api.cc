@@ -342,6 +342,21 @@ void write_growing(void* context, const char* bytes, size_t n) {
   g->size += n;
 }
 
+// A run of the bridge into *text, which the caller frees; a text that
+// could not grow makes the run BW_E_NO_MEMORY.
+BridgeResult run_to_text(bw_set* set, const bw_options& o, BridgeRun run,
+                         int32_t per_template, Growing* text) {
+  bw_error error;
+  clear_error(&error);
+  state.in_run = true;
+  BridgeResult result =
+      bridge_run(bridge_set(set), o, run, BridgeOutput{write_growing, text},
+                 &error, per_template);
+  state.in_run = false;
+  if (result.status == BW_OK && text->failed) result.status = BW_E_NO_MEMORY;
+  return result;
+}
+
 struct ParsedFinding {
   int which;  // 0 the word file, 1 the structure file
   int32_t line;
@@ -781,13 +796,7 @@ bw_status bw_verify(bw_set* set, const bw_options* given, bw_report** report) {
   bw_status status = read_options(given, &o);
   if (status != BW_OK) return status;
   Growing text;
-  bw_error error;
-  clear_error(&error);
-  state.in_run = true;
-  BridgeResult result = bridge_run(bridge_set(set), o, BridgeRun::Verify,
-                                   BridgeOutput{write_growing, &text}, &error);
-  state.in_run = false;
-  if (result.status == BW_OK && text.failed) result.status = BW_E_NO_MEMORY;
+  BridgeResult result = run_to_text(set, o, BridgeRun::Verify, 1, &text);
   if (result.status == BW_OK) {
     *report = make_report(std::string_view(text.bytes, text.size),
                           result.word_file, result.structure_file, set);
@@ -810,14 +819,8 @@ bw_status bw_samples_get(bw_set* set, const bw_options* given,
   bw_status status = read_options(given, &o);
   if (status != BW_OK) return status;
   Growing text;
-  bw_error error;
-  clear_error(&error);
-  state.in_run = true;
   BridgeResult result =
-      bridge_run(bridge_set(set), o, BridgeRun::Samples,
-                 BridgeOutput{write_growing, &text}, &error, per_template);
-  state.in_run = false;
-  if (result.status == BW_OK && text.failed) result.status = BW_E_NO_MEMORY;
+      run_to_text(set, o, BridgeRun::Samples, per_template, &text);
   if (result.status == BW_OK) {
     *samples = make_samples(std::string_view(text.bytes, text.size),
                             result.structure_file, set, per_template,
