@@ -26,6 +26,7 @@
 
 #include "babblewright.h"
 #include "driver/driver.h"
+#include "output/document.h"
 #include "platform/console.h"
 #include "platform/fatal.h"
 #include "util/text.h"
@@ -227,25 +228,6 @@ void run_library(const char* words, const char* structures, const char* options,
 
 // --- JSON ------------------------------------------------------------------
 
-void put_json_string(std::string* out, std::string_view text) {
-  static const char k_hex[] = "0123456789abcdef";
-  out->push_back('"');
-  for (char c : text) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out->push_back('\\');
-      out->push_back(c);
-    } else if (u < 0x20) {
-      out->append("\\u00");
-      out->push_back(k_hex[u >> 4]);
-      out->push_back(k_hex[u & 15]);
-    } else {
-      out->push_back(c);
-    }
-  }
-  out->push_back('"');
-}
-
 void put_json_number(std::string* out, int n) {
   out->append(std::to_string(n));
 }
@@ -278,7 +260,7 @@ void put_run_end(std::string* out) {
   out->append("\"exit\":");
   put_json_number(out, state.exit_code);
   out->append(",\"diagnostics\":");
-  put_json_string(out, state.diagnostics);
+  append_json_string(out, state.diagnostics);
 }
 
 std::string verify_json(const bw_report* report) {
@@ -287,14 +269,14 @@ std::string verify_json(const bw_report* report) {
     const bw_finding& f = report->findings[i];
     if (i > 0) out.push_back(',');
     out.append("{\"file\":");
-    put_json_string(&out, f.file);
+    append_json_string(&out, f.file);
     out.append(",\"line\":");
     put_json_number(&out, f.line);
     out.append(",\"severity\":");
-    put_json_string(&out,
-                    f.severity == BW_SEVERITY_ERROR ? "error" : "warning");
+    append_json_string(&out,
+                       f.severity == BW_SEVERITY_ERROR ? "error" : "warning");
     out.append(",\"message\":");
-    put_json_string(&out, f.message);
+    append_json_string(&out, f.message);
     out.push_back('}');
   }
   out.append("],");
@@ -325,7 +307,7 @@ std::string generating_values(const char* name,
           bw_generate_to(set, &options, ignore_text, nullptr) != BW_OK)
         continue;
       if (taken++ > 0) out.push_back(',');
-      put_json_string(&out, value);
+      append_json_string(&out, value);
     }
   }
   bw_close(set);
@@ -356,10 +338,10 @@ void put_derivation(std::string* out, std::string_view line) {
   out->append("{\"depth\":");
   put_json_number(out, static_cast<int>(blanks / 2));
   out->append(",\"text\":");
-  put_json_string(out, text);
+  append_json_string(out, text);
   if (!kind.empty()) {
     out->append(",\"file\":");
-    put_json_string(out, kind);
+    append_json_string(out, kind);
     out->append(",\"line\":");
     put_json_number(out, number);
   }
@@ -405,14 +387,14 @@ std::string trace_json(bool samples) {
     if (samples && sample_head(line, &number, &choice, &title)) {
       head = ",\"line\":" + std::to_string(number) +
              ",\"template\":" + std::to_string(choice) + ",\"title\":";
-      put_json_string(&head, title);
+      append_json_string(&head, title);
       return;
     }
     if (line[0] != ' ') {
       if (samples && head.empty()) return;  // the heading of the samples
       if (open) out.append("]},");
       out.append("{\"text\":");
-      put_json_string(&out, line);
+      append_json_string(&out, line);
       out.append(head);
       out.append(",\"lines\":[");
       open = true;
@@ -501,7 +483,7 @@ EMSCRIPTEN_KEEPALIVE const char* web_samples(const char* words,
 EMSCRIPTEN_KEEPALIVE const char* web_features() {
   static std::string features;
   features = std::string("{\"version\":");
-  put_json_string(&features, bw_version());
+  append_json_string(&features, bw_version());
   features += ",\"units\":" +
               generating_values("units",
                                 {"lines", "sentences", "paragraphs", "words"}) +
