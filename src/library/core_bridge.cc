@@ -96,12 +96,6 @@ void swallow(void*, const char*, size_t) {}
   longjmp(state.exit_point, 1);
 }
 
-ShortString blanks(int32_t n) {
-  ShortString text;
-  for (int32_t i = 0; i < n; ++i) text += ' ';
-  return text;
-}
-
 // Indexed by bw_format, which the header keeps stable for callers.
 constexpr OutputFormat k_output_formats[] = {
     OutputFormat::Plain, OutputFormat::Text, OutputFormat::Markdown,
@@ -115,8 +109,8 @@ static_assert(static_cast<int>(CountUnit::Words) == BW_UNITS_WORDS &&
 void apply_options(const bw_options& o, Settings* s) {
   s->line_target = o.lines;
   s->width = static_cast<int16_t>(o.width);
-  s->margin = blanks(o.margin);
-  s->indent = blanks(o.indent);
+  s->margin = spaces(o.margin);
+  s->indent = spaces(o.indent);
   s->paragraph_chance = static_cast<int16_t>(o.paragraph_chance);
   s->quiet = o.quiet != 0;
   s->lf_line_ends = o.lf_line_ends != 0;
