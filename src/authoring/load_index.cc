@@ -53,7 +53,7 @@ void start_load_index(ToolListener also) {
   const Settings& s = settings();
   state.index.word_path = resolve_file_name(s.word_file);
   state.index.structure_path = resolve_file_name(s.structure_file);
-  tool_hook.listener = listen;
+  tool_listener() = listen;
 }
 
 const LoadIndex& load_index() { return state.index; }

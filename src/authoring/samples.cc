@@ -50,8 +50,8 @@ void report(const ShortString& message) {
 // not a number is noted instead of ending the run, so that FOLLOW goes
 // on. A ":DO-n" line would make every sample template n: DO=0 undoes it.
 int load_files() {
-  state.chained = tool_hook.listener;
-  tool_hook.listener = listen;
+  state.chained = tool_listener();
+  tool_listener() = listen;
   Settings& s = mutable_settings();
   bool loaded = load_word_file_for_tool(true);
   if (loaded) {
@@ -63,7 +63,7 @@ int load_files() {
     s.do_given = do_given;
     s.do_choice = do_choice;
   }
-  tool_hook.listener = state.traced ? state.chained : nullptr;
+  tool_listener() = state.traced ? state.chained : nullptr;
   if (!loaded) return 1;
   const LoadIndex& index = load_index();
   if (state.bad_mask_line > 0) {

@@ -302,7 +302,7 @@ void start_trace() {
   start_load_index(listen);
   state.word_file = file_name_part(load_index().word_path);
   state.structure_file = file_name_part(load_index().structure_path);
-  state.inner_sink = sentence_sink;
+  state.inner_sink = sentence_sink();
   set_sentence_sink(trace_sink);
 }
 

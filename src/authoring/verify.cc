@@ -90,7 +90,7 @@ int verify_data_files() {
   if (find_file(s.structure_file, &found))
     readable &= check_file_text(found, true, structure_sink);
   bool loaded = load_data_files_for_tool(readable ? listen : nullptr, true);
-  tool_hook = ToolHook();
+  tool_listener() = nullptr;
   if (!loaded) return 1;
   if (readable) {
     check_structure_file();

@@ -65,8 +65,8 @@ int list_word_forms() {
   const Settings& s = settings();
   new (&state) FormsState;  // in place: the record holds its own buffer
   state.path = resolve_file_name(s.word_file);
-  tool_hook.listener = listen;
+  tool_listener() = listen;
   bool loaded = load_word_file_for_tool(false);
-  tool_hook = ToolHook();
+  tool_listener() = nullptr;
   return loaded ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 #include "driver/command_line.h"
 #include "driver/load_statistics.h"
 #include "driver/themes.h"
+#include "engine/run.h"
 #include "forms/compound.h"
 #include "output/color.h"
 #include "output/document.h"
@@ -54,21 +55,10 @@ constinit DriverState state;
 const char k_header[] = "Babblewright:";
 const char k_version[] = "1.0";
 
-// A run that counts sentences, paragraphs or words, or writes a document:
-// every piece passes through count_piece on its way to the formatter.
-struct CountState {
-  bool document = false;
-  int64_t words_left = 0;  // UNITS=WORDS: words still to write
-  bool sentence_has_text = false;
-  bool in_word = false;
-  bool cut = false;  // the last word is in: the rest of the sentence goes
-  // A piece cut after its last word, with its sentence end and closing
-  // blank, and the room a piece has behind it.
-  char cut_piece[ShortString::k_max_length + 2 + ShortString::k_block] = {};
-};
-constinit CountState count;
+CountState& count_state() { return current_run().count; }
 
 void pass_piece(std::string_view piece) {
+  CountState& count = count_state();
   write_sentence(piece);
   if (count.document) add_to_sentence(piece);
 }
@@ -78,6 +68,7 @@ void pass_piece(std::string_view piece) {
 // word), then "." unless it ends in ".", "!" or "?".
 std::string_view cut_after_word(std::string_view piece, size_t word_start,
                                 size_t word_end) {
+  CountState& count = count_state();
   size_t end = word_end;
   while (
       end > word_start + 1 &&
@@ -93,6 +84,7 @@ std::string_view cut_after_word(std::string_view piece, size_t word_start,
 }
 
 void count_piece(std::string_view piece) {
+  CountState& count = count_state();
   if (count.cut) return;
   if (count.words_left == 0) {
     // Most pieces show their first character at once.
@@ -118,6 +110,7 @@ void count_piece(std::string_view piece) {
 
 // Whether the run has written its count.
 bool count_reached(const Settings& s, int32_t sentences, int32_t paragraphs) {
+  CountState& count = count_state();
   switch (s.units) {
     case CountUnit::Lines:
       return line_number() >= s.line_target;
@@ -284,6 +277,7 @@ void init_all_modules() {
 }
 
 void reset_loaded_data() {
+  current_run().loading->multibyte_text = false;
   init_word_store();
   init_word_draw();
   init_compound();
@@ -367,7 +361,8 @@ void write_header(const Settings& s) {
 // piece as in a plain run, so its draws, and with them the paragraph ends
 // and the text, are those of that run; a document only diverts its output.
 void generate_counted(const Settings& s) {
-  uint32_t seed = random_state.seed;
+  CountState& count = count_state();
+  uint32_t seed = current_run().random.seed;
   count = CountState();
   count.document = s.format != OutputFormat::Plain;
   if (s.units == CountUnit::Words) count.words_left = s.line_target;
@@ -386,7 +381,7 @@ void generate_counted(const Settings& s) {
   set_line_number(1);
   load_structures();
   require_a_template();
-  SentenceSink before_count = sentence_sink;
+  SentenceSink before_count = sentence_sink();
   set_sentence_sink(count_piece);
   int32_t sentences = 0;
   int32_t paragraphs = 0;

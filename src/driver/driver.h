@@ -6,6 +6,19 @@
 
 #include "util/short_string.h"
 
+// A run that counts sentences, paragraphs or words, or writes a document:
+// every piece passes through count_piece on its way to the formatter.
+struct CountState {
+  bool document = false;
+  int64_t words_left = 0;  // UNITS=WORDS: words still to write
+  bool sentence_has_text = false;
+  bool in_word = false;
+  bool cut = false;  // the last word is in: the rest of the sentence goes
+  // A piece cut after its last word, with its sentence end and closing
+  // blank, and the room a piece has behind it.
+  char cut_piece[ShortString::k_max_length + 2 + ShortString::k_block] = {};
+};
+
 // Runs the whole program and ends it through end_program; the result is
 // there only for main's signature.
 int run_program(int argc, char** argv);

@@ -86,9 +86,9 @@ void write_wrapped(const ShortString& text, int indent, int width) {
 // the listing goes on.
 bool loads_cleanly(const ShortString& path) {
   state.bad_mask = false;
-  tool_hook.listener = note_bad_mask;
+  tool_listener() = note_bad_mask;
   bool found = load_words(path, true);
-  tool_hook = ToolHook();
+  tool_listener() = nullptr;
   return found && !state.bad_mask;
 }
 

@@ -7,7 +7,6 @@
 #include "vocabulary/word_draw.h"
 #include "vocabulary/word_store.h"
 
-ShortString topic_noun;
 
 // Slot codes nest these producers 64 deep, so each keeps as few texts as
 // it can alive while it calls the next: branches with texts of their own
@@ -19,20 +18,20 @@ namespace {
   // The adjective first: its own expansion may renew the topic again.
   ShortString phrase = produce_adj();
   phrase += ' ';
-  phrase += topic_noun;
-  topic_noun = phrase;
+  phrase += topic_noun();
+  topic_noun() = phrase;
 }
 
 [[gnu::noinline]] void renew_topic() {
   tell_tool(FormsEvent::TopicStart, 0);
-  topic_noun = draw_word(WordCategory::Nouns);
+  topic_noun() = draw_word(WordCategory::Nouns);
   while (random_below(2) != 0) put_adjective_before_topic();
-  tell_tool(FormsEvent::TopicDone, 0, 0, topic_noun.view());
+  tell_tool(FormsEvent::TopicDone, 0, 0, topic_noun().view());
 }
 
 const ShortString& reused_topic() {
-  tell_tool(FormsEvent::TopicReused, 0, 0, topic_noun.view());
-  return topic_noun;
+  tell_tool(FormsEvent::TopicReused, 0, 0, topic_noun().view());
+  return topic_noun();
 }
 
 // Appends article and text: "a " or "an " as with_article chooses.
@@ -77,21 +76,23 @@ ShortString stored_or_made_adverb() {
 
 }  // namespace
 
-void init_compound() { topic_noun.clear(); }
+void init_compound() { topic_noun().clear(); }
+
+ShortString& topic_noun() { return current_run().topic_noun; }
 
 ShortString produce_noun() {
   count_producer_call();
-  ShortString result = random_below(8) == 0 && !topic_noun.empty()
+  ShortString result = random_below(8) == 0 && !topic_noun().empty()
                            ? reused_topic()
                            : draw_word(WordCategory::Nouns);
-  if (random_below(8) == 1 || topic_noun.empty()) renew_topic();
+  if (random_below(8) == 1 || topic_noun().empty()) renew_topic();
   return result;
 }
 
 ShortString produce_plural() {
   count_producer_call();
   if (random_below(4) != 3) return draw_word(WordCategory::Plurals);
-  if (random_below(8) == 0 && !topic_noun.empty())
+  if (random_below(8) == 0 && !topic_noun().empty())
     return apply_rule(RuleKind::Plural, plural_of, reused_topic());
   return apply_rule(RuleKind::Plural, plural_of, produce_noun());
 }
@@ -128,6 +129,6 @@ ShortString produce_adverb() {
   ShortString result = r < 2   ? ly_adverb()
                        : r < 7 ? stored_or_made_adverb()
                                : produce_phrase();
-  if (random_below(5) == 0) catchphrase = result;
+  if (random_below(5) == 0) catchphrase() = result;
   return result;
 }

@@ -9,7 +9,7 @@
 
 // The remembered noun phrase: a Nouns word after none, one or more
 // adjectives, each followed by a space. Written by produce_noun only.
-extern ShortString topic_noun;
+ShortString& topic_noun();
 
 void init_compound();
 

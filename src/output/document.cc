@@ -1,5 +1,6 @@
 #include "output/document.h"
 
+#include "engine/run.h"
 #include "platform/console.h"
 #include "util/utf8.h"
 
@@ -9,21 +10,7 @@ namespace {
 constexpr size_t k_flush_bytes = 1 << 16;
 constexpr std::string_view k_replacement = "\xEF\xBF\xBD";  // U+FFFD
 
-struct DocumentState {
-  DocumentOptions options;
-  ConsoleDiversion standard_output = {nullptr, nullptr};
-  bool open = false;
-  std::string sentence;
-  // The current paragraph: its sentences joined by a blank, or for JSON
-  // already as the strings of an array.
-  std::string paragraph;
-  int32_t paragraph_sentences = 0;
-  int32_t paragraphs = 0;
-  int32_t sentences = 0;
-  int64_t words = 0;
-  std::string out;  // written, not yet on standard output
-};
-DocumentState state;
+DocumentState& document_state() { return current_run().document; }
 
 void discard(void*, const char*, size_t) {}
 
@@ -136,6 +123,7 @@ void for_each_line(std::string_view text, int width, Emit emit) {
 }
 
 void put_out() {
+  DocumentState& state = document_state();
   divert_console(state.standard_output.capture, state.standard_output.context);
   console_write(state.out.data(), state.out.size());
   divert_console(discard, nullptr);
@@ -157,6 +145,7 @@ std::string_view unit_name(CountUnit units) {
 }
 
 void write_paragraph() {
+  DocumentState& state = document_state();
   std::string& out = state.out;
   const DocumentOptions& o = state.options;
   switch (o.format) {
@@ -202,9 +191,10 @@ DocumentOptions document_options_of(const Settings& s, uint32_t seed) {
       .target = s.line_target};
 }
 
-void init_document() { state = DocumentState(); }
+void init_document() { document_state() = DocumentState(); }
 
 void begin_document(const DocumentOptions& options) {
+  DocumentState& state = document_state();
   init_document();
   state.options = options;
   state.open = true;
@@ -234,9 +224,10 @@ void begin_document(const DocumentOptions& options) {
   }
 }
 
-void add_to_sentence(std::string_view text) { state.sentence.append(text); }
+void add_to_sentence(std::string_view text) { document_state().sentence.append(text); }
 
 bool end_sentence() {
+  DocumentState& state = document_state();
   std::string_view text = trimmed(state.sentence);
   bool added = !text.empty();
   if (added) {
@@ -258,6 +249,7 @@ bool end_sentence() {
 }
 
 bool end_document_paragraph() {
+  DocumentState& state = document_state();
   if (state.paragraph_sentences == 0) return false;
   write_paragraph();
   ++state.paragraphs;
@@ -268,6 +260,7 @@ bool end_document_paragraph() {
 }
 
 void finish_document() {
+  DocumentState& state = document_state();
   if (!state.open) return;
   end_sentence();
   end_document_paragraph();

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/console_buffer.h"
 #include "util/settings.h"
 
 struct DocumentOptions {
@@ -24,6 +25,22 @@ struct DocumentOptions {
   CountUnit units = CountUnit::Lines;  // JSON: what target counted
   int32_t target = 0;
 };
+// What a run's document keeps.
+struct DocumentState {
+  DocumentOptions options;
+  ConsoleDiversion standard_output = {nullptr, nullptr};
+  bool open = false;
+  std::string sentence;
+  // The current paragraph: its sentences joined by a blank, or for JSON
+  // already as the strings of an array.
+  std::string paragraph;
+  int32_t paragraph_sentences = 0;
+  int32_t paragraphs = 0;
+  int32_t sentences = 0;
+  int64_t words = 0;
+  std::string out;  // written, not yet on standard output
+};
+
 // The document a run's settings ask for.
 DocumentOptions document_options_of(const Settings& s, uint32_t seed);
 

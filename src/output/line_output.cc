@@ -1,5 +1,6 @@
 #include "output/line_output.h"
 
+#include "engine/run.h"
 #include "output/color.h"
 #include "platform/console.h"
 #include "platform/terminal.h"
@@ -7,11 +8,7 @@
 
 namespace {
 
-struct LineOutputState {
-  LineOptions options;
-  int16_t lines_since_pause = 0;
-};
-LineOutputState state;
+LineOutputState& line_state() { return current_run().lines; }
 
 const char k_line_end[] = "\r\n";
 const char k_prompt[] = "[PAUSE]";
@@ -19,6 +16,7 @@ const char k_erase[] = "\r       \r";
 
 // Rare: the colour may come from the settings, as set_color's own does.
 [[gnu::noinline]] void pause() {
+  LineOutputState& state = line_state();
   const Settings& s = settings();
   set_color(s.main_color != 5 ? 5 : 9);
   console_write(k_prompt, sizeof(k_prompt) - 1);
@@ -41,9 +39,9 @@ LineOptions line_options_of(const Settings& s) {
                      .pause_rate = s.pause_rate};
 }
 
-void init_line_output() { state = LineOutputState(); }
+void init_line_output() { line_state() = LineOutputState(); }
 
-void set_line_options(const LineOptions& options) { state.options = options; }
+void set_line_options(const LineOptions& options) { line_state().options = options; }
 
 // A text's room past its last character covers the console's blocks.
 static_assert(ShortString::k_block >= static_cast<int>(k_console_block));
@@ -55,6 +53,7 @@ void write_text(const ShortString& text) {
 void write_bytes(const char* text, size_t n) { console_write_padded(text, n); }
 
 void write_line(const ShortString& text) {
+  LineOutputState& state = line_state();
   write_text(text);
   // Each write of a fixed size, as copies of a known size cost least.
   if (state.options.lf_line_ends) {
@@ -70,12 +69,13 @@ void write_line(const ShortString& text) {
 }
 
 std::string_view line_end() {
+  LineOutputState& state = line_state();
   return state.options.lf_line_ends ? std::string_view(k_line_end + 1, 1)
                                     : std::string_view(k_line_end, 2);
 }
 
-bool lines_pause() { return state.options.pause_rate > 0; }
+bool lines_pause() { return line_state().options.pause_rate > 0; }
 
 void write_raw(const char* bytes, int n) { console_write(bytes, n); }
 
-int lines_since_pause_for_testing() { return state.lines_since_pause; }
+int lines_since_pause_for_testing() { return line_state().lines_since_pause; }

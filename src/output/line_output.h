@@ -25,6 +25,11 @@ struct LineOptions {
   bool lf_line_ends = false;
   int16_t pause_rate = 0;  // 0 for none
 };
+struct LineOutputState {
+  LineOptions options;
+  int16_t lines_since_pause = 0;
+};
+
 // The options of a run, from its settings.
 LineOptions line_options_of(const Settings& s);
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/run.h"
 #include "output/line_output.h"
 #include "platform/console.h"
 #include "util/byte_blocks.h"
@@ -12,33 +13,16 @@
 
 namespace {
 
-// Line end and margin, written together at every wrap.
-constexpr int k_break_bytes = 2 + 128;
-// Two line ends, the margin and the indent: the end of a paragraph and the
-// start of the next, written together.
-constexpr int k_paragraph_break_bytes = 2 + 2 + 128 + 128;
 static_assert(k_paragraph_break_bytes + k_console_block <= k_console_room);
 // What one piece can take: each of its up to 256 bytes may start a line.
 constexpr size_t k_piece_room = 256 + 256 * k_break_bytes;
 static_assert(k_piece_room + k_console_block <= k_console_room);
 
-struct ParagraphState {
-  Layout layout;
-  int16_t column = 0;
-  int32_t line_number = 1;
-  bool paragraph_pending = false;
-  bool multibyte_text = false;
-  int break_length = 2;
-  bool lines_pause = false;  // as the line options said at set_layout
-  char line_break[k_break_bytes + k_console_block] = "\r\n";
-  int paragraph_break_length = 6;
-  char paragraph_break[k_paragraph_break_bytes + k_console_block] =
-      "\r\n\r\n  ";
-};
-ParagraphState state;
+ParagraphState& paragraph_state() { return current_run().paragraph; }
 
 // A run asked for the largest line target must not wrap the count around.
 void next_line() {
+  ParagraphState& state = paragraph_state();
   if (state.line_number < INT32_MAX) ++state.line_number;
 }
 
@@ -53,6 +37,7 @@ char* put_blocks(char* out, const char* bytes, int n) {
 
 // While lines are counted for the pause, they end through the line writer.
 [[gnu::noinline]] char* write_counted_line_break(char* out) {
+  ParagraphState& state = paragraph_state();
   console_commit(out);
   write_line(ShortString());
   write_text(state.layout.margin);
@@ -62,6 +47,7 @@ char* put_blocks(char* out, const char* bytes, int n) {
 // The line end and the margin, at `out` in the console's room; returns
 // where the room goes on.
 [[gnu::always_inline]] inline char* wrap_line(char* out) {
+  ParagraphState& state = paragraph_state();
   if (state.lines_pause) [[unlikely]] {
     out = write_counted_line_break(out);
   } else {
@@ -105,6 +91,7 @@ int first_blank(const char* text, int from, int to) {
 // neither is a character. False, nothing written, for a sentence that is
 // not such text. Out of line: ASCII runs never come here.
 [[gnu::noinline]] bool write_multibyte_sentence(std::string_view sentence) {
+  ParagraphState& state = paragraph_state();
   if (!is_multibyte_utf8(sentence.data(), sentence.size())) return false;
   const char* text = sentence.data();
   int length = static_cast<int>(sentence.size());
@@ -137,9 +124,10 @@ Layout layout_of(const Settings& s) {
                 .indent = s.indent};
 }
 
-void init_paragraph() { state = ParagraphState(); }
+void init_paragraph() { paragraph_state() = ParagraphState(); }
 
 void set_layout(const Layout& layout) {
+  ParagraphState& state = paragraph_state();
   state.layout = layout;
   state.lines_pause = lines_pause();
   std::string_view end = line_end();
@@ -159,9 +147,15 @@ void set_layout(const Layout& layout) {
   state.paragraph_break_length = static_cast<int>(at - state.paragraph_break);
 }
 
-void note_multibyte_text() { state.multibyte_text = true; }
+// The set keeps it for the later runs on it.
+void note_multibyte_text() {
+  paragraph_state().multibyte_text = true;
+  if (current_run().loading != nullptr)
+    current_run().loading->multibyte_text = true;
+}
 
 void start_paragraph() {
+  ParagraphState& state = paragraph_state();
   // Written apart: 128 blanks of each would not fit in one ShortString.
   write_text(state.layout.margin);
   write_text(state.layout.indent);
@@ -175,6 +169,7 @@ void start_paragraph() {
 // ending by limit = word_start + width - column; only the blanks near a
 // wrap are looked at, not every character.
 void write_sentence(std::string_view sentence) {
+  ParagraphState& state = paragraph_state();
   if (state.multibyte_text) [[unlikely]] {
     if (write_multibyte_sentence(sentence)) return;
   }
@@ -221,6 +216,7 @@ void write_sentence(std::string_view sentence) {
 }
 
 void end_paragraph() {
+  ParagraphState& state = paragraph_state();
   int32_t target = state.layout.line_target;
   // Most paragraphs end well before the last line: the line end, the empty
   // line and the next paragraph's start in one copy.
@@ -241,8 +237,8 @@ void end_paragraph() {
   start_paragraph();
 }
 
-int16_t column_for_testing() { return state.column; }
-int32_t line_number() { return state.line_number; }
-void set_line_number(int32_t n) { state.line_number = n; }
-bool paragraph_pending() { return state.paragraph_pending; }
-void clear_paragraph_pending() { state.paragraph_pending = false; }
+int16_t column_for_testing() { return paragraph_state().column; }
+int32_t line_number() { return paragraph_state().line_number; }
+void set_line_number(int32_t n) { paragraph_state().line_number = n; }
+bool paragraph_pending() { return paragraph_state().paragraph_pending; }
+void clear_paragraph_pending() { paragraph_state().paragraph_pending = false; }

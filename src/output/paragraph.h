@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/console_buffer.h"
 #include "util/settings.h"
 #include "util/short_string.h"
 
@@ -24,6 +25,27 @@ struct Layout {
   ShortString margin;         // 0 to 128 blanks
   ShortString indent = "  ";  // 0 to 128 blanks
 };
+// What a run's formatter keeps.
+// Line end and margin, written together at every wrap.
+constexpr int k_break_bytes = 2 + 128;
+// Two line ends, the margin and the indent: the end of a paragraph and the
+// start of the next, written together.
+constexpr int k_paragraph_break_bytes = 2 + 2 + 128 + 128;
+
+struct ParagraphState {
+  Layout layout;
+  int16_t column = 0;
+  int32_t line_number = 1;
+  bool paragraph_pending = false;
+  bool multibyte_text = false;
+  int break_length = 2;
+  bool lines_pause = false;  // as the line options said at set_layout
+  char line_break[k_break_bytes + k_console_block] = "\r\n";
+  int paragraph_break_length = 6;
+  char paragraph_break[k_paragraph_break_bytes + k_console_block] =
+      "\r\n\r\n  ";
+};
+
 // The layout of a run, from its settings.
 Layout layout_of(const Settings& s);
 

@@ -12,6 +12,14 @@ constexpr size_t k_default_arena_bytes = 16u << 20;
 // stored there can be copied as whole blocks. That room is not counted.
 constexpr size_t k_arena_read_room = 64;
 
+// The arena of a loaded set.
+struct ArenaState {
+  unsigned char* base = nullptr;
+  size_t size = 0;
+  size_t used = 0;
+};
+
+// The functions below work on the arena of the set being loaded.
 // Replaces the arena with a fresh one of `bytes` (pages are touched only as
 // they are used). Tests call it with small sizes to reach the limits.
 void init_arena(size_t bytes);
@@ -22,3 +30,6 @@ void* arena_allocate(size_t n, size_t alignment = 1);
 
 size_t arena_free_bytes();
 size_t arena_largest_block();
+
+// Gives the arena's pages back; it holds nothing after.
+void release_arena(ArenaState* arena);

@@ -9,6 +9,9 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "engine/run.h"
+#include "platform/console_buffer.h"
+
 // Decides buffering from what standard output is. Makes sure descriptors 0
 // to 2 are taken, so that no data file can ever be opened as standard
 // output; a closed standard output then fails every write.
@@ -20,7 +23,6 @@ void console_write(const char* bytes, size_t n);
 // bytes + n rounded up to a multiple of k_console_block to be readable.
 // Short texts then go into the buffer as whole blocks, without a branch
 // on their length.
-constexpr size_t k_console_block = 32;
 void console_write_padded(const char* bytes, size_t n);
 void console_flush();
 
@@ -33,28 +35,21 @@ constexpr size_t k_console_room = 1 << 16;
 // Large enough that a redirected run makes few system calls.
 constexpr size_t k_console_buffer_bytes = 1 << 18;
 
-// The buffer's fill, here rather than in the .cc so that a room and a
-// commit that write nothing out compile to a few instructions where the
-// formatter makes them. Written only by the console.
-struct ConsoleBuffer {
-  bool buffered;  // neither a terminal nor captured
-  size_t used;
-  char* bytes;
-};
-extern ConsoleBuffer console_buffer;
+inline ConsoleBuffer& console_buffer() { return current_run().console; }
 char* console_room_slowly(size_t n);
 void console_commit_slowly(const char* end);
 
 inline char* console_room(size_t n) {
-  if (console_buffer.buffered &&
-      n + k_console_block <= k_console_buffer_bytes - console_buffer.used)
-      [[likely]]
-    return console_buffer.bytes + console_buffer.used;
+  ConsoleBuffer& buffer = console_buffer();
+  if (buffer.buffered &&
+      n + k_console_block <= k_console_buffer_bytes - buffer.used) [[likely]]
+    return buffer.bytes + buffer.used;
   return console_room_slowly(n);
 }
 inline void console_commit(const char* end) {
-  if (console_buffer.buffered) [[likely]] {
-    console_buffer.used = static_cast<size_t>(end - console_buffer.bytes);
+  ConsoleBuffer& buffer = console_buffer();
+  if (buffer.buffered) [[likely]] {
+    buffer.used = static_cast<size_t>(end - buffer.bytes);
     return;
   }
   console_commit_slowly(end);
@@ -63,18 +58,15 @@ inline void console_commit(const char* end) {
 // Whether standard output is a terminal (as init_console found it).
 bool console_is_terminal();
 
+// The buffer of the process's standard output: the console bytes of the
+// command line's run (k_console_buffer_bytes and a block).
+char* standard_output_buffer();
+
 // One line on standard error: "babblewright: " and the pieces, cut to fit
 // 1 KiB. Never on standard output; errors are ignored.
 void write_diagnostic(std::initializer_list<std::string_view> pieces);
-using ConsoleCapture = void (*)(void* context, const char* bytes, size_t n);
-
-// While a diversion is set, console writes go to capture(context, bytes,
-// n) instead of standard output; nullptr ends it. What was buffered is
+// Diverts the run's console writes (nullptr ends it). What was buffered is
 // written out first. Returns the diversion it replaces, to put back.
-struct ConsoleDiversion {
-  ConsoleCapture capture;
-  void* context;
-};
 ConsoleDiversion divert_console(ConsoleCapture capture, void* context);
 
 // Test hooks: while set, console writes (or each diagnostic line, instead

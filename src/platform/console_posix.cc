@@ -15,29 +15,21 @@ constexpr size_t k_buffer_bytes = k_console_buffer_bytes;
 // catches up, instead of waiting at every 64 KB of the default size.
 constexpr int k_pipe_bytes = 1 << 20;
 
+// Standard output is the process's: its buffer serves the one run that
+// writes there undiverted (the command line's).
 struct ConsoleState {
   bool is_terminal = false;
-  ConsoleCapture capture = nullptr;
-  void* capture_context = nullptr;
-  ConsoleCapture diagnostics = nullptr;
-  void* diagnostics_context = nullptr;
   // Room past the end for the block copies of the last bytes.
   char buffer[k_buffer_bytes + k_console_block];
 };
 ConsoleState state;
-
-}  // namespace
-
-ConsoleBuffer console_buffer = {false, 0, state.buffer};
-
-namespace {
 
 void write_all(const char* bytes, size_t n) {
   while (n > 0) {
     ssize_t written = write(STDOUT_FILENO, bytes, n);
     if (written < 0) {
       if (errno == EINTR) continue;
-      console_buffer.used = 0;
+      console_buffer().used = 0;
       fatal_runtime_error(RuntimeError::WriteError);
     }
     bytes += written;
@@ -73,20 +65,24 @@ void init_console() {
   }
   state.is_terminal = isatty(STDOUT_FILENO) == 1;
   grow_pipe();
-  console_buffer.buffered = !state.is_terminal && state.capture == nullptr;
-  console_buffer.used = 0;
+  ConsoleBuffer& buffer = console_buffer();
+  buffer.bytes = state.buffer;
+  buffer.buffered = !state.is_terminal && buffer.diversion.capture == nullptr;
+  buffer.used = 0;
 }
 
 
 void console_write(const char* bytes, size_t n) {
+  ConsoleBuffer& console_buffer = ::console_buffer();
   // The common case first: a redirected run with room in the buffer.
   if (console_buffer.buffered && n <= k_buffer_bytes - console_buffer.used) {
-    std::memcpy(state.buffer + console_buffer.used, bytes, n);
+    std::memcpy(console_buffer.bytes + console_buffer.used, bytes, n);
     console_buffer.used += n;
     return;
   }
-  if (state.capture != nullptr) {
-    state.capture(state.capture_context, bytes, n);
+  if (console_buffer.diversion.capture != nullptr) {
+    console_buffer.diversion.capture(console_buffer.diversion.context, bytes,
+                                     n);
     return;
   }
   if (state.is_terminal) {
@@ -96,23 +92,24 @@ void console_write(const char* bytes, size_t n) {
   if (console_buffer.used + n > k_buffer_bytes) {
     size_t pending = console_buffer.used;
     console_buffer.used = 0;
-    write_all(state.buffer, pending);
+    write_all(console_buffer.bytes, pending);
     if (n >= k_buffer_bytes) {
       write_all(bytes, n);
       return;
     }
   }
-  std::memcpy(state.buffer + console_buffer.used, bytes, n);
+  std::memcpy(console_buffer.bytes + console_buffer.used, bytes, n);
   console_buffer.used += n;
 }
 
 void console_write_padded(const char* bytes, size_t n) {
+  ConsoleBuffer& console_buffer = ::console_buffer();
   if (!console_buffer.buffered ||
       n + k_console_block > k_buffer_bytes - console_buffer.used) {
     console_write(bytes, n);
     return;
   }
-  char* to = state.buffer + console_buffer.used;
+  char* to = console_buffer.bytes + console_buffer.used;
   for (size_t i = 0; i < n; i += k_console_block)
     std::memcpy(to + i, bytes + i, k_console_block);
   console_buffer.used += n;
@@ -121,6 +118,7 @@ void console_write_padded(const char* bytes, size_t n) {
 static_assert(k_console_room <= k_buffer_bytes);
 
 char* console_room_slowly(size_t n) {
+  ConsoleBuffer& console_buffer = ::console_buffer();
   // Only a buffered run keeps bytes; otherwise they are staged in the
   // buffer and handed on at the commit.
   if (!console_buffer.buffered) {
@@ -128,11 +126,12 @@ char* console_room_slowly(size_t n) {
   } else if (n + k_console_block > k_buffer_bytes - console_buffer.used) {
     console_flush();
   }
-  return state.buffer + console_buffer.used;
+  return console_buffer.bytes + console_buffer.used;
 }
 
 void console_commit_slowly(const char* end) {
-  char* start = state.buffer + console_buffer.used;
+  ConsoleBuffer& console_buffer = ::console_buffer();
+  char* start = console_buffer.bytes + console_buffer.used;
   auto n = static_cast<size_t>(end - start);
   if (console_buffer.buffered) {
     console_buffer.used += n;
@@ -142,13 +141,16 @@ void console_commit_slowly(const char* end) {
 }
 
 void console_flush() {
+  ConsoleBuffer& console_buffer = ::console_buffer();
   if (console_buffer.used == 0) return;
   size_t pending = console_buffer.used;
   console_buffer.used = 0;
-  write_all(state.buffer, pending);
+  write_all(console_buffer.bytes, pending);
 }
 
 bool console_is_terminal() { return state.is_terminal; }
+
+char* standard_output_buffer() { return state.buffer; }
 
 void write_diagnostic(std::initializer_list<std::string_view> pieces) {
   constexpr size_t k_line_bytes = 1024;
@@ -163,8 +165,9 @@ void write_diagnostic(std::initializer_list<std::string_view> pieces) {
     n += take;
   }
   line[n++] = '\n';
-  if (state.diagnostics != nullptr) {
-    state.diagnostics(state.diagnostics_context, line, n);
+  ConsoleDiversion to = console_buffer().diagnostics;
+  if (to.capture != nullptr) {
+    to.capture(to.context, line, n);
     return;
   }
   ssize_t ignored = write(STDERR_FILENO, line, n);
@@ -172,22 +175,21 @@ void write_diagnostic(std::initializer_list<std::string_view> pieces) {
 }
 
 void capture_diagnostics_to_for_testing(ConsoleCapture capture, void* context) {
-  state.diagnostics = capture;
-  state.diagnostics_context = context;
+  console_buffer().diagnostics = {capture, context};
 }
 
 ConsoleDiversion divert_console(ConsoleCapture capture, void* context) {
   console_flush();
-  ConsoleDiversion previous = {state.capture, state.capture_context};
-  state.capture = capture;
-  state.capture_context = context;
-  console_buffer.buffered = !state.is_terminal && capture == nullptr;
+  ConsoleBuffer& buffer = console_buffer();
+  ConsoleDiversion previous = buffer.diversion;
+  buffer.diversion = {capture, context};
+  buffer.buffered = !state.is_terminal && capture == nullptr;
   return previous;
 }
 
 void capture_console_to_for_testing(ConsoleCapture capture, void* context) {
-  state.capture = capture;
-  state.capture_context = context;
-  console_buffer.buffered = !state.is_terminal && capture == nullptr;
-  console_buffer.used = 0;
+  ConsoleBuffer& buffer = console_buffer();
+  buffer.diversion = {capture, context};
+  buffer.buffered = !state.is_terminal && capture == nullptr;
+  buffer.used = 0;
 }

@@ -34,3 +34,13 @@ RuntimeError open_error_from_errno(int error_number);
 // The stderr line is still formed and passed along. nullptr restores exit.
 using ExitHandler = void (*)(int exit_code, const char* message);
 void set_exit_handler_for_testing(ExitHandler handler);
+
+// What a run keeps of its ending.
+struct FatalState {
+  ExitHandler handler = nullptr;
+  bool ending = false;  // a failed flush while ending must not recurse
+  // The run-time error being reported, 0 for none: a write that fails while
+  // it is flushed leaves its code and its line as they are.
+  int first_code = 0;
+  char first_message[1024];
+};

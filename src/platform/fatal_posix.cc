@@ -6,20 +6,13 @@
 #include <string.h>
 #include <unistd.h>
 
+#include "engine/run.h"
 #include "platform/console.h"
 #include "platform/terminal.h"
 
 namespace {
 
-struct FatalState {
-  ExitHandler handler = nullptr;
-  bool ending = false;  // a failed flush while ending must not recurse
-  // The run-time error being reported, 0 for none: a write that fails while
-  // it is flushed leaves its code and its line as they are.
-  int first_code = 0;
-  char first_message[1024];
-};
-FatalState state;
+FatalState& fatal_state() { return current_run().fatal; }
 
 const char* describe(RuntimeError error) {
   switch (error) {
@@ -40,6 +33,7 @@ const char* describe(RuntimeError error) {
 }
 
 [[noreturn]] void leave(int exit_code, const char* message) {
+  FatalState& state = fatal_state();
   restore_terminal_mode();
   if (state.handler != nullptr) {
     state.ending = false;
@@ -56,6 +50,7 @@ const char* describe(RuntimeError error) {
 }  // namespace
 
 void end_program(int exit_code) {
+  FatalState& state = fatal_state();
   if (!state.ending) {
     state.ending = true;
     console_flush();  // a failure here becomes error 101 instead
@@ -64,13 +59,14 @@ void end_program(int exit_code) {
 }
 
 void fatal_runtime_error(RuntimeError error, const char* file, int32_t line) {
+  FatalState& state = fatal_state();
   // What was written before the error still reaches standard output; if
   // that fails too, the first error is the one reported.
   if (state.ending && state.first_code != 0)
     leave(state.first_code, state.first_message);
   int code = static_cast<int>(error);
   char* message = state.first_message;
-  constexpr int k_message_bytes = sizeof(state.first_message);
+  constexpr int k_message_bytes = sizeof(FatalState::first_message);
   int n = snprintf(message, k_message_bytes,
                    "babblewright: runtime error %d: %s", code, describe(error));
   if (file != nullptr && n > 0 && n < static_cast<int>(k_message_bytes)) {
@@ -112,6 +108,7 @@ RuntimeError open_error_from_errno(int error_number) {
 }
 
 void set_exit_handler_for_testing(ExitHandler handler) {
+  FatalState& state = fatal_state();
   state.handler = handler;
   state.ending = false;
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "forms/compound.h"
+#include "engine/run.h"
 #include "output/line_output.h"
 #include "structures/builtin.h"
 #include "structures/structure_file.h"
@@ -17,18 +18,12 @@
 #include "vocabulary/word_draw.h"
 #include "vocabulary/word_store.h"
 
-SentenceSink sentence_sink = write_sentence_line;
-
 namespace {
 
 // Every category but Transitions.
 constexpr int k_fallback_categories = 13;
 
-struct SentenceState {
-  // Wraps around on the longest runs; the driver only compares two counts.
-  uint32_t pieces_passed = 0;
-};
-SentenceState state;
+SentenceState& sentence_state() { return current_run().sentence; }
 
 // The producer of each keyword number from -1 (an unknown keyword: none)
 // on, so that a colon line finds it with one load.
@@ -132,8 +127,9 @@ void expand_sentence_line(const StoredLine& stored_line, Variables* variables,
       capitalize_in_place(text, static_cast<int>(line.size()));
   }
   text[line.size()] = ' ';
+  SentenceState& state = sentence_state();
   ++state.pieces_passed;
-  sentence_sink(std::string_view(text, line.size() + 1));
+  state.sink(std::string_view(text, line.size() + 1));
 }
 
 // Goes through the template's lines as the loader classified them, reading
@@ -164,7 +160,7 @@ void pass_shout(ShortString text) {
 }
 
 void make_outburst() {
-  if (!catchphrase.empty()) {
+  if (!catchphrase().empty()) {
     pass_shout(outburst_word());
     if (random_below(3) == 0) pass_shout(outburst_word());
     return;
@@ -172,18 +168,17 @@ void make_outburst() {
   ShortString x = random_below(2) == 0 ? capitalize_first(produce_exclam())
                                        : capitalize_first(produce_adverb());
   pass_shout(x);
-  catchphrase = x;
+  catchphrase() = x;
   if (random_below(3) == 0) pass_shout(outburst_word());
 }
 
 }  // namespace
 
-void init_sentences() {
-  state = SentenceState();
-  sentence_sink = write_sentence_line;
-}
+void init_sentences() { sentence_state() = SentenceState(); }
 
-void set_sentence_sink(SentenceSink sink) { sentence_sink = sink; }
+void set_sentence_sink(SentenceSink sink) { sentence_state().sink = sink; }
+
+SentenceSink sentence_sink() { return sentence_state().sink; }
 
 void write_sentence_line(std::string_view piece) {
   write_bytes(piece.data(), piece.size());
@@ -221,7 +216,9 @@ void produce_sentence(int16_t choice) {
   }
 }
 
-int32_t pieces_passed() { return static_cast<int32_t>(state.pieces_passed); }
+int32_t pieces_passed() {
+  return static_cast<int32_t>(sentence_state().pieces_passed);
+}
 
 ShortString capitalize_first(const ShortString& text) {
   ShortString result = text;
@@ -230,12 +227,13 @@ ShortString capitalize_first(const ShortString& text) {
 }
 
 ShortString outburst_word() {
-  if (random_below(5) != 0) return catchphrase;
+  if (random_below(5) != 0) return catchphrase();
   if (random_below(2) == 0) return produce_adverb();
   return produce_exclam() + "!";
 }
 
 void pass_to_sink(ShortString* text) {
+  SentenceState& state = sentence_state();
   ++state.pieces_passed;
-  sentence_sink(text->view_with_blank());
+  state.sink(text->view_with_blank());
 }

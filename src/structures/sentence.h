@@ -33,16 +33,21 @@ enum class SentenceKind : uint8_t { Template, Outburst, Builtin };
 // it; its bytes are followed by ShortString::k_block readable bytes.
 using SentenceSink = void (*)(std::string_view piece);
 
-// The routine that receives every finished piece. Written by
-// set_sentence_sink only (the driver installs the paragraph formatter).
-extern SentenceSink sentence_sink;
+// The sink in force until the driver installs its own: one line per piece.
+void write_sentence_line(std::string_view piece);
+
+// What a run's sentences keep: the routine that receives every finished
+// piece (the driver installs the paragraph formatter) and the count.
+struct SentenceState {
+  SentenceSink sink = write_sentence_line;
+  // Wraps around on the longest runs; the driver only compares two counts.
+  uint32_t pieces_passed = 0;
+};
 
 // The sink back to write_sentence_line, the piece count to 0.
 void init_sentences();
 void set_sentence_sink(SentenceSink sink);
-
-// The sink in force until the driver installs its own: one line per piece.
-void write_sentence_line(std::string_view piece);
+SentenceSink sentence_sink();
 
 // REQUIRES: the structure file loaded (an unloaded table has no templates,
 // so nothing is passed). Restarts the producer budget. Below 0: nothing

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/run.h"
 #include "output/paragraph.h"
 #include "output/status_line.h"
 #include "platform/arena.h"
@@ -19,20 +20,7 @@ constexpr int k_end_record_bytes = 5;  // length byte and ":END"
 constexpr int k_last_record_end = k_structure_store_bytes - k_end_record_bytes;
 constexpr int k_lines_per_spinner_step = 256;
 
-struct StructureFileState {
-  StructureTable table;
-  // Kept apart from the table, whose start values are set often: only the
-  // entries of stored lines are ever written.
-  StoredLine lines[k_max_stored_lines + 1];
-  // The variable characters of the sentence lines, in store order.
-  LineSlot slots[k_structure_store_bytes];
-  int slot_count = 0;
-  int line_count = 0;
-  DataFile file;  // used only while loading
-  // No line of a text without a byte from 128 up needs a look of its own.
-  bool text_has_high_byte = false;
-};
-StructureFileState state;
+StructureFileState& loading() { return current_run().loading->structures; }
 
 // One line without its line end, cut to 255 characters (fewer rather than
 // part of a UTF-8 character; *cut tells whether more stood there), then
@@ -69,6 +57,7 @@ std::string_view read_line(DataFile* file, bool* cut) {
 // The sentence line's variable characters, from the next free slot on:
 // the store holds fewer variable characters than bytes.
 void note_slots(std::string_view line, StoredLine* stored) {
+  StructureFileState& state = loading();
   stored->first_slot = static_cast<uint16_t>(state.slot_count);
   int count = find_line_slots(line, state.slots + state.slot_count);
   stored->slot_count = static_cast<uint8_t>(count);
@@ -95,6 +84,7 @@ StoredLine classify(int position, std::string_view line) {
 }
 
 void store_record(int* position, std::string_view line) {
+  StructureFileState& state = loading();
   StructureTable& table = state.table;
   state.lines[state.line_count++] = classify(*position, line);
   unsigned char* at = table.structure_store + *position;
@@ -147,7 +137,7 @@ int find_line_slots(std::string_view line, LineSlot* slots) {
 // are zero from the start: only the rest is set here, so that a run that
 // loads nothing touches none of their pages.
 void init_structure_file() {
-  StructureTable& table = state.table;
+  StructureTable& table = loading().table;
   table.structure_store = nullptr;
   table.store_used = 0;
   table.template_count = 0;
@@ -158,10 +148,13 @@ void init_structure_file() {
   table.line_slots = nullptr;
 }
 
-const StructureTable& structure_table() { return state.table; }
+const StructureTable& structure_table() {
+  return current_run().set->structures.table;
+}
 
 LoadResult load_structure_file(const DataSource& source,
                                const StructureOptions& options) {
+  StructureFileState& state = loading();
   StructureTable& table = state.table;
   table.forced_choice = 0;
   table.template_count = 0;

@@ -1,11 +1,9 @@
 #include "util/random.h"
 
-RandomState random_state;
-
 #ifdef BABBLEWRIGHT_SCRIPTED_RANDOM
 // Out of line and cold: only tests set a script.
 [[gnu::cold]] int scripted_random_below(int n) {
-  RandomScript& s = *random_state.script;
+  RandomScript& s = *current_run().random.script;
   if (s.asked_count < 256) s.asked[s.asked_count] = n;
   ++s.asked_count;
   int value = s.next < s.count ? s.values[s.next] : 0;
@@ -14,7 +12,7 @@ RandomState random_state;
 }
 #endif
 
-void set_random_seed(uint32_t seed) { random_state.seed = seed; }
+void set_random_seed(uint32_t seed) { current_run().random.seed = seed; }
 
 uint32_t seed_from_clock(int hour, int minute, int second, int hundredths) {
   uint32_t low = static_cast<uint32_t>(hour * 256 + minute) & 0xFFFFu;
@@ -24,7 +22,7 @@ uint32_t seed_from_clock(int hour, int minute, int second, int hundredths) {
 
 #ifdef BABBLEWRIGHT_SCRIPTED_RANDOM
 void script_random_for_testing(RandomScript* script) {
-  random_state.script = script;
+  current_run().random.script = script;
   if (script != nullptr) {
     script->next = 0;
     script->asked_count = 0;

@@ -8,18 +8,8 @@
 
 #include <cstdint>
 
-struct RandomScript;
+#include "engine/run.h"
 
-// The seed lives here, not in the .cc, so that a draw (over a dozen to a
-// line of text) compiles to a few instructions where it is made. Written
-// only by the functions below.
-struct RandomState {
-  uint32_t seed = 0;
-#ifdef BABBLEWRIGHT_SCRIPTED_RANDOM
-  RandomScript* script = nullptr;
-#endif
-};
-extern RandomState random_state;
 
 constexpr uint32_t k_random_multiplier = 134775813u;
 
@@ -28,13 +18,14 @@ int scripted_random_below(int n);
 #endif
 
 inline int random_below(int n) {
+  RandomState& random = current_run().random;
 #ifdef BABBLEWRIGHT_SCRIPTED_RANDOM
-  if (random_state.script != nullptr) [[unlikely]]
+  if (random.script != nullptr) [[unlikely]]
     return scripted_random_below(n);
 #endif
-  random_state.seed = random_state.seed * k_random_multiplier + 1u;
+  random.seed = random.seed * k_random_multiplier + 1u;
   if (n <= 0) return 0;
-  return static_cast<int>((random_state.seed >> 16) % static_cast<uint32_t>(n));
+  return static_cast<int>((random.seed >> 16) % static_cast<uint32_t>(n));
 }
 
 // Sets the 32-bit seed; the next random_below uses seed * 134775813 + 1.

@@ -1,9 +1,7 @@
 #include "util/settings.h"
 
-namespace {
-Settings state;
-}  // namespace
+#include "engine/run.h"
 
-const Settings& settings() { return state; }
-Settings& mutable_settings() { return state; }
-void init_settings() { state = Settings(); }
+const Settings& settings() { return current_run().settings; }
+Settings& mutable_settings() { return current_run().settings; }
+void init_settings() { current_run().settings = Settings(); }

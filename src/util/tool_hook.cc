@@ -1,8 +1,6 @@
 #include "util/tool_hook.h"
 
-ToolHook tool_hook;
-
-void init_tool_hook() { tool_hook = ToolHook(); }
+void init_tool_hook() { tool_listener() = nullptr; }
 
 void send_to_tool(ToolEventType type, int32_t number, int32_t detail,
                   std::string_view text, std::string_view text2,

@@ -7,12 +7,14 @@
 // generation run, and then every report is one test of a null pointer
 // that is never taken.
 //
-// State: the listener (nullptr when none).
+// State: the run's listener (nullptr when none).
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 #include <type_traits>
+
+#include "engine/run.h"
 
 // The high byte of an event type tells the module that reports it: each
 // module numbers its enum from a multiple of 256 that no other takes.
@@ -43,19 +45,14 @@ struct ToolEvent {
   }
 };
 
-using ToolListener = void (*)(const ToolEvent& event);
-
-struct ToolHook {
-  ToolListener listener = nullptr;
-};
 // Written by the authoring tools only, before the loaders run.
-extern ToolHook tool_hook;
+inline ToolListener& tool_listener() { return current_run().tool_listener; }
 
-inline bool tool_listening() { return tool_hook.listener != nullptr; }
+inline bool tool_listening() { return current_run().tool_listener != nullptr; }
 
 // REQUIRES: tool_listening().
 inline void report_to_tool(const ToolEvent& event) {
-  tool_hook.listener(event);
+  current_run().tool_listener(event);
 }
 
 void init_tool_hook();

@@ -5,13 +5,12 @@
 
 #include "forms/compound.h"
 #include "forms/inflection.h"
+#include "engine/run.h"
 #include "platform/arena.h"
 #include "util/random.h"
 #include "util/text.h"
 #include "util/tool_hook.h"
 #include "vocabulary/producers.h"
-
-ShortString catchphrase;
 
 namespace {
 
@@ -45,12 +44,7 @@ constexpr SlotCodes make_slot_codes() {
 }
 constexpr SlotCodes k_slot_codes = make_slot_codes();
 
-struct WordDrawState {
-  int depth = 0;           // draws now expanding a stored word
-  // Since the budget's restart; 64 bits never wrap, so it needs no test.
-  int64_t producer_calls = 0;
-};
-WordDrawState state;
+WordDrawState& draw_state() { return current_run().draw; }
 
 // The position of the first slot code or article mark, or length.
 int first_special(const unsigned char* chars, int length) {
@@ -63,6 +57,7 @@ int first_special(const unsigned char* chars, int length) {
 // only while a code is being expanded, not in every draw_word frame.
 [[gnu::noinline]] void append_expansion(Producer producer, char code,
                                         ShortString* text) {
+  const WordDrawState& state = draw_state();
   if (state.depth >= k_max_draw_depth ||
       state.producer_calls >= k_producer_budget) {
     tell_tool(DrawEvent::NestingBound, slot_code_index(code));
@@ -116,7 +111,7 @@ ShortString with_articles(const ShortString& text, int mark) {
   if (random_below(2) == 0)
     *word = produce_adverb();
   else
-    *word = catchphrase;
+    *word = catchphrase();
   if (word->length() > k_trans_length)
     tell_tool(DrawEvent::TextCut, k_trans_length, 0, word->view());
   word->cut_whole(k_trans_length);
@@ -136,9 +131,9 @@ ShortString stored_text(const unsigned char* word) {
   int special = first_special(chars, length);
   ShortString text(reinterpret_cast<const char*>(chars),
                    static_cast<size_t>(special));
-  ++state.depth;
+  ++draw_state().depth;
   expand_codes(chars, length, special, &text);
-  --state.depth;
+  --draw_state().depth;
   if (text.full())
     tell_tool(DrawEvent::TextCut, ShortString::k_max_length, 0, text.view());
   // The mark may stand in the word or in a text a producer returned.
@@ -170,10 +165,9 @@ ShortString stored_text(const unsigned char* word) {
 
 }  // namespace
 
-void init_word_draw() {
-  catchphrase.clear();
-  state = WordDrawState();
-}
+void init_word_draw() { draw_state() = WordDrawState(); }
+
+ShortString& catchphrase() { return draw_state().catchphrase; }
 
 ShortString draw_word(WordCategory category) {
   const WordStore& store = word_store();
@@ -210,9 +204,9 @@ bool needs_expansion(std::string_view word) {
          static_cast<int>(word.size());
 }
 
-void count_producer_call() { ++state.producer_calls; }
+void count_producer_call() { ++draw_state().producer_calls; }
 
-void restart_producer_budget() { state.producer_calls = 0; }
+void restart_producer_budget() { draw_state().producer_calls = 0; }
 
 ShortString produce_exclam() {
   count_producer_call();
@@ -220,7 +214,7 @@ ShortString produce_exclam() {
   if (word.length() > k_exclam_length)
     tell_tool(DrawEvent::TextCut, k_exclam_length, 0, word.view());
   word.cut_whole(k_exclam_length);
-  if (random_below(5) == 0) catchphrase = word;
+  if (random_below(5) == 0) catchphrase() = word;
   return word;
 }
 
@@ -262,6 +256,6 @@ ShortString produce_verb() {
 ShortString produce_snoun() {
   count_producer_call();
   ShortString word = draw_word(WordCategory::States);
-  if (random_below(5) == 0) catchphrase = word;
+  if (random_below(5) == 0) catchphrase() = word;
   return word;
 }

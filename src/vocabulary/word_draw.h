@@ -39,9 +39,18 @@ enum class DrawEvent : uint16_t {
   TransitionKept,      // text: the transition that replaced it
 };
 
-// The remembered exclamation or phrase that outbursts repeat. Written by
-// produce_exclam, produce_snoun, produce_adverb and the outbursts.
-extern ShortString catchphrase;
+// The run's remembered exclamation or phrase that outbursts repeat.
+// Written by produce_exclam, produce_snoun, produce_adverb and the
+// outbursts.
+ShortString& catchphrase();
+
+// What a run's draws keep between calls.
+struct WordDrawState {
+  ShortString catchphrase;
+  int depth = 0;  // draws now expanding a stored word
+  // Since the budget's restart; 64 bits never wrap, so it needs no test.
+  int64_t producer_calls = 0;
+};
 
 void init_word_draw();
 

@@ -76,9 +76,11 @@ struct WordStore {
   uint8_t plain[k_category_count][k_plain_marks];
 };
 
+// The store of the set being loaded back to empty.
 void init_word_store();
+// The store of the run's set.
 const WordStore& word_store();
-// Written only by the word file loader.
+// The store of the set being loaded; written only by the word file loader.
 WordStore& mutable_word_store();
 
 // The label of the words report: "Nouns", ..., "-ness's", ...

@@ -34,11 +34,11 @@ class CompoundTest : public WordTest {
   }
 
   void check(ShortString (*produce)(), const ProducerCase& c) {
-    topic_noun = c.topic_before;
+    topic_noun() = c.topic_before;
     script(c.script);
     EXPECT_EQ(c.expected, produce()) << c.what;
     EXPECT_EQ(c.asked, asked()) << c.what;
-    EXPECT_EQ(c.topic_after, topic_noun) << c.what;
+    EXPECT_EQ(c.topic_after, topic_noun()) << c.what;
     EXPECT_EQ(static_cast<int>(c.script.size()), values_used()) << c.what;
   }
 };
@@ -108,11 +108,11 @@ TEST_F(CompoundTest, Adverb) {
        {10, 8, 2, 2, 2, 5}, "hat"},
   };
   for (const auto& c : cases) check(produce_adverb, c);
-  EXPECT_EQ("", catchphrase);
+  EXPECT_EQ("", catchphrase());
 
   script({9, 6, 0, 0, 0, 0});
   EXPECT_EQ("under the attic", produce_adverb());
-  EXPECT_EQ("under the attic", catchphrase);
+  EXPECT_EQ("under the attic", catchphrase());
 }
 
 TEST_F(CompoundTest, AdverbDrawsEdAdjectivesAgain) {

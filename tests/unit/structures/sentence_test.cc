@@ -70,7 +70,7 @@ TEST_F(SentenceTest, ChoiceNumbers) {
       {"k = 1", 0, {0}, {"One. "}, {16}},
       {"k = 2", 0, {1}, {"Two. "}, {16}},
       {"a choice above 0 draws nothing", 2, {}, {"Two. "}, {}},
-      // k = T + 1 to T + 3, here with a catchphrase: random_below(5) != 0
+      // k = T + 1 to T + 3, here with a catchphrase(): random_below(5) != 0
       // repeats it, random_below(3) = 0 adds a second one.
       {"outburst", 0, {3, 1, 1}, {"Yikes! "}, {16, 5, 3}},
       {"outburst twice", 0, {5, 3, 0, 4}, {"Yikes! ", "Yikes! "},
@@ -78,7 +78,7 @@ TEST_F(SentenceTest, ChoiceNumbers) {
       {"outburst given as a choice", 5, {1, 1}, {"Yikes! "}, {5, 3}},
   };
   for (const auto& c : cases) {
-    catchphrase = "yikes";
+    catchphrase() = "yikes";
     EXPECT_EQ(c.expected, produce(c.choice, c.script)) << c.what;
     EXPECT_EQ(c.asked, asked()) << c.what;
   }
@@ -116,7 +116,7 @@ TEST_F(SentenceTest, WithoutTemplatesNothingIsPassed) {
 
 TEST_F(SentenceTest, ForcedOutburst) {
   use_structure_file(source_path("tests/data/structures_forced_outburst.sen"));
-  catchphrase = "yikes";
+  catchphrase() = "yikes";
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(Pieces({"Yikes! "}), produce(0, {i, 1, 1}));
     EXPECT_EQ(Asked({15, 5, 3}), asked());
@@ -311,13 +311,13 @@ TEST_F(SentenceWithWordsTest, OutburstKeepsItsFirstWordAsCatchphrase) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.expected, produce(0, c.script)) << c.what;
-    EXPECT_EQ(c.catchphrase, catchphrase) << c.what;
+    EXPECT_EQ(c.catchphrase, catchphrase()) << c.what;
   }
 
   // random_below(2) = 1: an adverb, here the -ly form of the adjective.
-  catchphrase.clear();
+  catchphrase().clear();
   EXPECT_EQ(Pieces({"Orangely! "}), produce(0, {0, 1, 0, 0, 1, 1}));
-  EXPECT_EQ("Orangely", catchphrase);
+  EXPECT_EQ("Orangely", catchphrase());
 }
 
 }  // namespace

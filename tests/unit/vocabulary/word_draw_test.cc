@@ -69,14 +69,14 @@ TEST_F(WordDrawTest, CodesExpandInOrderThenArticlesFollowTheNextCharacter) {
     EXPECT_EQ(c.expected, draw_word(WordCategory::Places)) << c.what;
     EXPECT_EQ(c.asked, asked()) << c.what;
     // skip_word makes the same draws and producer calls, text aside.
-    ShortString topic = topic_noun;
+    ShortString topic = topic_noun();
     init_compound();
     script(c.script);
     skip_word(WordCategory::Places);
     EXPECT_EQ(c.asked, asked()) << "skipped, " << c.what;
-    EXPECT_EQ(topic, topic_noun) << "skipped, " << c.what;
+    EXPECT_EQ(topic, topic_noun()) << "skipped, " << c.what;
   }
-  EXPECT_EQ("<BOING>", topic_noun);
+  EXPECT_EQ("<BOING>", topic_noun());
 }
 
 TEST_F(WordDrawTest, EmptyCategoryYieldsAnInterjection) {
@@ -100,16 +100,16 @@ TEST_F(WordDrawTest, ExclamIsCutTo15AndMayBecomeTheCatchphrase) {
   ASSERT_TRUE(load_words("4096 Goodness gracious me\r\n"));
   script({0, 1});
   EXPECT_EQ("Goodness gracio", produce_exclam());
-  EXPECT_EQ("", catchphrase);
+  EXPECT_EQ("", catchphrase());
   script({0, 0});
   EXPECT_EQ("Goodness gracio", produce_exclam());
-  EXPECT_EQ("Goodness gracio", catchphrase);
+  EXPECT_EQ("Goodness gracio", catchphrase());
   EXPECT_EQ(Asked({1, 5}), asked());
 
   init_word_store();
   script({7, 0});
   EXPECT_EQ("<BLIP>", produce_exclam());
-  EXPECT_EQ("<BLIP>", catchphrase);
+  EXPECT_EQ("<BLIP>", catchphrase());
 }
 
 TEST_F(WordDrawTest, TransIsCutTo79AndSometimesReplaced) {
@@ -140,11 +140,11 @@ TEST_F(WordDrawTest, TransIsCutTo79AndSometimesReplaced) {
        {1, 10, 2}},
   };
   for (const auto& c : cases) {
-    catchphrase = ShortString(std::string_view(c.catchphrase));
+    catchphrase() = ShortString(std::string_view(c.catchphrase));
     script(c.script);
     EXPECT_EQ(c.expected, produce_trans().view()) << c.what;
     EXPECT_EQ(c.asked, asked()) << c.what;
-    EXPECT_EQ(c.catchphrase, catchphrase.view()) << c.what;
+    EXPECT_EQ(c.catchphrase, catchphrase().view()) << c.what;
   }
 }
 
@@ -162,11 +162,11 @@ TEST_F(WordDrawTest, SimpleProducersDrawTheirCategory) {
     script({0, 1});
     EXPECT_EQ(c.expected, c.produce());
   }
-  EXPECT_EQ("", catchphrase);
+  EXPECT_EQ("", catchphrase());
   script({0, 0});
   EXPECT_EQ("glee", produce_snoun());
   EXPECT_EQ(Asked({1, 5}), asked());
-  EXPECT_EQ("glee", catchphrase);
+  EXPECT_EQ("glee", catchphrase());
 }
 
 TEST_F(WordDrawTest, NestingStopsAt64ExpandingDraws) {
@@ -224,7 +224,7 @@ TEST_F(WordDrawTest, EveryNounHoldingNounEndsAtOnce) {
 // (value 4), PLURAL (value 3), NOUN, whose topic renewal calls ADJ again.
 std::vector<int> longest_chain_script() {
   const std::vector<int> down = {0, 0, 0, 7, 4, 0, 3, 1, 1, 0, 1, 0, 1, 0};
-  const std::vector<int> up = {0, 1};  // end the renewal; no catchphrase
+  const std::vector<int> up = {0, 1};  // end the renewal; no catchphrase()
   std::vector<int> values = {0};
   for (int level = 1; level < k_max_draw_depth; ++level)
     values.insert(values.end(), down.begin(), down.end());
@@ -306,7 +306,7 @@ TEST_F(WordDrawTest, ProducerTableSaysWhatEachProducerDraws) {
     for (const char* w : {"one", "two", "three"})
       words += std::to_string(1 << k) + " " + w + "\r\n";
   ASSERT_TRUE(load_words(words));
-  tool_hook.listener = note_draw;
+  tool_listener() = note_draw;
   uint32_t lcg = 1;
   for (int p = 0; p < k_producer_count; ++p) {
     uint16_t drawn = 0;
@@ -317,7 +317,7 @@ TEST_F(WordDrawTest, ProducerTableSaysWhatEachProducerDraws) {
         values.push_back(static_cast<int>((lcg >> 16) & 0x7fff));
       }
       init_compound();
-      if (run % 2 == 1) catchphrase = "hey";
+      if (run % 2 == 1) catchphrase() = "hey";
       script(values);
       drawn_categories = 0;
       k_producers[p].produce();
@@ -325,5 +325,5 @@ TEST_F(WordDrawTest, ProducerTableSaysWhatEachProducerDraws) {
     }
     EXPECT_EQ(table_draws_through(p), drawn) << k_producers[p].keyword;
   }
-  tool_hook.listener = nullptr;
+  tool_listener() = nullptr;
 }

@@ -1,0 +1,80 @@
+// The engine's two objects. A LoadedSet is everything loading makes: the
+// word store, the structure table and the heap arena they live in; it is
+// filled once and then only read, by any number of runs at a time. A Run
+// is everything one generation changes: the random sequence, the topic
+// noun and catchphrase, sentence and paragraph state, layout and line
+// options, the document, the output buffer, the settings and the listener.
+//
+// The core's functions reach the run they serve through current_run(): a
+// run is bound to the thread that makes it (RunBinding), so that two
+// threads never share one, and the set through the run. Only the loaders
+// write a set, through the run's `loading`, while nothing else reads it.
+#pragma once
+
+#include "driver/driver.h"
+#include "output/document.h"
+#include "output/line_output.h"
+#include "output/paragraph.h"
+#include "platform/arena.h"
+#include "platform/console_buffer.h"
+#include "platform/fatal.h"
+#include "structures/sentence.h"
+#include "structures/structure_file.h"
+#include "util/random_state.h"
+#include "util/settings.h"
+#include "util/short_string.h"
+#include "vocabulary/word_draw.h"
+#include "vocabulary/word_store.h"
+
+struct ToolEvent;
+using ToolListener = void (*)(const ToolEvent& event);
+
+struct LoadedSet {
+  ArenaState arena;
+  WordStore words;
+  StructureFileState structures;
+  bool multibyte_text;  // a loaded text holds a byte from 128 up
+};
+
+struct Run {
+  const LoadedSet* set = nullptr;
+  LoadedSet* loading = nullptr;  // the set being loaded, or nullptr
+  Settings settings;
+  RandomState random;
+  ToolListener tool_listener = nullptr;
+  ConsoleBuffer console;
+  FatalState fatal;
+  LineOutputState lines;
+  ParagraphState paragraph;
+  DocumentState document;
+  WordDrawState draw;
+  ShortString topic_noun;
+  SentenceState sentence;
+  CountState count;
+};
+
+// The run bound to this thread. Every thread starts bound to the command
+// line's run, which reads and loads the command line's set.
+[[gnu::tls_model("initial-exec")]] extern thread_local Run* t_current_run;
+
+inline Run& current_run() { return *t_current_run; }
+
+// Binds a run to this thread for its lifetime and puts the one before
+// back after.
+class RunBinding {
+ public:
+  explicit RunBinding(Run* run) : previous_(t_current_run) {
+    t_current_run = run;
+  }
+  ~RunBinding() { t_current_run = previous_; }
+  RunBinding(const RunBinding&) = delete;
+  RunBinding& operator=(const RunBinding&) = delete;
+
+ private:
+  Run* previous_;
+};
+
+// The command line's set and run: the process's own, named in
+// docs/architecture.md.
+LoadedSet& command_line_set();
+Run& command_line_run();
