@@ -19,7 +19,7 @@ CommandLineRun g_command_line;
 
 }  // namespace
 
-thread_local Run* t_current_run = &g_command_line.run;
+constinit thread_local Run* t_current_run = &g_command_line.run;
 
 LoadedSet& command_line_set() { return g_command_line_set; }
 Run& command_line_run() { return g_command_line.run; }

@@ -13,7 +13,7 @@
 #include "util/text.h"
 
 struct bw_set {
-  uint64_t id;
+  const LoadedSet* loaded;  // the load of the open, shared by every run
   char word_file[256];
   char structure_file[256];
   bool in_memory;
@@ -30,17 +30,12 @@ namespace {
 // language pays per call.
 constexpr size_t k_chunk_bytes = 64 * 1024;
 
-struct ApiState {
-  int open_sets = 0;
-  uint64_t last_id = 0;
-  bool in_run = false;  // a run is under way: its callback may not call in
-  char chunk[k_chunk_bytes];
-};
-ApiState state;
+// A run is under way on this thread: its callback may not call in.
+thread_local bool t_in_run = false;
 
 BridgeSet bridge_set(const bw_set* set) {
   BridgeSet b;
-  b.id = set->id;
+  b.loaded = set->loaded;
   b.word_file = set->word_file;
   b.structure_file = set->structure_file;
   b.in_memory = set->in_memory;
@@ -73,6 +68,8 @@ bool copy_name(char* to, size_t capacity, const char* name) {
 }
 
 void free_set(bw_set* set) {
+  BridgeSet b = bridge_set(set);
+  bridge_forget(&b);
   free(set->words);
   free(set->structures);
   free(set);
@@ -81,21 +78,19 @@ void free_set(bw_set* set) {
 // Loads the new set once, so that a set that cannot be read fails here
 // rather than at its first run.
 bw_status finish_open(bw_set* set, bw_set** out, bw_error* error) {
-  bw_status status = bridge_describe(bridge_set(set), &set->info, error);
+  BridgeSet b = bridge_set(set);
+  bw_status status = bridge_describe(&b, &set->info, error);
   if (status != BW_OK) {
     free_set(set);
-    if (state.open_sets == 0) bridge_release();
     return status;
   }
-  ++state.open_sets;
+  set->loaded = b.loaded;
   *out = set;
   return BW_OK;
 }
 
 bw_set* new_set() {
-  auto* set = static_cast<bw_set*>(calloc(1, sizeof(bw_set)));
-  if (set != nullptr) set->id = ++state.last_id;
-  return set;
+  return static_cast<bw_set*>(calloc(1, sizeof(bw_set)));
 }
 
 // --- Options ---------------------------------------------------------------
@@ -270,6 +265,7 @@ void write_to_buffer(void* context, const char* bytes, size_t n) {
 struct CallbackOutput {
   bw_write_fn write;
   void* context;
+  char* chunk;
   size_t used = 0;
 };
 
@@ -277,7 +273,7 @@ void flush_chunk(CallbackOutput* out) {
   if (out->used == 0) return;
   size_t n = out->used;
   out->used = 0;
-  if (out->write(out->context, state.chunk, n) != 0)
+  if (out->write(out->context, out->chunk, n) != 0)
     bridge_stop_run(BW_E_STOPPED);
 }
 
@@ -286,7 +282,7 @@ void write_to_callback(void* context, const char* bytes, size_t n) {
   while (n > 0) {
     size_t room = k_chunk_bytes - out->used;
     size_t take = n < room ? n : room;
-    memcpy(state.chunk + out->used, bytes, take);
+    memcpy(out->chunk + out->used, bytes, take);
     out->used += take;
     bytes += take;
     n -= take;
@@ -297,19 +293,22 @@ void write_to_callback(void* context, const char* bytes, size_t n) {
 // A run of the bridge through a callback, the last chunk handed on too.
 bw_status run_to_callback(bw_set* set, const bw_options* given, BridgeRun run,
                           bw_write_fn write, void* context) {
-  if (state.in_run) return BW_E_BUSY;
+  if (t_in_run) return BW_E_BUSY;
   if (set == nullptr || write == nullptr) return BW_E_ARGUMENT;
   bw_options o;
   bw_status status = read_options(given, &o);
   if (status != BW_OK) return status;
-  CallbackOutput out{write, context};
-  state.in_run = true;
+  char* chunk = static_cast<char*>(malloc(k_chunk_bytes));
+  if (chunk == nullptr) return BW_E_NO_MEMORY;
+  CallbackOutput out{write, context, chunk};
+  t_in_run = true;
   BridgeResult result = bridge_run(
       bridge_set(set), o, run, BridgeOutput{write_to_callback, &out}, nullptr);
   if (result.status == BW_OK && out.used > 0 &&
-      out.write(out.context, state.chunk, out.used) != 0)
+      out.write(out.context, chunk, out.used) != 0)
     result.status = BW_E_STOPPED;
-  state.in_run = false;
+  t_in_run = false;
+  free(chunk);
   if (result.status == BW_OK && run == BridgeRun::Text && result.pieces == 0)
     return BW_E_NO_TEXT;
   return result.status;
@@ -348,11 +347,11 @@ BridgeResult run_to_text(bw_set* set, const bw_options& o, BridgeRun run,
                          int32_t per_template, Growing* text) {
   bw_error error;
   clear_error(&error);
-  state.in_run = true;
+  t_in_run = true;
   BridgeResult result =
       bridge_run(bridge_set(set), o, run, BridgeOutput{write_growing, text},
                  &error, per_template);
-  state.in_run = false;
+  t_in_run = false;
   if (result.status == BW_OK && text->failed) result.status = BW_E_NO_MEMORY;
   return result;
 }
@@ -626,7 +625,7 @@ bw_status bw_open_files(const char* word_file, const char* structure_file,
   clear_error(error);
   if (out == nullptr) return fail(error, BW_E_ARGUMENT, "no place for the set");
   *out = nullptr;
-  if (state.in_run) return fail(error, BW_E_BUSY, "called from a callback");
+  if (t_in_run) return fail(error, BW_E_BUSY, "called from a callback");
   if (word_file == nullptr || structure_file == nullptr)
     return fail(error, BW_E_ARGUMENT, "a file name is missing");
   bw_set* set = new_set();
@@ -647,7 +646,7 @@ bw_status bw_open_texts(const char* words, size_t words_size,
   clear_error(error);
   if (out == nullptr) return fail(error, BW_E_ARGUMENT, "no place for the set");
   *out = nullptr;
-  if (state.in_run) return fail(error, BW_E_BUSY, "called from a callback");
+  if (t_in_run) return fail(error, BW_E_BUSY, "called from a callback");
   if ((words == nullptr && words_size > 0) ||
       (structures == nullptr && structures_size > 0))
     return fail(error, BW_E_ARGUMENT, "a text is missing");
@@ -674,7 +673,7 @@ bw_status bw_open_theme(const char* name, bw_set** out, bw_error* error) {
   clear_error(error);
   if (out == nullptr) return fail(error, BW_E_ARGUMENT, "no place for the set");
   *out = nullptr;
-  if (state.in_run) return fail(error, BW_E_BUSY, "called from a callback");
+  if (t_in_run) return fail(error, BW_E_BUSY, "called from a callback");
   if (name == nullptr || name[0] == '\0' || strlen(name) > 200)
     return fail(error, BW_E_ARGUMENT, "a theme name is missing or too long");
   bw_set* set = new_set();
@@ -690,9 +689,8 @@ bw_status bw_open_theme(const char* name, bw_set** out, bw_error* error) {
 }
 
 void bw_close(bw_set* set) {
-  if (set == nullptr || state.in_run) return;
+  if (set == nullptr || t_in_run) return;
   free_set(set);
-  if (--state.open_sets == 0) bridge_release();
 }
 
 bw_status bw_set_describe(bw_set* set, bw_set_info* info) {
@@ -758,18 +756,18 @@ bw_status bw_options_set(bw_options* options, const char* name,
 bw_status bw_generate(bw_set* set, const bw_options* given, char* buffer,
                       size_t capacity, size_t* length) {
   if (length != nullptr) *length = 0;
-  if (state.in_run) return BW_E_BUSY;
+  if (t_in_run) return BW_E_BUSY;
   if (set == nullptr || (buffer == nullptr && capacity > 0))
     return BW_E_ARGUMENT;
   bw_options o;
   bw_status status = read_options(given, &o);
   if (status != BW_OK) return status;
   BufferOutput out{buffer, capacity};
-  state.in_run = true;
+  t_in_run = true;
   BridgeResult result =
       bridge_run(bridge_set(set), o, BridgeRun::Text,
                  BridgeOutput{write_to_buffer, &out}, nullptr);
-  state.in_run = false;
+  t_in_run = false;
   if (capacity > 0)
     buffer[out.length < capacity - 1 ? out.length : capacity - 1] = '\0';
   if (length != nullptr) *length = out.length;
@@ -790,7 +788,7 @@ bw_status bw_trace_to(bw_set* set, const bw_options* options, bw_write_fn write,
 
 bw_status bw_verify(bw_set* set, const bw_options* given, bw_report** report) {
   if (report != nullptr) *report = nullptr;
-  if (state.in_run) return BW_E_BUSY;
+  if (t_in_run) return BW_E_BUSY;
   if (set == nullptr || report == nullptr) return BW_E_ARGUMENT;
   bw_options o;
   bw_status status = read_options(given, &o);
@@ -811,7 +809,7 @@ void bw_report_free(bw_report* report) { free(report); }
 bw_status bw_samples_get(bw_set* set, const bw_options* given,
                          int32_t per_template, bw_samples** samples) {
   if (samples != nullptr) *samples = nullptr;
-  if (state.in_run) return BW_E_BUSY;
+  if (t_in_run) return BW_E_BUSY;
   if (set == nullptr || samples == nullptr || per_template < 1 ||
       per_template > 1000)
     return BW_E_ARGUMENT;

@@ -6,6 +6,8 @@
 
 #include <initializer_list>
 #include <iterator>
+#include <mutex>
+#include <new>
 
 #include "authoring/load_index.h"
 #include "authoring/samples.h"
@@ -13,6 +15,7 @@
 #include "authoring/verify.h"
 #include "driver/driver.h"
 #include "driver/themes.h"
+#include "engine/run.h"
 #include "library/data_directory.h"
 #include "output/line_output.h"
 #include "output/paragraph.h"
@@ -32,12 +35,11 @@
 
 namespace {
 
-// A callback that asks to stop comes back here through a jump out of the
-// run; so would an end of the run through the program's exit, which no
-// path below the driver takes now (the guard stays: the host process must
-// never end). Every module is given its start values before the next run,
-// so a run left half done leaves nothing behind.
-struct BridgeState {
+// A library run: the engine's run, the caller's output, and the point a
+// callback's stop or a run-time error returns to (nothing below the
+// bridge ends the process). Made per call, on the heap, so that any number
+// of threads each make their own.
+struct LibraryRun : Run {
   jmp_buf exit_point;
   bool stopped = false;
   bw_status stop_status = BW_OK;
@@ -48,13 +50,18 @@ struct BridgeState {
   // The set of the run under way, for the loads VERIFY makes.
   const BridgeSet* set = nullptr;
   bw_error* error = nullptr;
-  // The set the core holds as its load left it, untouched by any run, and
-  // the options that load read.
-  uint64_t clean_id = 0;
-  bool clean_no_builtin = false;
-  int32_t clean_forced_choice = 0;
+  // The console's room: a diverted run stages its bytes here.
+  char room[k_console_room + k_console_block];
 };
-BridgeState state;
+
+LibraryRun& library_run() { return static_cast<LibraryRun&>(current_run()); }
+
+// The loaders' and the authoring tools' own records are the process's:
+// loads and tool runs take turns. Generation from a loaded set does not.
+std::mutex& tool_lock() {
+  static std::mutex lock;
+  return lock;
+}
 
 void copy_text(char* to, size_t capacity, std::string_view text) {
   if (capacity == 0) return;
@@ -84,16 +91,18 @@ void set_error(bw_error* error, bw_status status, std::string_view file,
   copy_text(error->message, sizeof error->message, message);
 }
 
-void capture(void*, const char* bytes, size_t n) {
-  if (state.output_on) state.output.write(state.output.context, bytes, n);
+void capture(void* context, const char* bytes, size_t n) {
+  auto* run = static_cast<LibraryRun*>(context);
+  if (run->output_on) run->output.write(run->output.context, bytes, n);
 }
 void swallow(void*, const char*, size_t) {}
 
 [[noreturn]] void catch_exit(int exit_code, const char* message) {
-  state.exit_code = exit_code;
-  copy_text(state.exit_message, sizeof state.exit_message,
+  LibraryRun& run = library_run();
+  run.exit_code = exit_code;
+  copy_text(run.exit_message, sizeof run.exit_message,
             message != nullptr ? message : "");
-  longjmp(state.exit_point, 1);
+  longjmp(run.exit_point, 1);
 }
 
 // Indexed by bw_format, which the header keeps stable for callers.
@@ -195,35 +204,38 @@ bw_status load_structures(const BridgeSet& set, bw_error* error) {
 
 // VERIFY loads through these, from the set of the run.
 bool load_tool_words(bool bad_masks_as_zero) {
-  return load_words(*state.set, bad_masks_as_zero, state.error) == BW_OK;
+  LibraryRun& run = library_run();
+  return load_words(*run.set, bad_masks_as_zero, run.error) == BW_OK;
 }
 bool load_tool_structures() {
-  return load_structures(*state.set, state.error) == BW_OK;
+  LibraryRun& run = library_run();
+  return load_structures(*run.set, run.error) == BW_OK;
 }
 
-// Every module back to its start values (the loaded data and the heap
-// arena with them, unless a clean load is kept), the console and the
-// diagnostics diverted, the exit caught: what a fresh process would have.
-void start_run(const BridgeSet& set, const bw_options& options,
-               bool keep_loaded_set, bw_error* error) {
-  state.clean_id = 0;
-  state.set = &set;
-  state.error = error;
-  if (keep_loaded_set) {
-    init_settings();
-  } else {
+// A run as a fresh process would start it, on `loaded` (or, for the
+// tools, on a set of its own that they load), with the console and the
+// diagnostics diverted and the exit caught.
+void start_run(LibraryRun* run, const BridgeSet& set,
+               const bw_options& options, LoadedSet* loaded, bool tool,
+               bw_error* error) {
+  run->set = &set;
+  run->error = error;
+  Run& engine = *run;
+  engine.set = loaded;
+  engine.loading = tool ? loaded : nullptr;
+  engine.console.bytes = run->room;
+  engine.paragraph.multibyte_text = loaded->multibyte_text;
+  if (tool) {
     init_all_modules();
+    set_tool_loads(
+        ToolLoads{load_tool_words, load_tool_structures, reset_loaded_data});
   }
-  set_tool_loads(
-      ToolLoads{load_tool_words, load_tool_structures, reset_loaded_data});
-  divert_console(capture, nullptr);
+  divert_console(capture, run);
   capture_diagnostics_to_for_testing(swallow, nullptr);
   set_exit_handler_for_testing(catch_exit);
-  LocalTime now = local_time();
-  set_random_seed(
-      options.seed_given != 0
-          ? options.seed
-          : seed_from_clock(now.hour, now.minute, now.second, now.hundredths));
+  // Calls made within one clock tick must not repeat each other's text.
+  set_random_seed(options.seed_given != 0 ? options.seed
+                                          : system_random_seed());
   set_sentence_sink(write_sentence);
   Settings& s = mutable_settings();
   apply_options(options, &s);
@@ -234,135 +246,222 @@ void start_run(const BridgeSet& set, const bw_options& options,
   set_line_options(line_options_of(s));
 }
 
-void end_run() {
-  state.output_on = false;
-  state.set = nullptr;
-  state.error = nullptr;
-  set_exit_handler_for_testing(nullptr);
+// A set loaded into `loaded` with the options that shape a load.
+bw_status load_set(const BridgeSet& set, const bw_options& options,
+                   LoadedSet* loaded, bw_error* error) {
+  std::lock_guard<std::mutex> hold(tool_lock());
+  auto* run = new LibraryRun;
+  RunBinding binding(run);
+  Run& engine = *run;
+  engine.set = loaded;
+  engine.loading = loaded;
+  engine.console.bytes = run->room;
+  init_all_modules();
+  divert_console(swallow, nullptr);
+  capture_diagnostics_to_for_testing(swallow, nullptr);
+  set_exit_handler_for_testing(catch_exit);
+  apply_options(options, &mutable_settings());
+  if (setjmp(run->exit_point) != 0) {
+    set_error(error, BW_E_READ, "", 0, run->exit_message);
+    delete run;
+    return BW_E_READ;
+  }
+  bw_status status = load_words(set, false, error);
+  if (status == BW_OK) status = load_structures(set, error);
+  delete run;
+  return status;
+}
+
+LoadedSet* new_loaded_set() { return new (std::nothrow) LoadedSet(); }
+
+void free_loaded_set(LoadedSet* loaded) {
+  if (loaded == nullptr) return;
+  release_arena(&loaded->arena);
+  delete loaded;
+}
+
+// A run with a load option other than the defaults loads a set of its own.
+bool default_load(const bw_options& options) {
+  return options.no_builtin == 0 && options.forced_choice == 0;
 }
 
 }  // namespace
 
 void bridge_stop_run(bw_status status) {
-  state.stopped = true;
-  state.stop_status = status;
-  longjmp(state.exit_point, 1);
+  LibraryRun& run = library_run();
+  run.stopped = true;
+  run.stop_status = status;
+  longjmp(run.exit_point, 1);
 }
+
+namespace {
+
+// VERIFY, SAMPLES and TRACE: each loads through its own listener into a
+// set of its own, one at a time.
+BridgeResult run_tool(const BridgeSet& set, const bw_options& options,
+                      BridgeRun kind, const BridgeOutput& output,
+                      bw_error* error, int32_t per_template) {
+  BridgeResult result;
+  std::lock_guard<std::mutex> hold(tool_lock());
+  LoadedSet* loaded = new_loaded_set();
+  auto* run = new (std::nothrow) LibraryRun;
+  if (loaded == nullptr || run == nullptr) {
+    delete run;
+    free_loaded_set(loaded);
+    result.status = BW_E_NO_MEMORY;
+    return result;
+  }
+  {
+    RunBinding binding(run);
+    run->output = output;
+    start_run(run, set, options, loaded, true, error);
+    Settings& s = mutable_settings();
+    if (setjmp(run->exit_point) != 0) {
+      if (run->stopped) {
+        result.status = run->stop_status;
+      } else {
+        result.status = BW_E_READ;
+        set_error(error, result.status, "", 0, run->exit_message);
+      }
+    } else if (kind == BridgeRun::Verify || kind == BridgeRun::Samples) {
+      run->output_on = true;
+      if (kind == BridgeRun::Verify) {
+        // A file gone since the open fails its load, which says why.
+        if (verify_data_files() != 0 && error != nullptr &&
+            error->status != BW_OK)
+          result.status = error->status;
+      } else {
+        switch (write_samples(per_template, false)) {
+          case 0:
+            result.templates = structure_table().template_count;
+            break;
+          case static_cast<int>(RuntimeError::InvalidNumericFormat):
+            result.status = BW_E_BAD_MASK;
+            break;
+          default:
+            // A missing file has said so through the set's load.
+            result.status = error != nullptr && error->status != BW_OK
+                                ? error->status
+                                : BW_E_NO_TEXT;
+            break;
+        }
+      }
+      copy_text(result.word_file, sizeof result.word_file,
+                load_index().word_path.view());
+      copy_text(result.structure_file, sizeof result.structure_file,
+                load_index().structure_path.view());
+    } else {
+      // As the driver's main sequence: the trace listens before the loads,
+      // two empty lines, the words, then the run.
+      s.trace = true;
+      // Its lines end as the command line's TRACE ends them without
+      // EOL=CRLF.
+      LineOptions lines = line_options_of(s);
+      lines.lf_line_ends = true;
+      set_line_options(lines);
+      start_trace();
+      result.status = load_words(set, false, error);
+      if (result.status == BW_OK) result.status = load_structures(set, error);
+      if (result.status == BW_OK && structure_table().template_count == 0) {
+        result.status = BW_E_NO_TEXT;
+        set_error(
+            error, result.status, "", 0,
+            "no template: a template starts with a line that begins with -");
+      }
+      if (result.status == BW_OK) {
+        run->output_on = true;
+        write_line("");
+        write_line("");
+        generate_text();
+        result.pieces = pieces_passed();
+      }
+    }
+  }
+  delete run;
+  free_loaded_set(loaded);
+  return result;
+}
+
+// Generation from the set as its open loaded it: no lock, no load.
+BridgeResult run_text(const BridgeSet& set, const bw_options& options,
+                      const BridgeOutput& output, bw_error* error) {
+  BridgeResult result;
+  LoadedSet* own = nullptr;
+  const LoadedSet* loaded = set.loaded;
+  if (!default_load(options)) {
+    own = new_loaded_set();
+    if (own == nullptr) {
+      result.status = BW_E_NO_MEMORY;
+      return result;
+    }
+    result.status = load_set(set, options, own, error);
+    loaded = own;
+  }
+  auto* run = result.status == BW_OK ? new (std::nothrow) LibraryRun : nullptr;
+  if (result.status == BW_OK && run == nullptr) result.status = BW_E_NO_MEMORY;
+  if (run != nullptr) {
+    RunBinding binding(run);
+    run->output = output;
+    start_run(run, set, options, const_cast<LoadedSet*>(loaded), false,
+              error);
+    if (setjmp(run->exit_point) != 0) {
+      if (run->stopped) {
+        result.status = run->stop_status;
+      } else {
+        result.status = BW_E_READ;
+        set_error(error, result.status, "", 0, run->exit_message);
+      }
+    } else if (structure_table().template_count == 0) {
+      // A set without templates stops a command-line run before its first
+      // sentence; here that is the run's status, and nothing is written.
+      result.status = BW_E_NO_TEXT;
+      set_error(error, result.status, "", 0,
+                "no template: a template starts with a line that begins "
+                "with -");
+    } else {
+      run->output_on = true;
+      // A document has nothing before it, as on the command line.
+      if (settings().format == OutputFormat::Plain) {
+        write_line("");
+        write_line("");
+      }
+      generate_text();
+      result.pieces = pieces_passed();
+    }
+  }
+  delete run;
+  free_loaded_set(own);
+  return result;
+}
+
+}  // namespace
 
 BridgeResult bridge_run(const BridgeSet& set, const bw_options& options,
                         BridgeRun run, const BridgeOutput& output,
                         bw_error* error, int32_t per_template) {
-  BridgeResult result;
-  state.stopped = false;
-  state.output = output;
-  state.output_on = false;
-  bool reuse = run == BridgeRun::Text && set.id != 0 &&
-               state.clean_id == set.id &&
-               state.clean_no_builtin == (options.no_builtin != 0) &&
-               state.clean_forced_choice == options.forced_choice;
-  start_run(set, options, reuse, error);
-  Settings& s = mutable_settings();
-  if (setjmp(state.exit_point) != 0) {
-    if (state.stopped) {
-      result.status = state.stop_status;
-    } else {
-      result.status = BW_E_READ;
-      set_error(error, result.status, "", 0, state.exit_message);
-    }
-    end_run();
-    return result;
-  }
-  if (run == BridgeRun::Verify || run == BridgeRun::Samples) {
-    state.output_on = true;
-    if (run == BridgeRun::Verify) {
-      // A file gone since the open fails its load, which says why.
-      if (verify_data_files() != 0 && error != nullptr &&
-          error->status != BW_OK)
-        result.status = error->status;
-    } else {
-      switch (write_samples(per_template, false)) {
-        case 0:
-          result.templates = structure_table().template_count;
-          break;
-        case static_cast<int>(RuntimeError::InvalidNumericFormat):
-          result.status = BW_E_BAD_MASK;
-          break;
-        default:
-          // A missing file has said so through the set's load.
-          result.status = error != nullptr && error->status != BW_OK
-                              ? error->status
-                              : BW_E_NO_TEXT;
-          break;
-      }
-    }
-    copy_text(result.word_file, sizeof result.word_file,
-              load_index().word_path.view());
-    copy_text(result.structure_file, sizeof result.structure_file,
-              load_index().structure_path.view());
-    end_run();
-    return result;
-  }
-  // As the driver's main sequence: the trace listens before the loads,
-  // two empty lines, the words, then the run.
-  if (run == BridgeRun::Trace) {
-    s.trace = true;
-    // Its lines end as the command line's TRACE ends them without EOL=CRLF.
-    LineOptions lines = line_options_of(s);
-    lines.lf_line_ends = true;
-    set_line_options(lines);
-    start_trace();
-  }
-  if (!reuse) {
-    result.status = load_words(set, false, error);
-    if (result.status == BW_OK) result.status = load_structures(set, error);
-    if (result.status != BW_OK) {
-      end_run();
-      return result;
-    }
-  }
-  // A set without templates stops a command-line run before its first
-  // sentence; here that is the run's status, and nothing is written.
-  if (structure_table().template_count == 0) {
-    result.status = BW_E_NO_TEXT;
-    set_error(error, result.status, "", 0,
-              "no template: a template starts with a line that begins with -");
-    end_run();
-    return result;
-  }
-  state.output_on = true;
-  // A document has nothing before it, as on the command line.
-  if (settings().format == OutputFormat::Plain || settings().trace) {
-    write_line("");
-    write_line("");
-  }
-  generate_text();
-  result.pieces = pieces_passed();
-  end_run();
-  return result;
+  if (run == BridgeRun::Text) return run_text(set, options, output, error);
+  return run_tool(set, options, run, output, error, per_template);
 }
 
-bw_status bridge_describe(const BridgeSet& set, bw_set_info* info,
-                          bw_error* error) {
+bw_status bridge_describe(BridgeSet* set, bw_set_info* info, bw_error* error) {
   bw_options options;
   bw_options_init(&options);
-  options.seed_given = 1;
-  start_run(set, options, false, error);
-  if (setjmp(state.exit_point) != 0) {
-    set_error(error, BW_E_READ, "", 0, state.exit_message);
-    end_run();
-    return BW_E_READ;
+  LoadedSet* loaded = new_loaded_set();
+  if (loaded == nullptr) return BW_E_NO_MEMORY;
+  bw_status status = load_set(*set, options, loaded, error);
+  if (status != BW_OK) {
+    free_loaded_set(loaded);
+    return status;
   }
-  bw_status status = load_words(set, false, error);
-  if (status == BW_OK) status = load_structures(set, error);
-  if (status == BW_OK) {
-    info->words = word_store().total_words;
-    info->templates = structure_table().template_count;
-    state.clean_id = set.id;
-    state.clean_no_builtin = false;
-    state.clean_forced_choice = 0;
-  }
-  end_run();
-  return status;
+  info->words = loaded->words.total_words;
+  info->templates = loaded->structures.table.template_count;
+  set->loaded = loaded;
+  return BW_OK;
+}
+
+void bridge_forget(BridgeSet* set) {
+  free_loaded_set(const_cast<LoadedSet*>(set->loaded));
+  set->loaded = nullptr;
 }
 
 bool bridge_find_theme(std::string_view name, char* word_file,
@@ -378,9 +477,3 @@ bool bridge_find_theme(std::string_view name, char* word_file,
 }
 
 size_t bridge_max_file_name() { return 255; }
-
-void bridge_release() {
-  state.clean_id = 0;
-  init_all_modules();
-  init_arena(0);
-}

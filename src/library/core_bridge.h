@@ -1,8 +1,9 @@
 // What the library asks of the core, in one thin layer: the only code of
-// the library that knows the core's modules. The core keeps one loaded
-// data set in its module state, so every call here puts all of it back to
-// its start values, loads the set it is given and then does one run, as a
-// fresh process would. Nothing here ends the process.
+// the library that knows the core's modules. A set is loaded once, when it
+// is opened, into a loaded set of the engine; every generation is a run of
+// its own on it, so that any number of threads may generate from one set
+// or from several at once. The authoring tools (VERIFY, SAMPLES, TRACE)
+// load for themselves and take turns. Nothing here ends the process.
 #pragma once
 
 #include <cstddef>
@@ -13,8 +14,10 @@
 
 // A set as the library keeps it: both data files' names, and their texts
 // when the set lives in memory.
+struct LoadedSet;
+
 struct BridgeSet {
-  uint64_t id = 0;  // never the same for two sets, so a load can be reused
+  const LoadedSet* loaded = nullptr;  // as the open loaded it
   std::string_view word_file;  // the names as the set was opened
   std::string_view structure_file;
   bool in_memory = false;
@@ -43,19 +46,20 @@ struct BridgeResult {
   char structure_file[BW_ERROR_TEXT_BYTES] = {};
 };
 
-// Loads the set and makes one run of the kind asked with the options
-// (checked already), its whole output through `output`. A failed load
-// fills `error` (which may be nullptr) and writes nothing. The load that
-// opened the set (bridge_describe) serves its first text run when no other
-// run came between and the options that shape a load are the same.
-// Samples writes `per_template` sentences of each template.
+// Makes one run of the kind asked with the options (checked already), its
+// whole output through `output`. Text runs on the set as bridge_describe
+// loaded it (or, with a forced choice or no built-ins, on a load of their
+// own); the tools load the files again. A failed load fills `error` (which
+// may be nullptr) and writes nothing. Samples writes `per_template`
+// sentences of each template. Safe from any thread.
 BridgeResult bridge_run(const BridgeSet& set, const bw_options& options,
                         BridgeRun run, const BridgeOutput& output,
                         bw_error* error, int32_t per_template = 1);
 
-// Loads the set only, for its counts.
-bw_status bridge_describe(const BridgeSet& set, bw_set_info* info,
-                          bw_error* error);
+// Loads the set, keeping the load in set->loaded, and gives its counts.
+bw_status bridge_describe(BridgeSet* set, bw_set_info* info, bw_error* error);
+// Frees set->loaded. REQUIRES: no run on it under way.
+void bridge_forget(BridgeSet* set);
 
 // THEME=NAME as the command line finds it, with the library's own data
 // directory last. False when no directory holds the theme.
@@ -65,6 +69,3 @@ bool bridge_find_theme(std::string_view name, char* word_file,
 // The longest file name the core takes.
 size_t bridge_max_file_name();
 
-// Frees what the runs hold (the loaded data, the heap arena) once no set is
-// open.
-void bridge_release();

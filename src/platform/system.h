@@ -14,6 +14,10 @@ struct LocalTime {
 };
 LocalTime local_time();
 
+// A seed from the system's random source, so that calls made within the
+// same clock tick differ; the clock's seed when the source fails.
+uint32_t system_random_seed();
+
 // The full path of the running program file, or argv0 when it cannot be
 // found.
 ShortString own_program_path(const char* argv0);

@@ -2,6 +2,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <string.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -18,6 +19,15 @@ LocalTime local_time() {
   localtime_r(&now.tv_sec, &parts);
   return LocalTime{parts.tm_hour, parts.tm_min, parts.tm_sec,
                    static_cast<int>(now.tv_nsec / 10000000)};
+}
+
+uint32_t system_random_seed() {
+  uint32_t seed = 0;
+  if (getrandom(&seed, sizeof seed, 0) == static_cast<ssize_t>(sizeof seed))
+    return seed;
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<uint32_t>(now.tv_nsec) ^ static_cast<uint32_t>(now.tv_sec);
 }
 
 ShortString own_program_path(const char* argv0) {
