@@ -23,7 +23,7 @@
 #include "util/random_state.h"
 #include "util/settings.h"
 #include "util/short_string.h"
-#include "vocabulary/word_draw.h"
+#include "vocabulary/word_draw_state.h"
 #include "vocabulary/word_store.h"
 
 struct ToolEvent;

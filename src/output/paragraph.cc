@@ -21,8 +21,7 @@ static_assert(k_piece_room + k_console_block <= k_console_room);
 ParagraphState& paragraph_state() { return current_run().paragraph; }
 
 // A run asked for the largest line target must not wrap the count around.
-void next_line() {
-  ParagraphState& state = paragraph_state();
+void next_line(ParagraphState& state) {
   if (state.line_number < INT32_MAX) ++state.line_number;
 }
 
@@ -46,16 +45,16 @@ char* put_blocks(char* out, const char* bytes, int n) {
 
 // The line end and the margin, at `out` in the console's room; returns
 // where the room goes on.
-[[gnu::always_inline]] inline char* wrap_line(char* out) {
-  ParagraphState& state = paragraph_state();
+[[gnu::always_inline]] inline char* wrap_line(Run& run, char* out) {
+  ParagraphState& state = run.paragraph;
   if (state.lines_pause) [[unlikely]] {
     out = write_counted_line_break(out);
   } else {
     out = put_blocks(out, state.line_break, state.break_length);
   }
   state.column = 0;
-  next_line();
-  if (random_below(state.layout.paragraph_chance) == 0)
+  next_line(state);
+  if (random_below(run.random, state.layout.paragraph_chance) == 0)
     state.paragraph_pending = true;
   return out;
 }
@@ -91,7 +90,8 @@ int first_blank(const char* text, int from, int to) {
 // neither is a character. False, nothing written, for a sentence that is
 // not such text. Out of line: ASCII runs never come here.
 [[gnu::noinline]] bool write_multibyte_sentence(std::string_view sentence) {
-  ParagraphState& state = paragraph_state();
+  Run& run = current_run();
+  ParagraphState& state = run.paragraph;
   if (!is_multibyte_utf8(sentence.data(), sentence.size())) return false;
   const char* text = sentence.data();
   int length = static_cast<int>(sentence.size());
@@ -102,7 +102,7 @@ int first_blank(const char* text, int from, int to) {
     if (end < length) ++end;
     int characters = utf8_character_count(text + start, end - start);
     if (characters + column > state.layout.width) {
-      out = wrap_line(out);
+      out = wrap_line(run, out);
       column = 0;
     }
     out = put_blocks(out, text + start, end - start);
@@ -169,7 +169,9 @@ void start_paragraph() {
 // ending by limit = word_start + width - column; only the blanks near a
 // wrap are looked at, not every character.
 void write_sentence(std::string_view sentence) {
-  ParagraphState& state = paragraph_state();
+  Run& run = current_run();
+  ParagraphState& state = run.paragraph;
+  ConsoleBuffer& console = run.console;
   if (state.multibyte_text) [[unlikely]] {
     if (write_multibyte_sentence(sentence)) return;
   }
@@ -179,12 +181,11 @@ void write_sentence(std::string_view sentence) {
   int width = state.layout.width;
   int column = state.column;
   if (length + column <= width) [[likely]] {
-    console_commit(
-        put_blocks(console_room(static_cast<size_t>(length)), text, length));
+    console_commit(console, put_blocks(console_room(console, static_cast<size_t>(length)), text, length));
     state.column = static_cast<int16_t>(column + length);
     return;
   }
-  char* out = console_room(k_piece_room);
+  char* out = console_room(console, k_piece_room);
   int unwritten = 0;  // the first character not yet written
   int word_start = 0;
   while (word_start < length && length - word_start + column > width) {
@@ -196,7 +197,7 @@ void write_sentence(std::string_view sentence) {
                                    limit > word_start ? limit : word_start);
     out = put_blocks(out, text + unwritten, wrap_at - unwritten);
     unwritten = wrap_at;
-    out = wrap_line(out);
+    out = wrap_line(run, out);
     // The rest fits on the new line: no need to find where its first word
     // ends (the common case, a sentence shorter than a line).
     if (length - wrap_at <= width) {
@@ -211,28 +212,29 @@ void write_sentence(std::string_view sentence) {
     word_start = word_end;
   }
   column += length - word_start;
-  console_commit(put_blocks(out, text + unwritten, length - unwritten));
+  console_commit(console, put_blocks(out, text + unwritten, length - unwritten));
   state.column = static_cast<int16_t>(column);
 }
 
 void end_paragraph() {
-  ParagraphState& state = paragraph_state();
+  Run& run = current_run();
+  ParagraphState& state = run.paragraph;
   int32_t target = state.layout.line_target;
   // Most paragraphs end well before the last line: the line end, the empty
   // line and the next paragraph's start in one copy.
   if (!state.lines_pause && int64_t{state.line_number} + 2 < target) {
-    char* out = console_room(k_paragraph_break_bytes);
-    console_commit(
-        put_blocks(out, state.paragraph_break, state.paragraph_break_length));
+    char* out = console_room(run.console, k_paragraph_break_bytes);
+    console_commit(run.console, put_blocks(out, state.paragraph_break,
+                                           state.paragraph_break_length));
     state.line_number += 2;
     state.column = static_cast<int16_t>(state.layout.indent.length());
     return;
   }
   write_line(ShortString());
-  next_line();
+  next_line(state);
   if (state.line_number >= target) return;
   write_line(ShortString());
-  next_line();
+  next_line(state);
   if (state.line_number >= target) return;
   start_paragraph();
 }

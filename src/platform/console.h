@@ -39,20 +39,24 @@ inline ConsoleBuffer& console_buffer() { return current_run().console; }
 char* console_room_slowly(size_t n);
 void console_commit_slowly(const char* end);
 
-inline char* console_room(size_t n) {
-  ConsoleBuffer& buffer = console_buffer();
+inline char* console_room(ConsoleBuffer& buffer, size_t n) {
   if (buffer.buffered &&
       n + k_console_block <= k_console_buffer_bytes - buffer.used) [[likely]]
     return buffer.bytes + buffer.used;
   return console_room_slowly(n);
 }
-inline void console_commit(const char* end) {
-  ConsoleBuffer& buffer = console_buffer();
+inline void console_commit(ConsoleBuffer& buffer, const char* end) {
   if (buffer.buffered) [[likely]] {
     buffer.used = static_cast<size_t>(end - buffer.bytes);
     return;
   }
   console_commit_slowly(end);
+}
+// The same for the run's own buffer; the forms above serve a caller that
+// holds it already.
+inline char* console_room(size_t n) { return console_room(console_buffer(), n); }
+inline void console_commit(const char* end) {
+  console_commit(console_buffer(), end);
 }
 
 // Whether standard output is a terminal (as init_console found it).

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int k_interjection_count = 16;
 // Indexed by random_below(16); four of them stand twice.
 constexpr const char* k_interjections[k_interjection_count] = {
     "<COUGH>", "<WHEEZE>", "<BOING>", "<OUCH>",     "<OOF>",      "<BLEEP>",
@@ -185,18 +184,7 @@ ShortString draw_word(WordCategory category) {
   return stored_text(word);
 }
 
-void skip_word(WordCategory category) {
-  const WordStore& store = word_store();
-  int k = static_cast<int>(category);
-  int n = store.filled_count[k];
-  if (n <= 0) {
-    random_below(k_interjection_count);
-    return;
-  }
-  // A plain word is not even read.
-  int i = random_below(n);
-  if (!is_plain_word(store, k, i)) expand_word(store.word_lists[k][i]);
-}
+void expand_skipped_word(const unsigned char* word) { expand_word(word); }
 
 bool needs_expansion(std::string_view word) {
   return first_special(reinterpret_cast<const unsigned char*>(word.data()),

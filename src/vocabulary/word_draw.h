@@ -21,6 +21,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/run.h"
+#include "util/random.h"
 #include "util/short_string.h"
 #include "vocabulary/word_store.h"
 
@@ -44,21 +46,32 @@ enum class DrawEvent : uint16_t {
 // outbursts.
 ShortString& catchphrase();
 
-// What a run's draws keep between calls.
-struct WordDrawState {
-  ShortString catchphrase;
-  int depth = 0;  // draws now expanding a stored word
-  // Since the budget's restart; 64 bits never wrap, so it needs no test.
-  int64_t producer_calls = 0;
-};
 
 void init_word_draw();
 
 ShortString draw_word(WordCategory category);
 
+// An empty category yields one of this many interjections.
+constexpr int k_interjection_count = 16;
+
+// The expansion of a stored word that is drawn only to be replaced.
+void expand_skipped_word(const unsigned char* word);
+
 // The draws of draw_word(category), and every producer its word's codes
 // call, without the text: for a word that is drawn only to be replaced.
-void skip_word(WordCategory category);
+// Inline: a colon line makes one for every fallback, and a plain word is
+// not even read.
+inline void skip_word(WordCategory category) {
+  const WordStore& store = current_run().set->words;
+  int k = static_cast<int>(category);
+  int n = store.filled_count[k];
+  if (n <= 0) {
+    random_below(k_interjection_count);
+    return;
+  }
+  int i = random_below(n);
+  if (!is_plain_word(store, k, i)) expand_skipped_word(store.word_lists[k][i]);
+}
 
 // Whether a stored word holds a slot code or an article mark, that is,
 // whether a draw of it must expand it. The loader asks once per word.
