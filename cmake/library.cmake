@@ -41,7 +41,7 @@ target_include_directories(babblewright_shared PUBLIC
 target_link_options(babblewright_shared PRIVATE
   -Wl,--version-script=${CMAKE_SOURCE_DIR}/src/library/exports.map)
 # An instrumented build leaves the sanitizers' run-time to the program.
-if(NOT BABBLEWRIGHT_SANITIZE AND NOT BABBLEWRIGHT_FUZZERS)
+if(NOT BABBLEWRIGHT_SANITIZE AND NOT BABBLEWRIGHT_TSAN AND NOT BABBLEWRIGHT_FUZZERS)
   target_link_options(babblewright_shared PRIVATE -Wl,--no-undefined
     -static-libstdc++ -static-libgcc)
 endif()
@@ -135,7 +135,7 @@ if(BABBLEWRIGHT_TESTS)
   # An instrumented library needs its sanitizers' run-time loaded first,
   # which python3 and a plain C build do not have: those two run on the
   # plain build, the C and C++ tests on both.
-  if(SYSTEM_PYTHON3 AND NOT BABBLEWRIGHT_SANITIZE)
+  if(SYSTEM_PYTHON3 AND NOT BABBLEWRIGHT_SANITIZE AND NOT BABBLEWRIGHT_TSAN)
     add_test(NAME Library.PythonModule
              COMMAND ${SYSTEM_PYTHON3} -m unittest discover -s ${CMAKE_SOURCE_DIR}/tests/python -v)
     set_tests_properties(Library.PythonModule PROPERTIES
@@ -144,7 +144,7 @@ if(BABBLEWRIGHT_TESTS)
   endif()
 
   find_program(PKG_CONFIG_PROGRAM pkg-config)
-  if(PKG_CONFIG_PROGRAM AND NOT BABBLEWRIGHT_SANITIZE)
+  if(PKG_CONFIG_PROGRAM AND NOT BABBLEWRIGHT_SANITIZE AND NOT BABBLEWRIGHT_TSAN)
     add_test(NAME Library.InstalledAndPackaged
              COMMAND ${CMAKE_SOURCE_DIR}/tests/unit/library/installed_check.sh
                      ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} --packages)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "babblewright.h"
@@ -162,6 +163,55 @@ TEST_F(Library, TwoSetsOpenAtOnceGiveWhatTwoSeparateRunsGive) {
   }
   EXPECT_NE(a_alone, b_alone);
   EXPECT_NE(b_alone.find("purple teapot"), std::string::npos);
+}
+
+// Eight threads at once, on one shared set and on sets of their own, with
+// every kind of output: each text is the one the same call gives alone.
+TEST_F(Library, ThreadsGiveWhatEachCallGivesAlone) {
+  constexpr int k_threads = 8;
+  constexpr int k_calls = 12;
+  bw_set* shared = open_files(shipped("babblewright", ".dct"),
+                              shipped("babblewright", ".sen"));
+  const char* themes[] = {"space", "gothic", "kitchen", "corporate"};
+  std::vector<bw_set*> own;
+  for (int t = 0; t < k_threads; ++t) {
+    std::string theme = themes[t % 4];
+    own.push_back(t < 4 ? open_files(shipped(theme, ".dct"),
+                                     shipped(theme, ".sen"))
+                        : open_texts(read_file(shipped(theme, ".dct")),
+                                     read_file(shipped(theme, ".sen"))));
+  }
+  struct Call {
+    bw_set* set;
+    bw_options options;
+    std::string alone;
+    std::string together;
+  };
+  std::vector<std::vector<Call>> calls(k_threads);
+  for (int t = 0; t < k_threads; ++t) {
+    for (int i = 0; i < k_calls; ++i) {
+      const OptionCase& c = k_option_cases[(t + i) % std::size(k_option_cases)];
+      bw_options o = options_of(c, static_cast<uint32_t>(t * 1000 + i));
+      calls[t].push_back(Call{i % 2 == 0 ? shared : own[t], o, "", ""});
+    }
+  }
+  for (auto& list : calls)
+    for (Call& call : list) call.alone = generate(call.set, call.options).text;
+  std::vector<std::thread> threads;
+  for (auto& list : calls) {
+    threads.emplace_back([&list] {
+      for (Call& call : list)
+        call.together = generate(call.set, call.options).text;
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 0; t < k_threads; ++t) {
+    for (int i = 0; i < k_calls; ++i) {
+      const Call& call = calls[t][i];
+      EXPECT_FALSE(call.alone.empty());
+      EXPECT_EQ(call.together, call.alone) << "thread " << t << " call " << i;
+    }
+  }
 }
 
 TEST_F(Library, FailedOpensSayWhyAndLeaveNoSet) {
