@@ -122,6 +122,14 @@ if(BABBLEWRIGHT_TESTS)
   target_link_libraries(babblewright_library_tests PRIVATE babblewright_shared)
   add_dependencies(babblewright_library_tests shipped_data)
 
+  # Every mutable global of the core's objects is one the list names.
+  find_package(Python3 COMPONENTS Interpreter)
+  if(Python3_FOUND)
+    add_test(NAME Core.NoNewMutableGlobals
+             COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/globals/check
+                     $<TARGET_FILE:babblewright_static>)
+  endif()
+
   add_test(NAME Library.ExampleRuns COMMAND babblewright_example
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   add_test(NAME Library.CppExampleRuns COMMAND babblewright_cpp_example)
