@@ -246,28 +246,44 @@ void start_run(LibraryRun* run, const BridgeSet& set,
   set_line_options(line_options_of(s));
 }
 
+// Runs body() and returns its status, or the status of a callback's stop
+// or of a run-time error that ended it early. The jump comes back here
+// only: no caller's local lives across it.
+template <typename Body>
+[[gnu::noinline]] bw_status caught(LibraryRun* run, bw_error* error,
+                                   Body body) {
+  if (setjmp(run->exit_point) != 0) {
+    if (run->stopped) return run->stop_status;
+    set_error(error, BW_E_READ, "", 0, run->exit_message);
+    return BW_E_READ;
+  }
+  return body();
+}
+
 // A set loaded into `loaded` with the options that shape a load.
 bw_status load_set(const BridgeSet& set, const bw_options& options,
                    LoadedSet* loaded, bw_error* error) {
   std::lock_guard<std::mutex> hold(tool_lock());
-  auto* run = new LibraryRun;
-  RunBinding binding(run);
-  Run& engine = *run;
-  engine.set = loaded;
-  engine.loading = loaded;
-  engine.console.bytes = run->room;
-  init_all_modules();
-  divert_console(swallow, nullptr);
-  capture_diagnostics_to_for_testing(swallow, nullptr);
-  set_exit_handler_for_testing(catch_exit);
-  apply_options(options, &mutable_settings());
-  if (setjmp(run->exit_point) != 0) {
-    set_error(error, BW_E_READ, "", 0, run->exit_message);
-    delete run;
-    return BW_E_READ;
+  auto* run = new (std::nothrow) LibraryRun;
+  if (run == nullptr) return BW_E_NO_MEMORY;
+  bw_status status;
+  {
+    RunBinding binding(run);
+    Run& engine = *run;
+    engine.set = loaded;
+    engine.loading = loaded;
+    engine.console.bytes = run->room;
+    init_all_modules();
+    divert_console(swallow, nullptr);
+    capture_diagnostics_to_for_testing(swallow, nullptr);
+    set_exit_handler_for_testing(catch_exit);
+    apply_options(options, &mutable_settings());
+    status = caught(run, error, [&] {
+      bw_status loaded_words = load_words(set, false, error);
+      return loaded_words == BW_OK ? load_structures(set, error)
+                                   : loaded_words;
+    });
   }
-  bw_status status = load_words(set, false, error);
-  if (status == BW_OK) status = load_structures(set, error);
   delete run;
   return status;
 }
@@ -296,6 +312,64 @@ void bridge_stop_run(bw_status status) {
 
 namespace {
 
+bw_status no_template(bw_error* error) {
+  set_error(error, BW_E_NO_TEXT, "", 0,
+            "no template: a template starts with a line that begins with -");
+  return BW_E_NO_TEXT;
+}
+
+bw_status verify_or_sample(BridgeRun kind, bw_error* error,
+                           int32_t per_template, BridgeResult* result) {
+  library_run().output_on = true;
+  bw_status status = BW_OK;
+  if (kind == BridgeRun::Verify) {
+    // A file gone since the open fails its load, which says why.
+    if (verify_data_files() != 0 && error != nullptr && error->status != BW_OK)
+      status = error->status;
+  } else {
+    switch (write_samples(per_template, false)) {
+      case 0:
+        result->templates = structure_table().template_count;
+        break;
+      case static_cast<int>(RuntimeError::InvalidNumericFormat):
+        status = BW_E_BAD_MASK;
+        break;
+      default:
+        // A missing file has said so through the set's load.
+        status = error != nullptr && error->status != BW_OK ? error->status
+                                                            : BW_E_NO_TEXT;
+        break;
+    }
+  }
+  copy_text(result->word_file, sizeof result->word_file,
+            load_index().word_path.view());
+  copy_text(result->structure_file, sizeof result->structure_file,
+            load_index().structure_path.view());
+  return status;
+}
+
+// As the driver's main sequence: the trace listens before the loads, two
+// empty lines, the words, then the run.
+bw_status trace(const BridgeSet& set, bw_error* error, BridgeResult* result) {
+  Settings& s = mutable_settings();
+  s.trace = true;
+  // Its lines end as the command line's TRACE ends them without EOL=CRLF.
+  LineOptions lines = line_options_of(s);
+  lines.lf_line_ends = true;
+  set_line_options(lines);
+  start_trace();
+  bw_status status = load_words(set, false, error);
+  if (status == BW_OK) status = load_structures(set, error);
+  if (status != BW_OK) return status;
+  if (structure_table().template_count == 0) return no_template(error);
+  library_run().output_on = true;
+  write_line("");
+  write_line("");
+  generate_text();
+  result->pieces = pieces_passed();
+  return BW_OK;
+}
+
 // VERIFY, SAMPLES and TRACE: each loads through its own listener into a
 // set of its own, one at a time.
 BridgeResult run_tool(const BridgeSet& set, const bw_options& options,
@@ -306,80 +380,36 @@ BridgeResult run_tool(const BridgeSet& set, const bw_options& options,
   LoadedSet* loaded = new_loaded_set();
   auto* run = new (std::nothrow) LibraryRun;
   if (loaded == nullptr || run == nullptr) {
-    delete run;
-    free_loaded_set(loaded);
     result.status = BW_E_NO_MEMORY;
-    return result;
-  }
-  {
+  } else {
     RunBinding binding(run);
     run->output = output;
     start_run(run, set, options, loaded, true, error);
-    Settings& s = mutable_settings();
-    if (setjmp(run->exit_point) != 0) {
-      if (run->stopped) {
-        result.status = run->stop_status;
-      } else {
-        result.status = BW_E_READ;
-        set_error(error, result.status, "", 0, run->exit_message);
-      }
-    } else if (kind == BridgeRun::Verify || kind == BridgeRun::Samples) {
-      run->output_on = true;
-      if (kind == BridgeRun::Verify) {
-        // A file gone since the open fails its load, which says why.
-        if (verify_data_files() != 0 && error != nullptr &&
-            error->status != BW_OK)
-          result.status = error->status;
-      } else {
-        switch (write_samples(per_template, false)) {
-          case 0:
-            result.templates = structure_table().template_count;
-            break;
-          case static_cast<int>(RuntimeError::InvalidNumericFormat):
-            result.status = BW_E_BAD_MASK;
-            break;
-          default:
-            // A missing file has said so through the set's load.
-            result.status = error != nullptr && error->status != BW_OK
-                                ? error->status
-                                : BW_E_NO_TEXT;
-            break;
-        }
-      }
-      copy_text(result.word_file, sizeof result.word_file,
-                load_index().word_path.view());
-      copy_text(result.structure_file, sizeof result.structure_file,
-                load_index().structure_path.view());
-    } else {
-      // As the driver's main sequence: the trace listens before the loads,
-      // two empty lines, the words, then the run.
-      s.trace = true;
-      // Its lines end as the command line's TRACE ends them without
-      // EOL=CRLF.
-      LineOptions lines = line_options_of(s);
-      lines.lf_line_ends = true;
-      set_line_options(lines);
-      start_trace();
-      result.status = load_words(set, false, error);
-      if (result.status == BW_OK) result.status = load_structures(set, error);
-      if (result.status == BW_OK && structure_table().template_count == 0) {
-        result.status = BW_E_NO_TEXT;
-        set_error(
-            error, result.status, "", 0,
-            "no template: a template starts with a line that begins with -");
-      }
-      if (result.status == BW_OK) {
-        run->output_on = true;
-        write_line("");
-        write_line("");
-        generate_text();
-        result.pieces = pieces_passed();
-      }
-    }
+    result.status = caught(run, error, [&] {
+      return kind == BridgeRun::Trace
+                 ? trace(set, error, &result)
+                 : verify_or_sample(kind, error, per_template, &result);
+    });
   }
   delete run;
   free_loaded_set(loaded);
   return result;
+}
+
+bw_status generate(BridgeResult* result) {
+  // A set without templates stops a command-line run before its first
+  // sentence; here that is the run's status, and nothing is written.
+  if (structure_table().template_count == 0)
+    return no_template(library_run().error);
+  library_run().output_on = true;
+  // A document has nothing before it, as on the command line.
+  if (settings().format == OutputFormat::Plain) {
+    write_line("");
+    write_line("");
+  }
+  generate_text();
+  result->pieces = pieces_passed();
+  return BW_OK;
 }
 
 // Generation from the set as its open loaded it: no lock, no load.
@@ -390,11 +420,8 @@ BridgeResult run_text(const BridgeSet& set, const bw_options& options,
   const LoadedSet* loaded = set.loaded;
   if (!default_load(options)) {
     own = new_loaded_set();
-    if (own == nullptr) {
-      result.status = BW_E_NO_MEMORY;
-      return result;
-    }
-    result.status = load_set(set, options, own, error);
+    result.status = own == nullptr ? BW_E_NO_MEMORY
+                                   : load_set(set, options, own, error);
     loaded = own;
   }
   auto* run = result.status == BW_OK ? new (std::nothrow) LibraryRun : nullptr;
@@ -404,30 +431,7 @@ BridgeResult run_text(const BridgeSet& set, const bw_options& options,
     run->output = output;
     start_run(run, set, options, const_cast<LoadedSet*>(loaded), false,
               error);
-    if (setjmp(run->exit_point) != 0) {
-      if (run->stopped) {
-        result.status = run->stop_status;
-      } else {
-        result.status = BW_E_READ;
-        set_error(error, result.status, "", 0, run->exit_message);
-      }
-    } else if (structure_table().template_count == 0) {
-      // A set without templates stops a command-line run before its first
-      // sentence; here that is the run's status, and nothing is written.
-      result.status = BW_E_NO_TEXT;
-      set_error(error, result.status, "", 0,
-                "no template: a template starts with a line that begins "
-                "with -");
-    } else {
-      run->output_on = true;
-      // A document has nothing before it, as on the command line.
-      if (settings().format == OutputFormat::Plain) {
-        write_line("");
-        write_line("");
-      }
-      generate_text();
-      result.pieces = pieces_passed();
-    }
+    result.status = caught(run, error, [&] { return generate(&result); });
   }
   delete run;
   free_loaded_set(own);
