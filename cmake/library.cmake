@@ -130,6 +130,11 @@ if(BABBLEWRIGHT_TESTS)
                      $<TARGET_FILE:babblewright_static>)
   endif()
 
+  # Nothing but the bw_ functions leaves the shared library.
+  add_test(NAME Library.ExportsOnlyTheCInterface
+           COMMAND sh -c "! nm -D --defined-only \"$1\" | awk '{print $3}' | grep -v -e '^bw_' -e '^BABBLEWRIGHT_1$'"
+                   sh $<TARGET_FILE:babblewright_shared>)
+
   add_test(NAME Library.ExampleRuns COMMAND babblewright_example
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   add_test(NAME Library.CppExampleRuns COMMAND babblewright_cpp_example)

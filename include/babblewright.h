@@ -9,10 +9,15 @@
  *
  * Every call returns a status and nothing else ends, stops or interrupts
  * the calling process: no call exits, aborts, prints, reads or draws on a
- * terminal. The library is not thread-safe: make its calls from one thread
- * at a time. Several sets may be open at once and never share state:
- * every run loads its set anew, from the texts it keeps or its files (see
- * docs/library.md for the cost).
+ * terminal. An open loads its set once; every generation reuses that load.
+ *
+ * Threads: any number of threads may generate from one set, or from
+ * different sets, at the same time (bw_generate, bw_generate_to and the
+ * stream calls on different streams); each call is a run of its own and
+ * gives the bytes it gives alone. bw_verify, bw_trace_to, bw_samples_get
+ * and the opens are safe from any thread too, but take turns with each
+ * other. A set must not be closed while a call on it is under way, and
+ * one stream serves one call at a time.
  *
  * Link with `pkg-config --cflags --libs babblewright`.
  */
@@ -155,9 +160,17 @@ typedef struct bw_options {
   int32_t reserved[7];      /* 0: room for options to come */
 } bw_options;
 
-/* The defaults: L=4 W=79 M=0 I=2 P=5, CR LF, clock seed, no colours
- * (C=14 when switched on), the header shown. */
+/* The defaults: L=4 W=79 M=0 I=2 P=5, CR LF, a fresh seed for every call,
+ * no colours (C=14 when switched on), the header shown. `size` is the
+ * caller's sizeof(bw_options): only that many bytes are written, and size
+ * is set to it, so that a program built with an older, smaller struct
+ * keeps working with a newer library. The macro passes the size for you;
+ * bw_options_init itself (for callers that cannot use the macro) writes
+ * this header's whole struct. */
+void bw_options_init_size(bw_options* options, size_t size);
 void bw_options_init(bw_options* options);
+#define bw_options_init(options) \
+  bw_options_init_size((options), sizeof *(options))
 
 /* Sets one option by name, the value as text, for callers that hold
  * options as names (the Python module): lines, width, margin, indent,
@@ -168,9 +181,9 @@ void bw_options_init(bw_options* options);
  * "html", "json", "htmlpage") and units ("lines", "sentences",
  * "paragraphs", "words"). Setting "width" sets width_given too.
  * Names and word values are case-insensitive; a switch takes "1", "0",
- * "true", "false", "yes" or "no". BW_E_ARGUMENT for an unknown name or a
- * value that does not read or is out of range; the options are then as
- * they were. */
+ * "true", "false", "yes" or "no". BW_E_ARGUMENT for an unknown name, a
+ * value that does not read or is out of range, or a field past the
+ * struct's `size`; the options are then as they were. */
 bw_status bw_options_set(bw_options* options, const char* name,
                          const char* value);
 
@@ -180,8 +193,9 @@ bw_status bw_options_set(bw_options* options, const char* name,
  * *length (when not NULL) is the whole text's length without the NUL, also
  * when it did not fit: BW_E_TRUNCATED then, with the buffer holding the
  * text's first capacity - 1 bytes and the NUL (nothing when capacity is 0).
- * `options` NULL means the defaults. Without a seed each call draws anew,
- * so a call to learn the length is followed by a different text. */
+ * `options` NULL means the defaults. Without a seed each call draws a
+ * fresh one from the system's random source, so a call to learn the length
+ * is followed by a different text. */
 bw_status bw_generate(bw_set* set, const bw_options* options, char* buffer,
                       size_t capacity, size_t* length);
 
@@ -261,6 +275,33 @@ typedef struct bw_samples {
 bw_status bw_samples_get(bw_set* set, const bw_options* options,
                          int32_t per_template, bw_samples** samples);
 void bw_samples_free(bw_samples* samples);
+
+/* --- Streams: one random sequence across calls --------------------------- */
+
+/* A stream continues one run's random sequence, topic noun and
+ * catchphrase from call to call, as placeholder and fixture libraries
+ * hand out "the next sentence". Its first call writes what bw_generate
+ * writes with the stream's options and that call's units and count; each
+ * later call goes on from where the one before left off. The options
+ * (NULL for the defaults, copied at the open) give the format, layout and
+ * seed: with a seed the whole sequence of calls repeats. */
+typedef struct bw_stream bw_stream;
+
+bw_status bw_stream_open(bw_set* set, const bw_options* options,
+                         bw_stream** stream);
+
+/* The next `count` (at least 1) sentences, words or paragraphs
+ * (BW_UNITS_LINES: about that many lines) in the stream's format, through
+ * the callback or into the caller's buffer as bw_generate fills it. A
+ * stream whose call was stopped or failed goes on from where it stood
+ * before that call. */
+bw_status bw_stream_next_to(bw_stream* stream, bw_units units, int32_t count,
+                            bw_write_fn write, void* context);
+bw_status bw_stream_next(bw_stream* stream, bw_units units, int32_t count,
+                         char* buffer, size_t capacity, size_t* length);
+
+/* The set must stay open while its streams are. */
+void bw_stream_close(bw_stream* stream);
 
 #ifdef __cplusplus
 }

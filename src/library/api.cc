@@ -5,12 +5,20 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
 #include "babblewright.h"
 #include "library/core_bridge.h"
 #include "util/text.h"
+
+struct bw_stream {
+  bw_set* set;
+  bw_options options;
+  BridgeStream* state;
+  bool in_call;  // one call at a time
+};
 
 struct bw_set {
   const LoadedSet* loaded;  // the load of the open, shared by every run
@@ -240,6 +248,7 @@ const OptionName k_option_names[] = {
     {"units", "UNITS", OptionKind::Units, BW_FIELD(units), 0, 0, false},
 };
 #undef BW_FIELD
+#define BW_FIELD_END(f) (offsetof(bw_options, f) + sizeof(bw_options::f))
 
 int32_t* field(bw_options* o, size_t offset) {
   return reinterpret_cast<int32_t*>(reinterpret_cast<char*>(o) + offset);
@@ -699,8 +708,18 @@ bw_status bw_set_describe(bw_set* set, bw_set_info* info) {
   return BW_OK;
 }
 
-void bw_options_init(bw_options* options) {
-  if (options != nullptr) *options = default_options();
+void bw_options_init_size(bw_options* options, size_t size) {
+  if (options == nullptr) return;
+  bw_options o = default_options();
+  if (size > sizeof o) size = sizeof o;
+  if (size < sizeof o.size) return;
+  o.size = static_cast<uint32_t>(size);
+  memcpy(options, &o, size);
+}
+
+// The function behind the header's macro of the same name.
+void(bw_options_init)(bw_options* options) {
+  bw_options_init_size(options, sizeof *options);
 }
 
 bw_status bw_options_set(bw_options* options, const char* name,
@@ -711,6 +730,13 @@ bw_status bw_options_set(bw_options* options, const char* name,
   for (const OptionName& option : k_option_names) {
     if (!same_word(name, option.name) && !same_word(name, option.letter))
       continue;
+    // An older caller's struct ends before the fields it did not know.
+    size_t end = option.offset + sizeof(int32_t);
+    if (option.kind == OptionKind::Seed) end = BW_FIELD_END(seed);
+    if (option.switches_colors) end = std::max(end, BW_FIELD_END(colors));
+    if (option.offset == offsetof(bw_options, width))
+      end = std::max(end, BW_FIELD_END(width_given));
+    if (options->size < end) return BW_E_ARGUMENT;
     int32_t* f = field(options, option.offset);
     int32_t v = 0;
     int64_t n = 0;
@@ -830,5 +856,78 @@ bw_status bw_samples_get(bw_set* set, const bw_options* given,
 }
 
 void bw_samples_free(bw_samples* samples) { free(samples); }
+
+bw_status bw_stream_open(bw_set* set, const bw_options* options,
+                         bw_stream** out) {
+  if (out != nullptr) *out = nullptr;
+  if (set == nullptr || out == nullptr) return BW_E_ARGUMENT;
+  bw_options o;
+  bw_status status = read_options(options, &o);
+  if (status != BW_OK) return status;
+  auto* stream = static_cast<bw_stream*>(calloc(1, sizeof(bw_stream)));
+  if (stream == nullptr) return BW_E_NO_MEMORY;
+  stream->state = bridge_stream_new();
+  if (stream->state == nullptr) {
+    free(stream);
+    return BW_E_NO_MEMORY;
+  }
+  stream->set = set;
+  stream->options = o;
+  *out = stream;
+  return BW_OK;
+}
+
+bw_status bw_stream_next_to(bw_stream* stream, bw_units units, int32_t count,
+                            bw_write_fn write, void* context) {
+  if (t_in_run) return BW_E_BUSY;
+  if (stream == nullptr || write == nullptr || count < 1 || units < 0 ||
+      units > BW_UNITS_WORDS)
+    return BW_E_ARGUMENT;
+  if (stream->in_call) return BW_E_BUSY;
+  char* chunk = static_cast<char*>(malloc(k_chunk_bytes));
+  if (chunk == nullptr) return BW_E_NO_MEMORY;
+  bw_options o = stream->options;
+  o.units = units;
+  o.lines = count;
+  CallbackOutput out{write, context, chunk};
+  stream->in_call = true;
+  t_in_run = true;
+  BridgeResult result =
+      bridge_run_stream(bridge_set(stream->set), o, stream->state,
+                        BridgeOutput{write_to_callback, &out}, nullptr);
+  if (result.status == BW_OK && out.used > 0 &&
+      out.write(out.context, chunk, out.used) != 0)
+    result.status = BW_E_STOPPED;
+  t_in_run = false;
+  stream->in_call = false;
+  free(chunk);
+  if (result.status == BW_OK && result.pieces == 0) return BW_E_NO_TEXT;
+  return result.status;
+}
+
+bw_status bw_stream_next(bw_stream* stream, bw_units units, int32_t count,
+                         char* buffer, size_t capacity, size_t* length) {
+  if (length != nullptr) *length = 0;
+  if (buffer == nullptr && capacity > 0) return BW_E_ARGUMENT;
+  BufferOutput out{buffer, capacity};
+  bw_status status = bw_stream_next_to(
+      stream, units, count,
+      [](void* context, const char* bytes, size_t n) {
+        write_to_buffer(context, bytes, n);
+        return 0;
+      },
+      &out);
+  if (capacity > 0)
+    buffer[out.length < capacity - 1 ? out.length : capacity - 1] = '\0';
+  if (length != nullptr) *length = out.length;
+  if (status != BW_OK) return status;
+  return out.length >= capacity ? BW_E_TRUNCATED : BW_OK;
+}
+
+void bw_stream_close(bw_stream* stream) {
+  if (stream == nullptr || stream->in_call) return;
+  bridge_stream_free(stream->state);
+  free(stream);
+}
 
 }  // extern "C"

@@ -412,9 +412,23 @@ bw_status generate(BridgeResult* result) {
   return BW_OK;
 }
 
-// Generation from the set as its open loaded it: no lock, no load.
+}  // namespace
+
+// What a stream carries from one call to the next.
+struct BridgeStream {
+  bool started = false;
+  RandomState random;
+  WordDrawState draw;
+  ShortString topic_noun;
+};
+
+namespace {
+
+// Generation from the set as its open loaded it: no lock, no load. A
+// stream's call goes on with its sequence, and keeps where it ended.
 BridgeResult run_text(const BridgeSet& set, const bw_options& options,
-                      const BridgeOutput& output, bw_error* error) {
+                      const BridgeOutput& output, bw_error* error,
+                      BridgeStream* stream = nullptr) {
   BridgeResult result;
   LoadedSet* own = nullptr;
   const LoadedSet* loaded = set.loaded;
@@ -431,7 +445,18 @@ BridgeResult run_text(const BridgeSet& set, const bw_options& options,
     run->output = output;
     start_run(run, set, options, const_cast<LoadedSet*>(loaded), false,
               error);
+    if (stream != nullptr && stream->started) {
+      run->random = stream->random;
+      run->draw = stream->draw;
+      run->topic_noun = stream->topic_noun;
+    }
     result.status = caught(run, error, [&] { return generate(&result); });
+    if (stream != nullptr && result.status == BW_OK) {
+      stream->random = run->random;
+      stream->draw = run->draw;
+      stream->topic_noun = run->topic_noun;
+      stream->started = true;
+    }
   }
   delete run;
   free_loaded_set(own);
@@ -445,6 +470,16 @@ BridgeResult bridge_run(const BridgeSet& set, const bw_options& options,
                         bw_error* error, int32_t per_template) {
   if (run == BridgeRun::Text) return run_text(set, options, output, error);
   return run_tool(set, options, run, output, error, per_template);
+}
+
+BridgeStream* bridge_stream_new() { return new (std::nothrow) BridgeStream; }
+
+void bridge_stream_free(BridgeStream* stream) { delete stream; }
+
+BridgeResult bridge_run_stream(const BridgeSet& set, const bw_options& options,
+                               BridgeStream* stream, const BridgeOutput& output,
+                               bw_error* error) {
+  return run_text(set, options, output, error, stream);
 }
 
 bw_status bridge_describe(BridgeSet* set, bw_set_info* info, bw_error* error) {

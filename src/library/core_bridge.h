@@ -56,6 +56,16 @@ BridgeResult bridge_run(const BridgeSet& set, const bw_options& options,
                         BridgeRun run, const BridgeOutput& output,
                         bw_error* error, int32_t per_template = 1);
 
+// A stream: one random sequence, topic noun and catchphrase across text
+// runs. Each run of it is as bridge_run's Text run, but starts where the
+// stream's last successful run ended (its first from the options' seed).
+struct BridgeStream;
+BridgeStream* bridge_stream_new();  // nullptr when out of memory
+void bridge_stream_free(BridgeStream* stream);
+BridgeResult bridge_run_stream(const BridgeSet& set, const bw_options& options,
+                               BridgeStream* stream, const BridgeOutput& output,
+                               bw_error* error);
+
 // Loads the set, keeping the load in set->loaded, and gives its counts.
 bw_status bridge_describe(BridgeSet* set, bw_set_info* info, bw_error* error);
 // Frees set->loaded. REQUIRES: no run on it under way.

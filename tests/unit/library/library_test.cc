@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -317,6 +319,77 @@ TEST_F(Library, ACallbackMayStopTheRunButNotCallIn) {
   EXPECT_EQ(bw_generate_to(set, &o, call_back_in, set), BW_OK);
   // The set works on after both.
   EXPECT_EQ(generate(set, o).status, BW_OK);
+}
+
+// A program built against an older header has a smaller struct: nothing
+// past its size is written (AddressSanitizer sees the heap block's end).
+TEST_F(Library, OptionsKeepToTheCallersStructSize) {
+  constexpr size_t k_old_size = offsetof(bw_options, format);
+  auto* old = static_cast<bw_options*>(malloc(k_old_size));
+  bw_options_init_size(old, k_old_size);
+  EXPECT_EQ(old->size, k_old_size);
+  EXPECT_EQ(old->lines, 4);
+  EXPECT_EQ(bw_options_set(old, "lines", "9"), BW_OK);
+  EXPECT_EQ(old->lines, 9);
+  // Each of these writes a field the old struct lacks.
+  for (const char* name : {"format", "units", "width"})
+    EXPECT_EQ(bw_options_set(old, name, "1"), BW_E_ARGUMENT) << name;
+  bw_set* set = open_texts("1 teapot\n", "- a\nA %.\n");
+  char text[4096];
+  EXPECT_EQ(bw_generate(set, old, text, sizeof text, nullptr), BW_OK);
+  free(old);
+}
+
+// A stream goes on with one random sequence: its first call is the plain
+// call's, the next ones continue it, and the same seed repeats them all.
+TEST_F(Library, AStreamContinuesOneSequence) {
+  bw_set* set = open_files(shipped("babblewright", ".dct"),
+                           shipped("babblewright", ".sen"));
+  bw_options o = options_of(k_option_cases[0], 11);
+  o.format = BW_FORMAT_TEXT;
+  auto next_calls = [&] {
+    bw_stream* stream = nullptr;
+    EXPECT_EQ(bw_stream_open(set, &o, &stream), BW_OK);
+    std::vector<std::string> texts;
+    const std::pair<bw_units, int32_t> calls[] = {{BW_UNITS_SENTENCES, 1},
+                                                   {BW_UNITS_SENTENCES, 3},
+                                                   {BW_UNITS_WORDS, 7},
+                                                   {BW_UNITS_PARAGRAPHS, 2}};
+    for (auto [units, count] : calls) {
+      std::string text;
+      EXPECT_EQ(bw_stream_next_to(stream, units, count, append, &text), BW_OK);
+      texts.push_back(text);
+    }
+    bw_stream_close(stream);
+    return texts;
+  };
+  std::vector<std::string> texts = next_calls();
+  bw_options one = o;
+  one.units = BW_UNITS_SENTENCES;
+  one.lines = 1;
+  EXPECT_EQ(texts[0], generate(set, one).text);
+  one.lines = 3;
+  EXPECT_NE(texts[1], generate(set, one).text);
+  EXPECT_EQ(std::count(texts[1].begin(), texts[1].end(), '.') +
+                std::count(texts[1].begin(), texts[1].end(), '!') +
+                std::count(texts[1].begin(), texts[1].end(), '?'),
+            3)
+      << texts[1];
+  EXPECT_EQ(next_calls(), texts);
+  // A buffer too small for the text keeps its start, and says so.
+  bw_stream* stream = nullptr;
+  ASSERT_EQ(bw_stream_open(set, &o, &stream), BW_OK);
+  char small[8];
+  size_t length = 0;
+  EXPECT_EQ(bw_stream_next(stream, BW_UNITS_SENTENCES, 1, small, sizeof small,
+                           &length),
+            BW_E_TRUNCATED);
+  EXPECT_EQ(length, texts[0].size());
+  EXPECT_EQ(std::string(small), texts[0].substr(0, 7));
+  EXPECT_EQ(bw_stream_next(stream, BW_UNITS_SENTENCES, 0, small, sizeof small,
+                           &length),
+            BW_E_ARGUMENT);
+  bw_stream_close(stream);
 }
 
 TEST_F(Library, OptionsAreReadOrRefused) {
