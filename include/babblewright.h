@@ -108,6 +108,14 @@ typedef struct bw_set_info {
 } bw_set_info;
 bw_status bw_set_describe(bw_set* set, bw_set_info* info);
 
+/* The word categories, numbered by their bit in a word-file mask (0 to
+ * BW_CATEGORY_COUNT - 1): their names as the words report gives them
+ * ("Nouns", "Plurals", ...; NULL past the last), and how many words of a
+ * set each holds (-1 for no such category or a NULL set). */
+#define BW_CATEGORY_COUNT 14
+const char* bw_category_name(int32_t category);
+int32_t bw_set_category_words(bw_set* set, int32_t category);
+
 /* --- Options ------------------------------------------------------------ */
 
 /* The output form, as the command line's FORMAT= gives it:
@@ -186,6 +194,21 @@ void bw_options_init(bw_options* options);
  * struct's `size`; the options are then as they were. */
 bw_status bw_options_set(bw_options* options, const char* name,
                          const char* value);
+
+/* The options bw_options_set takes, one by one from index 0 (NULL past the
+ * last): for callers that list or check them (the Python module reads its
+ * own from here). `values` lists the words a word option takes, separated
+ * by "|", and is NULL for numbers and switches; low and high bound a
+ * number (a switch: 0 and 1). */
+typedef struct bw_option_info {
+  const char* name;
+  const char* letter; /* as the command line names it */
+  const char* values;
+  int64_t low;
+  int64_t high;
+  const char* meaning;
+} bw_option_info;
+const bw_option_info* bw_option_at(size_t index);
 
 /* --- Generation --------------------------------------------------------- */
 

@@ -55,8 +55,8 @@ struct Run {
 
 // The run bound to this thread. Every thread starts bound to the command
 // line's run, which reads and loads the command line's set.
-[[gnu::tls_model("initial-exec")]] extern constinit thread_local Run*
-    t_current_run;
+[[gnu::tls_model(
+    "initial-exec")]] extern constinit thread_local Run* t_current_run;
 
 inline Run& current_run() { return *t_current_run; }
 

@@ -7,7 +7,6 @@
 #include "vocabulary/word_draw.h"
 #include "vocabulary/word_store.h"
 
-
 // Slot codes nest these producers 64 deep, so each keeps as few texts as
 // it can alive while it calls the next: branches with texts of their own
 // live in helpers that are kept out of line, and results are built in

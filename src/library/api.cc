@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
 #include "babblewright.h"
@@ -97,9 +98,7 @@ bw_status finish_open(bw_set* set, bw_set** out, bw_error* error) {
   return BW_OK;
 }
 
-bw_set* new_set() {
-  return static_cast<bw_set*>(calloc(1, sizeof(bw_set)));
-}
+bw_set* new_set() { return static_cast<bw_set*>(calloc(1, sizeof(bw_set))); }
 
 // --- Options ---------------------------------------------------------------
 
@@ -249,6 +248,49 @@ const OptionName k_option_names[] = {
 };
 #undef BW_FIELD
 #define BW_FIELD_END(f) (offsetof(bw_options, f) + sizeof(bw_options::f))
+
+// The table as callers read it, in the same order.
+struct OptionText {
+  const char* values;
+  const char* meaning;
+};
+constexpr OptionText k_option_texts[] = {
+    {nullptr, "about this many lines (or units)"},
+    {nullptr, "characters a line holds after the margin"},
+    {nullptr, "blanks before every line"},
+    {nullptr, "blanks that open a paragraph"},
+    {nullptr, "a wrap ends the paragraph 1 in N"},
+    {nullptr, "no \"Babblewright:\" header line"},
+    {"LF|CRLF", "line ends"},
+    {nullptr, "the 32-bit seed; a fresh one each call when not given"},
+    {nullptr, "colour sequences in the text"},
+    {nullptr, "text colour"},
+    {nullptr, "header colour, 0 or less derived from main_color"},
+    {nullptr, "the sentence choice forced, 0 for none"},
+    {nullptr, "sentences from templates only"},
+    {"console|text|markdown|html|json|htmlpage", "the output form"},
+    {"lines|sentences|paragraphs|words", "what lines counts"},
+};
+static_assert(std::size(k_option_texts) == std::size(k_option_names));
+
+struct OptionInfos {
+  bw_option_info at[std::size(k_option_names)];
+};
+constexpr OptionInfos make_option_infos() {
+  OptionInfos infos{};
+  for (size_t i = 0; i < std::size(k_option_names); ++i) {
+    const OptionName& o = k_option_names[i];
+    bool word = o.kind == OptionKind::Eol || o.kind == OptionKind::Format ||
+                o.kind == OptionKind::Units;
+    int64_t low = o.low, high = o.high;
+    if (o.kind == OptionKind::Seed) low = INT32_MIN, high = UINT32_MAX;
+    if (word) low = high = 0;
+    infos.at[i] = bw_option_info{o.name, o.letter, k_option_texts[i].values,
+                                 low,    high,     k_option_texts[i].meaning};
+  }
+  return infos;
+}
+constexpr OptionInfos k_option_infos = make_option_infos();
 
 int32_t* field(bw_options* o, size_t offset) {
   return reinterpret_cast<int32_t*>(reinterpret_cast<char*>(o) + offset);
@@ -700,6 +742,20 @@ bw_status bw_open_theme(const char* name, bw_set** out, bw_error* error) {
 void bw_close(bw_set* set) {
   if (set == nullptr || t_in_run) return;
   free_set(set);
+}
+
+const char* bw_category_name(int32_t category) {
+  return bridge_category_name(category);
+}
+
+int32_t bw_set_category_words(bw_set* set, int32_t category) {
+  if (set == nullptr || bridge_category_name(category) == nullptr) return -1;
+  return bridge_category_words(bridge_set(set), category);
+}
+
+const bw_option_info* bw_option_at(size_t index) {
+  return index < std::size(k_option_infos.at) ? &k_option_infos.at[index]
+                                              : nullptr;
 }
 
 bw_status bw_set_describe(bw_set* set, bw_set_info* info) {

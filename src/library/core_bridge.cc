@@ -215,9 +215,8 @@ bool load_tool_structures() {
 // A run as a fresh process would start it, on `loaded` (or, for the
 // tools, on a set of its own that they load), with the console and the
 // diagnostics diverted and the exit caught.
-void start_run(LibraryRun* run, const BridgeSet& set,
-               const bw_options& options, LoadedSet* loaded, bool tool,
-               bw_error* error) {
+void start_run(LibraryRun* run, const BridgeSet& set, const bw_options& options,
+               LoadedSet* loaded, bool tool, bw_error* error) {
   run->set = &set;
   run->error = error;
   Run& engine = *run;
@@ -280,8 +279,7 @@ bw_status load_set(const BridgeSet& set, const bw_options& options,
     apply_options(options, &mutable_settings());
     status = caught(run, error, [&] {
       bw_status loaded_words = load_words(set, false, error);
-      return loaded_words == BW_OK ? load_structures(set, error)
-                                   : loaded_words;
+      return loaded_words == BW_OK ? load_structures(set, error) : loaded_words;
     });
   }
   delete run;
@@ -434,8 +432,8 @@ BridgeResult run_text(const BridgeSet& set, const bw_options& options,
   const LoadedSet* loaded = set.loaded;
   if (!default_load(options)) {
     own = new_loaded_set();
-    result.status = own == nullptr ? BW_E_NO_MEMORY
-                                   : load_set(set, options, own, error);
+    result.status =
+        own == nullptr ? BW_E_NO_MEMORY : load_set(set, options, own, error);
     loaded = own;
   }
   auto* run = result.status == BW_OK ? new (std::nothrow) LibraryRun : nullptr;
@@ -443,8 +441,7 @@ BridgeResult run_text(const BridgeSet& set, const bw_options& options,
   if (run != nullptr) {
     RunBinding binding(run);
     run->output = output;
-    start_run(run, set, options, const_cast<LoadedSet*>(loaded), false,
-              error);
+    start_run(run, set, options, const_cast<LoadedSet*>(loaded), false, error);
     if (stream != nullptr && stream->started) {
       run->random = stream->random;
       run->draw = stream->draw;
@@ -516,3 +513,13 @@ bool bridge_find_theme(std::string_view name, char* word_file,
 }
 
 size_t bridge_max_file_name() { return 255; }
+
+const char* bridge_category_name(int32_t category) {
+  if (category < 0 || category >= k_category_count) return nullptr;
+  return category_report_name(static_cast<WordCategory>(category));
+}
+
+int32_t bridge_category_words(const BridgeSet& set, int32_t category) {
+  return set.loaded->words.filled_count[category];
+}
+static_assert(BW_CATEGORY_COUNT == k_category_count);

@@ -18,7 +18,7 @@ struct LoadedSet;
 
 struct BridgeSet {
   const LoadedSet* loaded = nullptr;  // as the open loaded it
-  std::string_view word_file;  // the names as the set was opened
+  std::string_view word_file;         // the names as the set was opened
   std::string_view structure_file;
   bool in_memory = false;
   std::string_view words;  // the texts, when in_memory
@@ -66,6 +66,11 @@ BridgeResult bridge_run_stream(const BridgeSet& set, const bw_options& options,
                                BridgeStream* stream, const BridgeOutput& output,
                                bw_error* error);
 
+// A word category's report name (nullptr for none) and its words in the
+// set as loaded.
+const char* bridge_category_name(int32_t category);
+int32_t bridge_category_words(const BridgeSet& set, int32_t category);
+
 // Loads the set, keeping the load in set->loaded, and gives its counts.
 bw_status bridge_describe(BridgeSet* set, bw_set_info* info, bw_error* error);
 // Frees set->loaded. REQUIRES: no run on it under way.
@@ -78,4 +83,3 @@ bool bridge_find_theme(std::string_view name, char* word_file,
 
 // The longest file name the core takes.
 size_t bridge_max_file_name();
-

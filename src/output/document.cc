@@ -224,7 +224,9 @@ void begin_document(const DocumentOptions& options) {
   }
 }
 
-void add_to_sentence(std::string_view text) { document_state().sentence.append(text); }
+void add_to_sentence(std::string_view text) {
+  document_state().sentence.append(text);
+}
 
 bool end_sentence() {
   DocumentState& state = document_state();

@@ -41,7 +41,9 @@ LineOptions line_options_of(const Settings& s) {
 
 void init_line_output() { line_state() = LineOutputState(); }
 
-void set_line_options(const LineOptions& options) { line_state().options = options; }
+void set_line_options(const LineOptions& options) {
+  line_state().options = options;
+}
 
 // A text's room past its last character covers the console's blocks.
 static_assert(ShortString::k_block >= static_cast<int>(k_console_block));

@@ -181,7 +181,9 @@ void write_sentence(std::string_view sentence) {
   int width = state.layout.width;
   int column = state.column;
   if (length + column <= width) [[likely]] {
-    console_commit(console, put_blocks(console_room(console, static_cast<size_t>(length)), text, length));
+    console_commit(
+        console, put_blocks(console_room(console, static_cast<size_t>(length)),
+                            text, length));
     state.column = static_cast<int16_t>(column + length);
     return;
   }
@@ -212,7 +214,8 @@ void write_sentence(std::string_view sentence) {
     word_start = word_end;
   }
   column += length - word_start;
-  console_commit(console, put_blocks(out, text + unwritten, length - unwritten));
+  console_commit(console,
+                 put_blocks(out, text + unwritten, length - unwritten));
   state.column = static_cast<int16_t>(column);
 }
 

@@ -54,7 +54,9 @@ inline void console_commit(ConsoleBuffer& buffer, const char* end) {
 }
 // The same for the run's own buffer; the forms above serve a caller that
 // holds it already.
-inline char* console_room(size_t n) { return console_room(console_buffer(), n); }
+inline char* console_room(size_t n) {
+  return console_room(console_buffer(), n);
+}
 inline void console_commit(const char* end) {
   console_commit(console_buffer(), end);
 }

@@ -1,3 +1,5 @@
+#include "platform/system.h"
+
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -10,7 +12,6 @@
 #include <cstring>
 
 #include "platform/console.h"
-#include "platform/system.h"
 
 LocalTime local_time() {
   struct timespec now;

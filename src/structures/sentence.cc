@@ -4,8 +4,8 @@
 #include <new>
 #include <string_view>
 
-#include "forms/compound.h"
 #include "engine/run.h"
+#include "forms/compound.h"
 #include "output/line_output.h"
 #include "structures/builtin.h"
 #include "structures/structure_file.h"

@@ -10,7 +10,6 @@
 
 #include "engine/run.h"
 
-
 constexpr uint32_t k_random_multiplier = 134775813u;
 
 #ifdef BABBLEWRIGHT_SCRIPTED_RANDOM

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/run.h"
 #include "forms/compound.h"
 #include "forms/inflection.h"
-#include "engine/run.h"
 #include "platform/arena.h"
 #include "util/random.h"
 #include "util/text.h"

@@ -46,7 +46,6 @@ enum class DrawEvent : uint16_t {
 // outbursts.
 ShortString& catchphrase();
 
-
 void init_word_draw();
 
 ShortString draw_word(WordCategory category);

@@ -35,6 +35,7 @@ const char* category_report_name(WordCategory category) {
 }
 
 ShortString stored_word(WordCategory category, int i) {
-  const unsigned char* word = word_store().word_lists[static_cast<int>(category)][i];
+  const unsigned char* word =
+      word_store().word_lists[static_cast<int>(category)][i];
   return ShortString(reinterpret_cast<const char*>(word + 1), word[0]);
 }

@@ -107,6 +107,69 @@ class Module(unittest.TestCase):
         self.assertEqual(found[0].sentences, ["The purple teapot."] * 2)
         self.assertEqual(found[1].sentences, ["", ""])
 
+    def test_bad_arguments_raise_value_error(self):
+        cases = [
+            lambda: babblewright.Set(word_file="space.dct\0.txt", structure_file="x.sen"),
+            lambda: babblewright.generate(theme="space\0x"),
+            lambda: babblewright.generate(lines=2**32 + 4),
+            lambda: babblewright.generate(width=0),
+            lambda: babblewright.generate(eol="LF\0"),
+            lambda: babblewright.samples(2**32 + 1),
+        ]
+        for i, call in enumerate(cases):
+            with self.subTest(case=i):
+                with self.assertRaises(ValueError) as raised:
+                    call()
+                self.assertEqual(raised.exception.status, babblewright.Status.E_ARGUMENT)
+
+    def test_a_set_without_a_sentence_raises(self):
+        with self.assertRaises(babblewright.BabblewrightError) as raised:
+            babblewright.generate(words="1 teapot\n", structures="no header\n",
+                                  no_builtin=True)
+        self.assertEqual(raised.exception.status, babblewright.Status.E_NO_TEXT)
+
+    def test_keyboard_interrupt_stops_the_run(self):
+        import _thread
+        import threading
+        timer = threading.Timer(0.2, _thread.interrupt_main)
+        timer.start()
+        try:
+            with self.assertRaises(KeyboardInterrupt):
+                babblewright.generate(lines=2**31 - 1, format="json")
+        finally:
+            timer.cancel()
+
+    def test_a_stream_goes_on_and_repeats_with_its_seed(self):
+        with babblewright.Set(theme="kitchen") as s:
+            def calls():
+                with s.stream(seed=4) as stream:
+                    return [stream.sentence(), stream.sentences(2), stream.words(6),
+                            stream.paragraphs(1)]
+            first = calls()
+            self.assertEqual(first, calls())
+            self.assertEqual(first[0] + "\n",
+                             s.generate(seed=4, format="text", units="sentences", lines=1))
+            self.assertNotIn(first[0], first[1])
+            self.assertEqual(len(first[2].split()), 6)
+
+    def test_threads_on_one_set_give_what_each_call_gives_alone(self):
+        from concurrent.futures import ThreadPoolExecutor
+        with babblewright.Set(theme="babblewright") as s:
+            seeds = list(range(64))
+            alone = [s.generate(seed=seed, lines=6) for seed in seeds]
+            with ThreadPoolExecutor(8) as pool:
+                together = list(pool.map(lambda seed: s.generate(seed=seed, lines=6), seeds))
+            self.assertEqual(together, alone)
+            unseeded = {s.generate(lines=2) for _ in range(20)}
+            self.assertEqual(len(unseeded), 20)
+
+    def test_description_and_options_come_from_the_library(self):
+        with babblewright.Set(words="1 teapot\n16 purple\n", structures="- a\nA.\n") as s:
+            counts = s.describe()
+        self.assertEqual((counts["Nouns"], counts["Adjectives"], counts["templates"]), (1, 1, 1))
+        self.assertEqual(babblewright.OPTIONS["width"].high, 32767)
+        self.assertIn("paragraph_chance", babblewright.generate.__doc__)
+
     def test_trace(self):
         trace = babblewright.trace(seed=2, lines=2)
         self.assertIn("template", trace)

@@ -178,10 +178,10 @@ TEST_F(Library, ThreadsGiveWhatEachCallGivesAlone) {
   std::vector<bw_set*> own;
   for (int t = 0; t < k_threads; ++t) {
     std::string theme = themes[t % 4];
-    own.push_back(t < 4 ? open_files(shipped(theme, ".dct"),
-                                     shipped(theme, ".sen"))
-                        : open_texts(read_file(shipped(theme, ".dct")),
-                                     read_file(shipped(theme, ".sen"))));
+    own.push_back(
+        t < 4 ? open_files(shipped(theme, ".dct"), shipped(theme, ".sen"))
+              : open_texts(read_file(shipped(theme, ".dct")),
+                           read_file(shipped(theme, ".sen"))));
   }
   struct Call {
     bw_set* set;
@@ -352,9 +352,9 @@ TEST_F(Library, AStreamContinuesOneSequence) {
     EXPECT_EQ(bw_stream_open(set, &o, &stream), BW_OK);
     std::vector<std::string> texts;
     const std::pair<bw_units, int32_t> calls[] = {{BW_UNITS_SENTENCES, 1},
-                                                   {BW_UNITS_SENTENCES, 3},
-                                                   {BW_UNITS_WORDS, 7},
-                                                   {BW_UNITS_PARAGRAPHS, 2}};
+                                                  {BW_UNITS_SENTENCES, 3},
+                                                  {BW_UNITS_WORDS, 7},
+                                                  {BW_UNITS_PARAGRAPHS, 2}};
     for (auto [units, count] : calls) {
       std::string text;
       EXPECT_EQ(bw_stream_next_to(stream, units, count, append, &text), BW_OK);

@@ -73,7 +73,10 @@ TEST_F(SentenceTest, ChoiceNumbers) {
       // k = T + 1 to T + 3, here with a catchphrase(): random_below(5) != 0
       // repeats it, random_below(3) = 0 adds a second one.
       {"outburst", 0, {3, 1, 1}, {"Yikes! "}, {16, 5, 3}},
-      {"outburst twice", 0, {5, 3, 0, 4}, {"Yikes! ", "Yikes! "},
+      {"outburst twice",
+       0,
+       {5, 3, 0, 4},
+       {"Yikes! ", "Yikes! "},
        {16, 5, 3, 5}},
       {"outburst given as a choice", 5, {1, 1}, {"Yikes! "}, {5, 3}},
   };
