@@ -77,6 +77,14 @@ if(NOT BABBLEWRIGHT_FUZZERS)
   babblewright_warnings(babblewright_cpp_example)
 endif()
 
+# The library's own figures (tools/bench/library_bench.cc), beside the
+# microbenchmarks.
+if(BABBLEWRIGHT_BENCHMARKS AND NOT BABBLEWRIGHT_FUZZERS)
+  add_executable(library_bench tools/bench/library_bench.cc)
+  target_link_libraries(library_bench PRIVATE babblewright_shared)
+  babblewright_warnings(library_bench)
+endif()
+
 # --- Installation: the library, its header, pkg-config file and guide ------
 # The prefix is the one installed into (cmake --install --prefix, or the
 # package's /usr), written at install time; the rest at configure time.

@@ -1,12 +1,17 @@
 // The library's C interface on texts in memory: the first byte sets the
 // options, the rest is a word file, a NUL byte and a structure file. Every
-// input is opened, generated from into a fixed buffer, for half of them
-// checked by VERIFY and for a quarter sampled, then closed; any status is
-// fine, a crash, a leak or an exit is not.
+// input is opened, generated from into a fixed buffer, then again by three
+// threads at once (each must give the same text, and one continues a
+// stream), for half of them checked by VERIFY and for a quarter sampled,
+// then closed; any status is fine, a crash, a leak, a race, an exit or a
+// thread's text that differs is not.
 
 #include <stddef.h>
 #include <stdint.h>
 #include <string.h>
+
+#include <cstdlib>
+#include <thread>
 
 #include "babblewright.h"
 
@@ -38,7 +43,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   options.lf_line_ends = knobs & 1;
   static char buffer[1 << 16];
   size_t length = 0;
-  bw_generate(set, &options, buffer, sizeof buffer, &length);
+  bw_status alone = bw_generate(set, &options, buffer, sizeof buffer, &length);
+  struct Together {
+    bw_status status;
+    size_t length;
+    char text[1 << 12];
+  };
+  static Together together[3];
+  auto generate = [&](Together* t) {
+    t->status = bw_generate(set, &options, t->text, sizeof t->text, &t->length);
+  };
+  auto stream = [&] {
+    bw_stream* s = nullptr;
+    if (bw_stream_open(set, &options, &s) != BW_OK) return;
+    char text[1 << 10];
+    for (int i = 0; i < 3; ++i)
+      bw_stream_next(s, BW_UNITS_SENTENCES, 1 + i, text, sizeof text, nullptr);
+    bw_stream_close(s);
+  };
+  std::thread threads[] = {std::thread(generate, &together[0]),
+                           std::thread(generate, &together[1]),
+                           std::thread(stream)};
+  generate(&together[2]);
+  for (std::thread& thread : threads) thread.join();
+  for (const Together& t : together) {
+    size_t shown = length < sizeof t.text - 1 ? length : sizeof t.text - 1;
+    if ((t.status != alone && t.status != BW_E_TRUNCATED) ||
+        t.length != length || memcmp(t.text, buffer, shown) != 0)
+      abort();
+  }
   if (knobs & 0x80) {
     bw_report* report = nullptr;
     if (bw_verify(set, &options, &report) == BW_OK) bw_report_free(report);
