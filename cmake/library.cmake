@@ -143,6 +143,16 @@ if(BABBLEWRIGHT_TESTS)
            COMMAND sh -c "! nm -D --defined-only \"$1\" | awk '{print $3}' | grep -v -e '^bw_' -e '^BABBLEWRIGHT_1$'"
                    sh $<TARGET_FILE:babblewright_shared>)
 
+  # Started as ./static_theme_check from the build tree, where the data is.
+  if(NOT BABBLEWRIGHT_FUZZERS)
+    add_executable(static_theme_check tests/unit/library/static_theme_check.c)
+    target_link_libraries(static_theme_check PRIVATE babblewright_static)
+    add_dependencies(static_theme_check shipped_data)
+    add_test(NAME Library.StaticProgramFindsThemesAfterChdir
+             COMMAND sh -c "cd \"$1\" && env -u BABBLEWRIGHT_PATH ./static_theme_check"
+                     sh ${CMAKE_BINARY_DIR})
+  endif()
+
   add_test(NAME Library.ExampleRuns COMMAND babblewright_example
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   add_test(NAME Library.CppExampleRuns COMMAND babblewright_cpp_example)

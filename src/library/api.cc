@@ -225,7 +225,7 @@ struct OptionName {
 };
 
 #define BW_FIELD(f) offsetof(bw_options, f)
-const OptionName k_option_names[] = {
+constexpr OptionName k_option_names[] = {
     {"lines", "L", OptionKind::Number, BW_FIELD(lines), 1, INT32_MAX, false},
     {"width", "W", OptionKind::Number, BW_FIELD(width), 1, 32767, false},
     {"margin", "M", OptionKind::Number, BW_FIELD(margin), 0, 128, false},

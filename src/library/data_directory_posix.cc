@@ -4,7 +4,9 @@
 #include <limits.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/auxv.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #ifndef BABBLEWRIGHT_INSTALLED_DATA_DIR
 #define BABBLEWRIGHT_INSTALLED_DATA_DIR "/usr/share/babblewright"
@@ -38,13 +40,33 @@ bool join(char* to, size_t capacity, const char* a, const char* b) {
   return true;
 }
 
+// The file this code was loaded from, as an absolute path. Linked into a
+// program, the loader knows it only by the name it was started with, which
+// a relative start and a chdir since make wrong: the system's link to the
+// running program is right whatever the directory.
+bool own_file(char* path) {
+  Dl_info info;
+  if (dladdr(reinterpret_cast<void*>(&own_file), &info) == 0 ||
+      info.dli_fname == nullptr)
+    return false;
+  Dl_info program;
+  auto* headers = reinterpret_cast<void*>(getauxval(AT_PHDR));
+  if (headers != nullptr && dladdr(headers, &program) != 0 &&
+      program.dli_fbase == info.dli_fbase) {
+    ssize_t n = readlink("/proc/self/exe", path, PATH_MAX);
+    if (n > 0) {
+      path[n] = '\0';
+      return true;
+    }
+  }
+  return realpath(info.dli_fname, path) != nullptr;
+}
+
 void find_data_directory() {
   state.data_found = true;
-  Dl_info info;
   char path[PATH_MAX + 2];
   char candidate[PATH_MAX + 2];
-  if (dladdr(reinterpret_cast<void*>(&find_data_directory), &info) != 0 &&
-      info.dli_fname != nullptr && realpath(info.dli_fname, path) != nullptr) {
+  if (own_file(path)) {
     char* slash = strrchr(path, '/');
     if (slash != nullptr) {
       slash[1] = '\0';  // the library's directory, ending in "/"
