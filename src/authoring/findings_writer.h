@@ -4,7 +4,8 @@
 // file:line places through the same FileLine. The file names are those of
 // the data files as found on the disk.
 //
-// State: the two file names, the counts and the gathered findings.
+// State: the two file names, the counts, the gathered findings and where
+// each starts.
 #pragma once
 
 #include <cstdint>
@@ -63,3 +64,15 @@ void structure_sink(int32_t line, bool error, std::string_view message);
 
 // Writes the findings, then "N errors, M warnings".
 void write_findings();
+
+// One finding as data, for the callers that take findings as records.
+struct FindingRecord {
+  bool in_word_file;  // else the structure file
+  int32_t line;       // 0 when no one line is to blame
+  bool error;         // else a warning
+  std::string_view message;
+};
+using FindingVisitor = void (*)(void* context, const FindingRecord& finding);
+// The findings gathered since start_findings, in order; those that did not
+// fit are left out, as from the written report.
+void for_each_finding(FindingVisitor visit, void* context);

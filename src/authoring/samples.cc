@@ -1,5 +1,7 @@
 #include "authoring/samples.h"
 
+#include <string>
+
 #include "authoring/load_index.h"
 #include "authoring/trace.h"
 #include "output/line_output.h"
@@ -20,6 +22,8 @@ struct SamplesState {
   ShortString bad_mask;
   bool traced = false;
   bool pending_blank = false;  // between two pieces of one sentence
+  const SampleSink* sink = nullptr;
+  std::string sentence;  // the sentence being joined for the sink
 };
 SamplesState state;
 
@@ -34,10 +38,17 @@ void listen(const ToolEvent& event) {
 // Every piece ends in one blank; the last one's is left off the line.
 void write_piece(std::string_view piece) {
   if (state.traced) return;  // TRACE writes the sentence itself
-  if (state.pending_blank) write_text(" ");
+  bool blank_before = state.pending_blank;
   size_t end = piece.size();
   state.pending_blank = end > 0 && piece[end - 1] == ' ';
-  write_bytes(piece.data(), state.pending_blank ? end - 1 : end);
+  std::string_view text(piece.data(), state.pending_blank ? end - 1 : end);
+  if (state.sink != nullptr) {
+    if (blank_before) state.sentence += ' ';
+    state.sentence.append(text);
+    return;
+  }
+  if (blank_before) write_text(" ");
+  write_bytes(text.data(), text.size());
 }
 
 void report(const ShortString& message) {
@@ -90,6 +101,13 @@ void write_template_head(int k) {
       table.structure_store + table.stored_lines[stored].position;
   ShortString header(reinterpret_cast<const char*>(record + 1), record[0]);
   ShortString title = trim(right_part(header, header.length() - 1));
+  if (state.sink != nullptr) {
+    state.sink->head(
+        state.sink->context, k,
+        stored < index.structure_count ? index.structure_line[stored] : 0,
+        title.view());
+    return;
+  }
   write_text(index.structure_path);
   if (stored < index.structure_count)
     write_text(":" + number_to_text(index.structure_line[stored]));
@@ -104,9 +122,14 @@ void write_template_head(int k) {
 void write_sample(int k) {
   int32_t before = pieces_passed();
   state.pending_blank = false;
+  state.sentence.clear();
   produce_sentence(static_cast<int16_t>(k));
   if (state.traced) {
     finish_trace();  // this sentence's trace, before the next head
+    return;
+  }
+  if (state.sink != nullptr) {
+    state.sink->sentence(state.sink->context, state.sentence);
     return;
   }
   if (pieces_passed() == before)
@@ -117,9 +140,10 @@ void write_sample(int k) {
 
 }  // namespace
 
-int write_samples(int32_t count, bool traced) {
+int write_samples(int32_t count, bool traced, const SampleSink* sink) {
   state = SamplesState();
   state.traced = traced;
+  state.sink = sink;
   set_sentence_sink(write_piece);
   if (traced)
     start_trace();
@@ -128,6 +152,13 @@ int write_samples(int32_t count, bool traced) {
   int problem = load_files();
   if (problem != 0) return problem;
   int templates = structure_table().template_count;
+  if (sink != nullptr) {
+    for (int k = 1; k <= templates; ++k) {
+      write_template_head(k);
+      for (int32_t i = 0; i < count; ++i) write_sample(k);
+    }
+    return 0;
+  }
   write_text("Samples of ");
   write_text(load_index().structure_path);
   write_line(": " + number_to_text(templates) +

@@ -12,10 +12,23 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+
+// Where samples go as data instead of the written report: each template's
+// number, header line (0 when unknown) and title, then each of its
+// sentences ("" for one that writes nothing).
+struct SampleSink {
+  void (*head)(void* context, int32_t template_number, int32_t line,
+               std::string_view title);
+  void (*sentence)(void* context, std::string_view text);
+  void* context;
+};
 
 // Loads both files through the real loaders and returns the exit code: 0;
 // 1 when a file is missing (after the loader's message) or holds no
 // template; 106 when a word-file mask is not a number, as a run would stop
 // there. A problem of this module's own is written on standard output and,
 // when that is not a terminal, on standard error too.
-int write_samples(int32_t count, bool traced);
+// With a sink the samples go to it and no report is written (a problem's
+// message still is).
+int write_samples(int32_t count, bool traced, const SampleSink* sink = nullptr);

@@ -70,7 +70,7 @@ void write_head() {
 
 }  // namespace
 
-int verify_data_files() {
+int verify_data_files(const FindingRecords* sink) {
   // Made in place: the record holds its own buffer, too large for a copy
   // on the stack.
   new (&state) VerifyState;
@@ -98,7 +98,11 @@ int verify_data_files() {
     check_needed_categories();
     check_word_lists();
   }
-  write_head();
-  write_findings();
+  if (sink != nullptr) {
+    for_each_finding(sink->visit, sink->context);
+  } else {
+    write_head();
+    write_findings();
+  }
   return error_count() > 0 ? 1 : 0;
 }

@@ -6,6 +6,15 @@
 // (FILE: when no one line is to blame), and "N errors, M warnings".
 #pragma once
 
+#include "authoring/findings_writer.h"
+
+// Where findings go as data instead of the written report.
+struct FindingRecords {
+  FindingVisitor visit;
+  void* context;
+};
+
 // Returns the exit code: 0 without errors, 1 with errors or when a file
-// is missing (after the loader's own message).
-int verify_data_files();
+// is missing (after the loader's own message). With a sink the findings
+// go to it in the report's order, and no report is written.
+int verify_data_files(const FindingRecords* sink = nullptr);

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "babblewright.h"
 #include "library/core_bridge.h"
@@ -353,8 +355,9 @@ bw_status run_to_callback(bw_set* set, const bw_options* given, BridgeRun run,
   if (chunk == nullptr) return BW_E_NO_MEMORY;
   CallbackOutput out{write, context, chunk};
   t_in_run = true;
-  BridgeResult result = bridge_run(
-      bridge_set(set), o, run, BridgeOutput{write_to_callback, &out}, nullptr);
+  BridgeResult result =
+      bridge_run(bridge_set(set), o, run,
+                 BridgeOutput{write_to_callback, &out, nullptr, {}}, nullptr);
   if (result.status == BW_OK && out.used > 0 &&
       out.write(out.context, chunk, out.used) != 0)
     result.status = BW_E_STOPPED;
@@ -365,93 +368,55 @@ bw_status run_to_callback(bw_set* set, const bw_options* given, BridgeRun run,
   return result.status;
 }
 
-// --- Findings ----------------------------------------------------------------
+// --- Findings and samples, as records
+// -----------------------------------------
 
-struct Growing {
-  char* bytes = nullptr;
-  size_t size = 0;
-  size_t capacity = 0;
-  bool failed = false;
+struct Findings {
+  struct Record {
+    bool in_word_file;
+    int32_t line;
+    bool error;
+    std::string message;
+  };
+  std::vector<Record> records;
 };
 
-void write_growing(void* context, const char* bytes, size_t n) {
-  auto* g = static_cast<Growing*>(context);
-  if (g->failed) return;
-  if (g->size + n > g->capacity) {
-    size_t capacity = g->capacity == 0 ? 4096 : g->capacity;
-    while (capacity < g->size + n) capacity *= 2;
-    char* grown = static_cast<char*>(realloc(g->bytes, capacity));
-    if (grown == nullptr) {
-      g->failed = true;
-      return;
-    }
-    g->bytes = grown;
-    g->capacity = capacity;
-  }
-  memcpy(g->bytes + g->size, bytes, n);
-  g->size += n;
+void keep_finding(void* context, const BridgeFinding& f) {
+  static_cast<Findings*>(context)->records.push_back(Findings::Record{
+      f.in_word_file, f.line, f.error, std::string(f.message)});
 }
 
-// A run of the bridge into *text, which the caller frees; a text that
-// could not grow makes the run BW_E_NO_MEMORY.
-BridgeResult run_to_text(bw_set* set, const bw_options& o, BridgeRun run,
-                         int32_t per_template, Growing* text) {
+struct Samples {
+  struct Template {
+    int32_t number;
+    int32_t line;
+    std::string title;
+    std::vector<std::string> sentences;
+  };
+  std::vector<Template> templates;
+};
+
+void keep_head(void* context, int32_t k, int32_t line, std::string_view title) {
+  static_cast<Samples*>(context)->templates.push_back(
+      Samples::Template{k, line, std::string(title), {}});
+}
+
+void keep_sentence(void* context, std::string_view text) {
+  auto* samples = static_cast<Samples*>(context);
+  if (!samples->templates.empty())
+    samples->templates.back().sentences.emplace_back(text);
+}
+
+// A tool's run of the bridge with its records kept.
+BridgeResult run_tool(bw_set* set, const bw_options& o, BridgeRun run,
+                      int32_t per_template, BridgeOutput output) {
   bw_error error;
   clear_error(&error);
   t_in_run = true;
   BridgeResult result =
-      bridge_run(bridge_set(set), o, run, BridgeOutput{write_growing, text},
-                 &error, per_template);
+      bridge_run(bridge_set(set), o, run, output, &error, per_template);
   t_in_run = false;
-  if (result.status == BW_OK && text->failed) result.status = BW_E_NO_MEMORY;
   return result;
-}
-
-struct ParsedFinding {
-  int which;  // 0 the word file, 1 the structure file
-  int32_t line;
-  bw_severity severity;
-  std::string_view message;
-};
-
-// A line of VERIFY's report that is a finding: FILE:LINE: error: MESSAGE,
-// or FILE: error: MESSAGE, FILE one of the two files.
-bool parse_finding(std::string_view line, const std::string_view files[2],
-                   ParsedFinding* f) {
-  for (int which = 0; which < 2; ++which) {
-    std::string_view name = files[which];
-    if (name.empty() || line.size() <= name.size() ||
-        line.substr(0, name.size()) != name || line[name.size()] != ':')
-      continue;
-    std::string_view rest = line.substr(name.size() + 1);
-    int64_t number = 0;
-    size_t digits = 0;
-    while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9' &&
-           digits < 10) {
-      number = number * 10 + (rest[digits] - '0');
-      ++digits;
-    }
-    if (digits > 0) {
-      if (digits == rest.size() || rest[digits] != ':') continue;
-      rest.remove_prefix(digits + 1);
-    }
-    constexpr std::string_view k_error = " error: ";
-    constexpr std::string_view k_warning = " warning: ";
-    if (rest.substr(0, k_error.size()) == k_error) {
-      f->severity = BW_SEVERITY_ERROR;
-      rest.remove_prefix(k_error.size());
-    } else if (rest.substr(0, k_warning.size()) == k_warning) {
-      f->severity = BW_SEVERITY_WARNING;
-      rest.remove_prefix(k_warning.size());
-    } else {
-      continue;
-    }
-    f->which = which;
-    f->line = static_cast<int32_t>(number);
-    f->message = rest;
-    return true;
-  }
-  return false;
 }
 
 // The message with each file as the loaders found it named as the caller
@@ -482,21 +447,17 @@ size_t rename_files(std::string_view message, const std::string_view found[2],
 
 // One block: the report, its findings, the two file names and every
 // message with its NUL, so that one free releases it.
-bw_report* make_report(std::string_view text, const char* word_file,
+bw_report* make_report(const Findings& kept, const char* word_file,
                        const char* structure_file, const bw_set* set) {
   const std::string_view found[2] = {word_file, structure_file};
   // The findings name the files as the caller opened them; texts in
   // memory by what they are.
   const char* shown[2] = {set->in_memory ? "words" : set->word_file,
                           set->in_memory ? "structures" : set->structure_file};
-  size_t count = 0;
+  size_t count = kept.records.size();
   size_t text_bytes = strlen(shown[0]) + strlen(shown[1]) + 2;
-  for_each_line(text, [&](std::string_view line) {
-    ParsedFinding f;
-    if (!parse_finding(line, found, &f)) return;
-    ++count;
+  for (const Findings::Record& f : kept.records)
     text_bytes += rename_files(f.message, found, shown, nullptr) + 1;
-  });
   size_t head = sizeof(bw_report) + count * sizeof(bw_finding);
   char* block = static_cast<char*>(malloc(head + text_bytes));
   if (block == nullptr) return nullptr;
@@ -515,92 +476,27 @@ bw_report* make_report(std::string_view text, const char* word_file,
   report->errors = 0;
   report->warnings = 0;
   size_t i = 0;
-  for_each_line(text, [&](std::string_view line) {
-    ParsedFinding f;
-    if (!parse_finding(line, found, &f)) return;
+  for (const Findings::Record& f : kept.records) {
     size_t n = rename_files(f.message, found, shown, strings);
     strings[n] = '\0';
-    findings[i++] = bw_finding{names[f.which], f.line, f.severity, strings};
+    findings[i++] =
+        bw_finding{names[f.in_word_file ? 0 : 1], f.line,
+                   f.error ? BW_SEVERITY_ERROR : BW_SEVERITY_WARNING, strings};
     strings += n + 1;
-    (f.severity == BW_SEVERITY_ERROR ? report->errors : report->warnings)++;
-  });
+    (f.error ? report->errors : report->warnings)++;
+  }
   return report;
 }
 
-// SAMPLES' report: its head, an empty line, then for each template a line
-// "FILE:LINE: template K: TITLE", its sentences one a line and an empty
-// line. Calls visit(template, line, title) and sentence(text) in order.
-template <typename Head, typename Sentence>
-bool parse_samples(std::string_view text, std::string_view file,
-                   int32_t per_template, Head head, Sentence sentence) {
-  int32_t position = -2;  // the head and its empty line first
-  bool ok = true;
-  for_each_line(text, [&](std::string_view line) {
-    if (!ok) return;
-    if (position < 0) {
-      ++position;
-      return;
-    }
-    int32_t in_block = position % (per_template + 2);
-    ++position;
-    if (in_block == 0) {
-      if (line.substr(0, file.size()) != file) {
-        ok = false;
-        return;
-      }
-      std::string_view rest = line.substr(file.size());
-      int64_t number = 0;
-      if (rest.size() > 1 && rest[0] == ':' && rest[1] >= '0' &&
-          rest[1] <= '9') {
-        size_t end = rest.find(':', 1);
-        if (!read_integer(rest.substr(1, end - 1), 0, INT32_MAX, &number)) {
-          ok = false;
-          return;
-        }
-        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end);
-      }
-      constexpr std::string_view k_template = ": template ";
-      if (rest.substr(0, k_template.size()) != k_template) {
-        ok = false;
-        return;
-      }
-      rest.remove_prefix(k_template.size());
-      size_t end = rest.find(':');
-      int64_t k = 0;
-      if (!read_integer(rest.substr(0, end), 1, INT32_MAX, &k)) {
-        ok = false;
-        return;
-      }
-      std::string_view title = end == std::string_view::npos
-                                   ? std::string_view()
-                                   : rest.substr(end + 2);
-      head(static_cast<int32_t>(k), static_cast<int32_t>(number), title);
-    } else if (in_block <= per_template) {
-      sentence(line == "  (writes nothing)" ? std::string_view() : line);
-    }
-  });
-  return ok;
-}
-
-bw_samples* make_samples(std::string_view text, const char* file,
-                         const bw_set* set, int32_t per_template,
-                         int32_t templates) {
+bw_samples* make_samples(const Samples& kept, const bw_set* set) {
   const char* shown = set->in_memory ? "structures" : set->structure_file;
   size_t string_bytes = strlen(shown) + 1;
-  size_t heads = 0, sentences = 0;
-  bool ok = parse_samples(
-      text, file, per_template,
-      [&](int32_t, int32_t, std::string_view title) {
-        ++heads;
-        string_bytes += title.size() + 1;
-      },
-      [&](std::string_view s) {
-        ++sentences;
-        string_bytes += s.size() + 1;
-      });
-  if (!ok || heads != static_cast<size_t>(templates) ||
-      sentences != heads * static_cast<size_t>(per_template))
-    return nullptr;
+  size_t heads = kept.templates.size(), sentences = 0;
+  for (const Samples::Template& t : kept.templates) {
+    string_bytes += t.title.size() + 1;
+    sentences += t.sentences.size();
+    for (const std::string& text : t.sentences) string_bytes += text.size() + 1;
+  }
   size_t head_bytes = sizeof(bw_samples) + heads * sizeof(bw_sample) +
                       sentences * sizeof(const char*);
   char* block = static_cast<char*>(malloc(head_bytes + string_bytes));
@@ -614,24 +510,19 @@ bw_samples* make_samples(std::string_view text, const char* file,
     // An empty piece may have no bytes at all to copy from.
     if (!piece.empty()) memcpy(strings, piece.data(), piece.size());
     strings[piece.size()] = '\0';
-    const char* kept = strings;
+    const char* kept_text = strings;
     strings += piece.size() + 1;
-    return kept;
+    return kept_text;
   };
   result->file = keep(shown);
   result->count = heads;
   result->samples = samples;
-  size_t h = 0;
-  parse_samples(
-      text, file, per_template,
-      [&](int32_t k, int32_t line, std::string_view title) {
-        samples[h] = bw_sample{k, line, keep(title), 0, pointers};
-        ++h;
-      },
-      [&](std::string_view s) {
-        *pointers++ = keep(s);
-        ++samples[h - 1].count;
-      });
+  for (size_t h = 0; h < heads; ++h) {
+    const Samples::Template& t = kept.templates[h];
+    samples[h] = bw_sample{t.number, t.line, keep(t.title), t.sentences.size(),
+                           pointers};
+    for (const std::string& text : t.sentences) *pointers++ = keep(text);
+  }
   return result;
 }
 
@@ -848,7 +739,7 @@ bw_status bw_generate(bw_set* set, const bw_options* given, char* buffer,
   t_in_run = true;
   BridgeResult result =
       bridge_run(bridge_set(set), o, BridgeRun::Text,
-                 BridgeOutput{write_to_buffer, &out}, nullptr);
+                 BridgeOutput{write_to_buffer, &out, nullptr, {}}, nullptr);
   t_in_run = false;
   if (capacity > 0)
     buffer[out.length < capacity - 1 ? out.length : capacity - 1] = '\0';
@@ -875,14 +766,15 @@ bw_status bw_verify(bw_set* set, const bw_options* given, bw_report** report) {
   bw_options o;
   bw_status status = read_options(given, &o);
   if (status != BW_OK) return status;
-  Growing text;
-  BridgeResult result = run_to_text(set, o, BridgeRun::Verify, 1, &text);
+  Findings kept;
+  BridgeOutput output;
+  output.context = &kept;
+  output.finding = keep_finding;
+  BridgeResult result = run_tool(set, o, BridgeRun::Verify, 1, output);
   if (result.status == BW_OK) {
-    *report = make_report(std::string_view(text.bytes, text.size),
-                          result.word_file, result.structure_file, set);
+    *report = make_report(kept, result.word_file, result.structure_file, set);
     if (*report == nullptr) result.status = BW_E_NO_MEMORY;
   }
-  free(text.bytes);
   return result.status;
 }
 
@@ -898,16 +790,20 @@ bw_status bw_samples_get(bw_set* set, const bw_options* given,
   bw_options o;
   bw_status status = read_options(given, &o);
   if (status != BW_OK) return status;
-  Growing text;
+  Samples kept;
+  BridgeOutput output;
+  output.context = &kept;
+  output.samples = BridgeSampleSink{keep_head, keep_sentence};
   BridgeResult result =
-      run_to_text(set, o, BridgeRun::Samples, per_template, &text);
+      run_tool(set, o, BridgeRun::Samples, per_template, output);
   if (result.status == BW_OK) {
-    *samples = make_samples(std::string_view(text.bytes, text.size),
-                            result.structure_file, set, per_template,
-                            result.templates);
-    if (*samples == nullptr) result.status = BW_E_NO_MEMORY;
+    if (kept.templates.size() != static_cast<size_t>(result.templates)) {
+      result.status = BW_E_NO_MEMORY;
+    } else {
+      *samples = make_samples(kept, set);
+      if (*samples == nullptr) result.status = BW_E_NO_MEMORY;
+    }
   }
-  free(text.bytes);
   return result.status;
 }
 
@@ -948,9 +844,9 @@ bw_status bw_stream_next_to(bw_stream* stream, bw_units units, int32_t count,
   CallbackOutput out{write, context, chunk};
   stream->in_call = true;
   t_in_run = true;
-  BridgeResult result =
-      bridge_run_stream(bridge_set(stream->set), o, stream->state,
-                        BridgeOutput{write_to_callback, &out}, nullptr);
+  BridgeResult result = bridge_run_stream(
+      bridge_set(stream->set), o, stream->state,
+      BridgeOutput{write_to_callback, &out, nullptr, {}}, nullptr);
   if (result.status == BW_OK && out.used > 0 &&
       out.write(out.context, chunk, out.used) != 0)
     result.status = BW_E_STOPPED;

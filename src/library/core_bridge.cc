@@ -316,16 +316,37 @@ bw_status no_template(bw_error* error) {
   return BW_E_NO_TEXT;
 }
 
+void pass_finding(void* context, const FindingRecord& f) {
+  const BridgeOutput& output = *static_cast<const BridgeOutput*>(context);
+  output.finding(output.context,
+                 BridgeFinding{f.in_word_file, f.line, f.error, f.message});
+}
+
+void pass_head(void* context, int32_t k, int32_t line, std::string_view title) {
+  const BridgeOutput& output = *static_cast<const BridgeOutput*>(context);
+  output.samples.head(output.context, k, line, title);
+}
+
+void pass_sentence(void* context, std::string_view text) {
+  const BridgeOutput& output = *static_cast<const BridgeOutput*>(context);
+  output.samples.sentence(output.context, text);
+}
+
+// VERIFY's findings and SAMPLES' templates go to the caller as records.
 bw_status verify_or_sample(BridgeRun kind, bw_error* error,
                            int32_t per_template, BridgeResult* result) {
-  library_run().output_on = true;
+  const BridgeOutput* output = &library_run().output;
   bw_status status = BW_OK;
   if (kind == BridgeRun::Verify) {
+    FindingRecords sink{pass_finding, const_cast<BridgeOutput*>(output)};
     // A file gone since the open fails its load, which says why.
-    if (verify_data_files() != 0 && error != nullptr && error->status != BW_OK)
+    if (verify_data_files(&sink) != 0 && error != nullptr &&
+        error->status != BW_OK)
       status = error->status;
   } else {
-    switch (write_samples(per_template, false)) {
+    SampleSink sink{pass_head, pass_sentence,
+                    const_cast<BridgeOutput*>(output)};
+    switch (write_samples(per_template, false, &sink)) {
       case 0:
         result->templates = structure_table().template_count;
         break;

@@ -25,10 +25,28 @@ struct BridgeSet {
   std::string_view structures;
 };
 
-// Receives the bytes a run writes, in order.
+// One finding of VERIFY, as data.
+struct BridgeFinding {
+  bool in_word_file;  // else the structure file
+  int32_t line;
+  bool error;
+  std::string_view message;  // valid during the call only
+};
+
+// One template of SAMPLES and, after it, its sentences in order.
+struct BridgeSampleSink {
+  void (*head)(void* context, int32_t template_number, int32_t line,
+               std::string_view title) = nullptr;
+  void (*sentence)(void* context, std::string_view text) = nullptr;
+};
+
+// Receives the bytes a run writes, in order, or (VERIFY, SAMPLES) its
+// records.
 struct BridgeOutput {
   void (*write)(void* context, const char* bytes, size_t n) = nullptr;
   void* context = nullptr;
+  void (*finding)(void* context, const BridgeFinding& finding) = nullptr;
+  BridgeSampleSink samples;
 };
 
 // Ends the run at once with `status` from inside BridgeOutput::write (the

@@ -83,8 +83,9 @@ int main(int argc, char** argv) {
     for (std::thread& thread : threads) thread.join();
     double total = 0;
     for (double r : rates) total += r;
-    std::printf("%d threads on one set           %.0f calls/s, %.2f x one thread\n",
-                n, total, total / alone);
+    std::printf(
+        "%d threads on one set           %.0f calls/s, %.2f x one thread\n", n,
+        total, total / alone);
   }
   bw_close(set);
   return 0;
