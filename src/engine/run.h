@@ -55,8 +55,15 @@ struct Run {
 
 // The run bound to this thread. Every thread starts bound to the command
 // line's run, which reads and loads the command line's set.
-[[gnu::tls_model(
-    "initial-exec")]] extern constinit thread_local Run* t_current_run;
+// The program's own objects read it at a fixed offset from the thread
+// pointer; a shared library's, through one load of that offset.
+#ifdef BABBLEWRIGHT_TLS_IN_PROGRAM
+#define BABBLEWRIGHT_TLS_MODEL "local-exec"
+#else
+#define BABBLEWRIGHT_TLS_MODEL "initial-exec"
+#endif
+[[gnu::tls_model(BABBLEWRIGHT_TLS_MODEL)]] extern constinit thread_local Run*
+    t_current_run;
 
 inline Run& current_run() { return *t_current_run; }
 
