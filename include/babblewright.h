@@ -299,6 +299,13 @@ bw_status bw_samples_get(bw_set* set, const bw_options* options,
                          int32_t per_template, bw_samples** samples);
 void bw_samples_free(bw_samples* samples);
 
+/* The command line's `SAMPLES=N TRACE` report through the callback: each
+ * template's head line, then each of its N sentences (1 to 1000) with its
+ * derivation as bw_trace_to writes it. Its lines end in LF. */
+bw_status bw_samples_trace_to(bw_set* set, const bw_options* options,
+                              int32_t per_template, bw_write_fn write,
+                              void* context);
+
 /* --- Streams: one random sequence across calls --------------------------- */
 
 /* A stream continues one run's random sequence, topic noun and

@@ -345,7 +345,8 @@ void write_to_callback(void* context, const char* bytes, size_t n) {
 
 // A run of the bridge through a callback, the last chunk handed on too.
 bw_status run_to_callback(bw_set* set, const bw_options* given, BridgeRun run,
-                          bw_write_fn write, void* context) {
+                          bw_write_fn write, void* context,
+                          int32_t per_template = 1) {
   if (t_in_run) return BW_E_BUSY;
   if (set == nullptr || write == nullptr) return BW_E_ARGUMENT;
   bw_options o;
@@ -357,7 +358,8 @@ bw_status run_to_callback(bw_set* set, const bw_options* given, BridgeRun run,
   t_in_run = true;
   BridgeResult result =
       bridge_run(bridge_set(set), o, run,
-                 BridgeOutput{write_to_callback, &out, nullptr, {}}, nullptr);
+                 BridgeOutput{write_to_callback, &out, nullptr, {}}, nullptr,
+                 per_template);
   if (result.status == BW_OK && out.used > 0 &&
       out.write(out.context, chunk, out.used) != 0)
     result.status = BW_E_STOPPED;
@@ -757,6 +759,14 @@ bw_status bw_generate_to(bw_set* set, const bw_options* options,
 bw_status bw_trace_to(bw_set* set, const bw_options* options, bw_write_fn write,
                       void* context) {
   return run_to_callback(set, options, BridgeRun::Trace, write, context);
+}
+
+bw_status bw_samples_trace_to(bw_set* set, const bw_options* options,
+                              int32_t per_template, bw_write_fn write,
+                              void* context) {
+  if (per_template < 1 || per_template > 1000) return BW_E_ARGUMENT;
+  return run_to_callback(set, options, BridgeRun::SamplesTraced, write,
+                         context, per_template);
 }
 
 bw_status bw_verify(bw_set* set, const bw_options* given, bw_report** report) {

@@ -346,7 +346,15 @@ bw_status verify_or_sample(BridgeRun kind, bw_error* error,
   } else {
     SampleSink sink{pass_head, pass_sentence,
                     const_cast<BridgeOutput*>(output)};
-    switch (write_samples(per_template, false, &sink)) {
+    bool traced = kind == BridgeRun::SamplesTraced;
+    if (traced) {
+      // The report itself, its lines ending as the command line's do.
+      LineOptions lines = line_options_of(settings());
+      lines.lf_line_ends = true;
+      set_line_options(lines);
+      library_run().output_on = true;
+    }
+    switch (write_samples(per_template, traced, traced ? nullptr : &sink)) {
       case 0:
         result->templates = structure_table().template_count;
         break;

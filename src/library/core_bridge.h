@@ -53,7 +53,7 @@ struct BridgeOutput {
 // callback asked to stop). Only there; it does not return.
 [[noreturn]] void bridge_stop_run(bw_status status);
 
-enum class BridgeRun : uint8_t { Text, Trace, Verify, Samples };
+enum class BridgeRun : uint8_t { Text, Trace, Verify, Samples, SamplesTraced };
 
 struct BridgeResult {
   bw_status status = BW_OK;

@@ -5,19 +5,13 @@
 // prose) or JSON (findings, traces, samples) that it owns until the next
 // call. The page's text is the command line's byte for byte.
 //
-// Generation, VERIFY and TRACE go through libbabblewright's C interface.
-// SAMPLES, which the library does not offer, is the command line's own
-// run: the call writes the two texts into the module's in-memory file
-// system, runs the program on them with its standard output and standard
-// error captured, and is brought back from the end of the run by the exit
-// hook, which jumps out of it.
+// Every call goes through libbabblewright's C interface, on a set opened
+// from the two texts and kept while they stay the same.
 
 #include <emscripten/emscripten.h>
 #include <errno.h>
-#include <setjmp.h>
 #include <stdio.h>
 #include <sys/inotify.h>
-#include <sys/stat.h>
 
 #include <initializer_list>
 #include <string>
@@ -25,76 +19,21 @@
 #include <vector>
 
 #include "babblewright.h"
-#include "driver/driver.h"
 #include "output/document.h"
-#include "platform/console.h"
-#include "platform/fatal.h"
 #include "util/text.h"
 
 namespace {
 
-constexpr const char* k_word_path = "/set/words.dct";
-constexpr const char* k_structure_path = "/set/structures.sen";
-constexpr std::string_view k_word_name = "words.dct";
-constexpr std::string_view k_structure_name = "structures.sen";
-
 struct WebState {
-  std::string output;       // the run's standard output
-  std::string diagnostics;  // its standard error
+  std::string output;       // the run's text
+  std::string diagnostics;  // what went wrong, as lines
   int exit_code = 0;
-  jmp_buf run_end;
   std::string result;     // what the last export returned
   bw_set* set = nullptr;  // opened from the texts below
   std::string set_words;
   std::string set_structures;
 };
 WebState state;
-
-void append_to(void* context, const char* bytes, size_t n) {
-  static_cast<std::string*>(context)->append(bytes, n);
-}
-
-[[noreturn]] void end_of_run(int exit_code, const char* message) {
-  state.exit_code = exit_code;
-  if (message != nullptr) state.diagnostics += message;
-  longjmp(state.run_end, 1);
-}
-
-bool write_file(const char* path, const char* text) {
-  FILE* file = fopen(path, "wb");
-  if (file == nullptr) return false;
-  size_t n = std::string_view(text).size();
-  bool written = fwrite(text, 1, n, file) == n;
-  return fclose(file) == 0 && written;
-}
-
-// For the SAMPLES run: the page names its options as the library does
-// (lines=40 width=79 quiet=1 ...), the command line knows them as
-// parameters (L=40 W=79 Q).
-struct OptionName {
-  std::string_view name;
-  std::string_view parameter;  // the value follows it
-  bool is_switch;              // the parameter alone, for a true value
-};
-constexpr OptionName k_option_names[] = {
-    {"lines", "L=", false},
-    {"width", "W=", false},
-    {"margin", "M=", false},
-    {"indent", "I=", false},
-    {"paragraph_chance", "P=", false},
-    {"seed", "SEED=", false},
-    {"eol", "EOL=", false},
-    {"forced_choice", "DO=", false},
-    {"quiet", "Q", true},
-    {"no_builtin", "NOBUILTIN", true},
-    // A sample is a sentence of each template, whatever these say.
-    {"units", "", false},
-    {"format", "", false},
-};
-
-bool is_true(std::string_view value) {
-  return value == "1" || value == "true" || value == "yes";
-}
 
 // Calls visit(name, value) for each blank-separated name=value pair.
 template <typename Visit>
@@ -109,58 +48,6 @@ void for_each_option(std::string_view text, Visit visit) {
     size_t equals = pair.find('=');
     visit(pair.substr(0, equals),
           equals == std::string_view::npos ? "" : pair.substr(equals + 1));
-  }
-}
-
-// The parameters of one run: the page's options, blank-separated
-// name=value pairs, as the command line's; then the two files and what the
-// run is for. Only the options above get through: no pause, no report.
-std::vector<std::string> parameters(const char* options,
-                                    std::initializer_list<const char*> tool) {
-  std::vector<std::string> list = {"babblewright"};
-  for_each_option(options, [&](std::string_view name, std::string_view value) {
-    for (const OptionName& option : k_option_names) {
-      if (option.name != name) continue;
-      if (option.parameter.empty()) return;
-      if (!option.is_switch)
-        list.push_back(std::string(option.parameter) + std::string(value));
-      else if (is_true(value))
-        list.push_back(std::string(option.parameter));
-      return;
-    }
-    state.diagnostics +=
-        "babblewright: unknown option " + std::string(name) + "\n";
-  });
-  list.push_back(std::string("FW=") + k_word_path);
-  list.push_back(std::string("FS=") + k_structure_path);
-  for (const char* t : tool) list.push_back(t);
-  return list;
-}
-
-// Runs the program on the files and parameters with every output
-// captured; returns after the run has ended through end_program. The jump back
-// passes over frames of the core only, which hold no object that needs
-// its destructor run.
-void run(const char* words, const char* structures, const char* options,
-         std::initializer_list<const char*> tool) {
-  state.output.clear();
-  state.diagnostics.clear();
-  state.exit_code = 0;
-  if (!write_file(k_word_path, words) ||
-      !write_file(k_structure_path, structures)) {
-    state.exit_code = 100;
-    state.diagnostics = "babblewright: the data files cannot be written\n";
-    return;
-  }
-  std::vector<std::string> list = parameters(options, tool);
-  std::vector<char*> argv;
-  for (std::string& p : list) argv.push_back(p.data());
-  argv.push_back(nullptr);
-  divert_console(append_to, &state.output);
-  capture_diagnostics_to_for_testing(append_to, &state.diagnostics);
-  set_exit_handler_for_testing(end_of_run);
-  if (setjmp(state.run_end) == 0) {
-    run_program(static_cast<int>(list.size()), argv.data());
   }
 }
 
@@ -233,13 +120,10 @@ void put_json_number(std::string* out, int n) {
 }
 
 // "words", "structures", or empty for a name that is neither file: the
-// files as written here, or the texts as the library names them.
+// texts as the library names them.
 std::string_view file_kind(std::string_view name) {
-  if (name == k_word_path || name == k_word_name || name == "words")
-    return "words";
-  if (name == k_structure_path || name == k_structure_name ||
-      name == "structures")
-    return "structures";
+  if (name == "words") return "words";
+  if (name == "structures") return "structures";
   return "";
 }
 
@@ -474,7 +358,11 @@ EMSCRIPTEN_KEEPALIVE const char* web_trace(const char* words,
 EMSCRIPTEN_KEEPALIVE const char* web_samples(const char* words,
                                              const char* structures,
                                              const char* options) {
-  run(words, structures, options, {"SAMPLES", "TRACE"});
+  run_library(words, structures, options,
+              [](bw_set* set, const bw_options* o, bw_write_fn write,
+                 void* context) {
+                return bw_samples_trace_to(set, o, 1, write, context);
+              });
   return give(trace_json(true));
 }
 
@@ -503,8 +391,4 @@ EMSCRIPTEN_KEEPALIVE int web_exit_code() { return state.exit_code; }
 
 }  // extern "C"
 
-int main() {
-  // The data files' directory; every call writes the texts anew.
-  mkdir("/set", 0755);
-  return 0;
-}
+int main() { return 0; }

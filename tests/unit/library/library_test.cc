@@ -505,6 +505,21 @@ TEST_F(Library, TraceIsTheCommandLinesTrace) {
   EXPECT_EQ(trace, cli.out);
 }
 
+TEST_F(Library, TracedSamplesAreTheCommandLinesReport) {
+  for (const char* theme : {"kitchen", "gothic"}) {
+    std::string words = shipped(theme, ".dct");
+    std::string structures = shipped(theme, ".sen");
+    bw_set* set = open_files(words, structures);
+    RunResult cli = run_babblewright({"FW=" + words, "FS=" + structures,
+                                      "SAMPLES=2", "TRACE", "SEED=5"});
+    ASSERT_EQ(cli.exit_code, 0) << cli.err;
+    bw_options o = options_of(k_option_cases[0], 5);
+    std::string text;
+    EXPECT_EQ(bw_samples_trace_to(set, &o, 2, append, &text), BW_OK);
+    EXPECT_EQ(text, cli.out) << theme;
+  }
+}
+
 TEST_F(Library, SamplesAreTheCommandLinesAsData) {
   std::string words = shipped("corporate", ".dct");
   std::string structures = shipped("corporate", ".sen");
