@@ -4,6 +4,7 @@
 
 #include "authoring/load_index.h"
 #include "authoring/trace.h"
+#include "engine/run.h"
 #include "output/line_output.h"
 #include "platform/console.h"
 #include "platform/fatal.h"
@@ -166,7 +167,7 @@ int write_samples(int32_t count, bool traced, const SampleSink* sink) {
              number_to_text(count) +
              (count == 1 ? " sentence each" : " sentences each"));
   write_line("");
-  for (int k = 1; k <= templates; ++k) {
+  for (int k = 1; k <= templates && !current_run().stop_requested; ++k) {
     write_template_head(k);
     for (int32_t i = 0; i < count; ++i) write_sample(k);
     write_line("");

@@ -401,6 +401,8 @@ void generate_counted(const Settings& s) {
     }
     empty_calls = had_text ? 0 : empty_calls + 1;
     if (empty_calls >= k_max_empty_sentences) break;
+    if (current_run().stop_requested) [[unlikely]]
+      break;
   } while (!count_reached(s, sentences, paragraphs));
   set_sentence_sink(before_count);
   if (count.document) {
@@ -441,6 +443,8 @@ void generate_text() {
     empty_calls = pieces_passed() == before ? empty_calls + 1 : 0;
     // A structure file that yields no text would never reach the target.
     if (empty_calls >= k_max_empty_sentences) break;
+    if (current_run().stop_requested) [[unlikely]]
+      break;
   } while (line_number() < s.line_target);
   write_line("");
   write_line("");

@@ -48,7 +48,8 @@ bool load_structure_set(const ShortString& name);
 void set_default_settings(const ShortString& program_path);
 
 // The generation run: header, colour, paragraphs of sentences until about
-// line_target lines are written, two empty lines, colour 3.
+// line_target lines are written, two empty lines, colour 3. A run whose
+// output asked to stop ends after the sentence under way.
 void generate_text();
 
 // Loads the structure file unless that has happened, ending the run with

@@ -51,6 +51,9 @@ struct Run {
   ShortString topic_noun;
   SentenceState sentence;
   CountState count;
+  // Its output's receiver asked to stop: the generation loops end at the
+  // next sentence, and what is written meanwhile goes nowhere.
+  bool stop_requested = false;
 };
 
 // The run bound to this thread. Every thread starts bound to the command
@@ -62,8 +65,8 @@ struct Run {
 #else
 #define BABBLEWRIGHT_TLS_MODEL "initial-exec"
 #endif
-[[gnu::tls_model(BABBLEWRIGHT_TLS_MODEL)]] extern constinit thread_local Run*
-    t_current_run;
+[[gnu::tls_model(
+    BABBLEWRIGHT_TLS_MODEL)]] extern constinit thread_local Run* t_current_run;
 
 inline Run& current_run() { return *t_current_run; }
 

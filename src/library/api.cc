@@ -765,8 +765,8 @@ bw_status bw_samples_trace_to(bw_set* set, const bw_options* options,
                               int32_t per_template, bw_write_fn write,
                               void* context) {
   if (per_template < 1 || per_template > 1000) return BW_E_ARGUMENT;
-  return run_to_callback(set, options, BridgeRun::SamplesTraced, write,
-                         context, per_template);
+  return run_to_callback(set, options, BridgeRun::SamplesTraced, write, context,
+                         per_template);
 }
 
 bw_status bw_verify(bw_set* set, const bw_options* given, bw_report** report) {

@@ -1,7 +1,6 @@
 #include "library/core_bridge.h"
 
 #include <errno.h>
-#include <setjmp.h>
 #include <string.h>
 
 #include <initializer_list>
@@ -35,16 +34,14 @@
 
 namespace {
 
-// A library run: the engine's run, the caller's output, and the point a
-// callback's stop or a run-time error returns to (nothing below the
-// bridge ends the process). Made per call, on the heap, so that any number
-// of threads each make their own.
+// A library run: the engine's run and the caller's output. Made per call,
+// on the heap, so that any number of threads each make their own. Nothing
+// below the bridge ends a library run early: the loads return statuses,
+// a set's templates are checked before its run, the console is always
+// diverted, and a callback's stop ends the run's loops at the next
+// sentence.
 struct LibraryRun : Run {
-  jmp_buf exit_point;
-  bool stopped = false;
   bw_status stop_status = BW_OK;
-  int exit_code = 0;
-  char exit_message[BW_ERROR_TEXT_BYTES] = {};
   BridgeOutput output;
   bool output_on = false;
   // The set of the run under way, for the loads VERIFY makes.
@@ -93,17 +90,10 @@ void set_error(bw_error* error, bw_status status, std::string_view file,
 
 void capture(void* context, const char* bytes, size_t n) {
   auto* run = static_cast<LibraryRun*>(context);
-  if (run->output_on) run->output.write(run->output.context, bytes, n);
+  if (run->output_on && !run->stop_requested)
+    run->output.write(run->output.context, bytes, n);
 }
 void swallow(void*, const char*, size_t) {}
-
-[[noreturn]] void catch_exit(int exit_code, const char* message) {
-  LibraryRun& run = library_run();
-  run.exit_code = exit_code;
-  copy_text(run.exit_message, sizeof run.exit_message,
-            message != nullptr ? message : "");
-  longjmp(run.exit_point, 1);
-}
 
 // Indexed by bw_format, which the header keeps stable for callers.
 constexpr OutputFormat k_output_formats[] = {
@@ -214,7 +204,7 @@ bool load_tool_structures() {
 
 // A run as a fresh process would start it, on `loaded` (or, for the
 // tools, on a set of its own that they load), with the console and the
-// diagnostics diverted and the exit caught.
+// diagnostics diverted.
 void start_run(LibraryRun* run, const BridgeSet& set, const bw_options& options,
                LoadedSet* loaded, bool tool, bw_error* error) {
   run->set = &set;
@@ -230,8 +220,7 @@ void start_run(LibraryRun* run, const BridgeSet& set, const bw_options& options,
         ToolLoads{load_tool_words, load_tool_structures, reset_loaded_data});
   }
   divert_console(capture, run);
-  capture_diagnostics_to_for_testing(swallow, nullptr);
-  set_exit_handler_for_testing(catch_exit);
+  divert_diagnostics(swallow, nullptr);
   // Calls made within one clock tick must not repeat each other's text.
   set_random_seed(options.seed_given != 0 ? options.seed
                                           : system_random_seed());
@@ -245,18 +234,11 @@ void start_run(LibraryRun* run, const BridgeSet& set, const bw_options& options,
   set_line_options(line_options_of(s));
 }
 
-// Runs body() and returns its status, or the status of a callback's stop
-// or of a run-time error that ended it early. The jump comes back here
-// only: no caller's local lives across it.
+// The status of a run's body, or of the stop its output asked for.
 template <typename Body>
-[[gnu::noinline]] bw_status caught(LibraryRun* run, bw_error* error,
-                                   Body body) {
-  if (setjmp(run->exit_point) != 0) {
-    if (run->stopped) return run->stop_status;
-    set_error(error, BW_E_READ, "", 0, run->exit_message);
-    return BW_E_READ;
-  }
-  return body();
+bw_status finished(LibraryRun* run, Body body) {
+  bw_status status = body();
+  return run->stop_requested ? run->stop_status : status;
 }
 
 // A set loaded into `loaded` with the options that shape a load.
@@ -274,13 +256,10 @@ bw_status load_set(const BridgeSet& set, const bw_options& options,
     engine.console.bytes = run->room;
     init_all_modules();
     divert_console(swallow, nullptr);
-    capture_diagnostics_to_for_testing(swallow, nullptr);
-    set_exit_handler_for_testing(catch_exit);
+    divert_diagnostics(swallow, nullptr);
     apply_options(options, &mutable_settings());
-    status = caught(run, error, [&] {
-      bw_status loaded_words = load_words(set, false, error);
-      return loaded_words == BW_OK ? load_structures(set, error) : loaded_words;
-    });
+    status = load_words(set, false, error);
+    if (status == BW_OK) status = load_structures(set, error);
   }
   delete run;
   return status;
@@ -303,9 +282,9 @@ bool default_load(const bw_options& options) {
 
 void bridge_stop_run(bw_status status) {
   LibraryRun& run = library_run();
-  run.stopped = true;
+  if (run.stop_requested) return;
+  run.stop_requested = true;
   run.stop_status = status;
-  longjmp(run.exit_point, 1);
 }
 
 namespace {
@@ -412,7 +391,7 @@ BridgeResult run_tool(const BridgeSet& set, const bw_options& options,
     RunBinding binding(run);
     run->output = output;
     start_run(run, set, options, loaded, true, error);
-    result.status = caught(run, error, [&] {
+    result.status = finished(run, [&] {
       return kind == BridgeRun::Trace
                  ? trace(set, error, &result)
                  : verify_or_sample(kind, error, per_template, &result);
@@ -476,7 +455,7 @@ BridgeResult run_text(const BridgeSet& set, const bw_options& options,
       run->draw = stream->draw;
       run->topic_noun = stream->topic_noun;
     }
-    result.status = caught(run, error, [&] { return generate(&result); });
+    result.status = finished(run, [&] { return generate(&result); });
     if (stream != nullptr && result.status == BW_OK) {
       stream->random = run->random;
       stream->draw = run->draw;

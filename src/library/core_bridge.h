@@ -49,9 +49,10 @@ struct BridgeOutput {
   BridgeSampleSink samples;
 };
 
-// Ends the run at once with `status` from inside BridgeOutput::write (the
-// callback asked to stop). Only there; it does not return.
-[[noreturn]] void bridge_stop_run(bw_status status);
+// Asks the run to stop with `status`, from inside BridgeOutput::write (the
+// callback asked to stop): nothing more reaches the output, and the run
+// ends after the sentence under way.
+void bridge_stop_run(bw_status status);
 
 enum class BridgeRun : uint8_t { Text, Trace, Verify, Samples, SamplesTraced };
 

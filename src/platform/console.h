@@ -75,7 +75,10 @@ void write_diagnostic(std::initializer_list<std::string_view> pieces);
 // written out first. Returns the diversion it replaces, to put back.
 ConsoleDiversion divert_console(ConsoleCapture capture, void* context);
 
-// Test hooks: while set, console writes (or each diagnostic line, instead
-// of standard error) go to capture(context, bytes, n). nullptr ends it.
+// While set, each of the run's diagnostic lines goes to capture(context,
+// bytes, n) instead of standard error; nullptr ends it.
+void divert_diagnostics(ConsoleCapture capture, void* context);
+
+// Test hook: while set, console writes go to capture(context, bytes, n).
+// nullptr ends it.
 void capture_console_to_for_testing(ConsoleCapture capture, void* context);
-void capture_diagnostics_to_for_testing(ConsoleCapture capture, void* context);

@@ -174,7 +174,7 @@ void write_diagnostic(std::initializer_list<std::string_view> pieces) {
   (void)ignored;
 }
 
-void capture_diagnostics_to_for_testing(ConsoleCapture capture, void* context) {
+void divert_diagnostics(ConsoleCapture capture, void* context) {
   console_buffer().diagnostics = {capture, context};
 }
 

@@ -358,11 +358,11 @@ EMSCRIPTEN_KEEPALIVE const char* web_trace(const char* words,
 EMSCRIPTEN_KEEPALIVE const char* web_samples(const char* words,
                                              const char* structures,
                                              const char* options) {
-  run_library(words, structures, options,
-              [](bw_set* set, const bw_options* o, bw_write_fn write,
-                 void* context) {
-                return bw_samples_trace_to(set, o, 1, write, context);
-              });
+  run_library(
+      words, structures, options,
+      [](bw_set* set, const bw_options* o, bw_write_fn write, void* context) {
+        return bw_samples_trace_to(set, o, 1, write, context);
+      });
   return give(trace_json(true));
 }
 

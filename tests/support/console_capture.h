@@ -21,6 +21,6 @@ inline void capture_console_for_testing(std::string* capture) {
 
 // Each diagnostic line appends to *capture until called with nullptr.
 inline void capture_diagnostics_for_testing(std::string* capture) {
-  capture_diagnostics_to_for_testing(
+  divert_diagnostics(
       capture == nullptr ? nullptr : console_capture_detail::append, capture);
 }

@@ -510,8 +510,8 @@ TEST_F(Library, TracedSamplesAreTheCommandLinesReport) {
     std::string words = shipped(theme, ".dct");
     std::string structures = shipped(theme, ".sen");
     bw_set* set = open_files(words, structures);
-    RunResult cli = run_babblewright({"FW=" + words, "FS=" + structures,
-                                      "SAMPLES=2", "TRACE", "SEED=5"});
+    RunResult cli = run_babblewright(
+        {"FW=" + words, "FS=" + structures, "SAMPLES=2", "TRACE", "SEED=5"});
     ASSERT_EQ(cli.exit_code, 0) << cli.err;
     bw_options o = options_of(k_option_cases[0], 5);
     std::string text;
