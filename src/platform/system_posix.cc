@@ -24,8 +24,7 @@ LocalTime local_time() {
 
 uint32_t system_random_seed() {
   uint32_t seed = 0;
-  if (getrandom(&seed, sizeof seed, 0) == static_cast<ssize_t>(sizeof seed))
-    return seed;
+  if (getentropy(&seed, sizeof seed) == 0) return seed;
   timespec now;
   clock_gettime(CLOCK_REALTIME, &now);
   return static_cast<uint32_t>(now.tv_nsec) ^ static_cast<uint32_t>(now.tv_sec);
