@@ -1,6 +1,7 @@
-// The run-time settings: one record, filled with defaults and then by the
-// command line, read-only for the rest of the run. Only the driver writes it;
-// every other module reads it through settings().
+// The run-time settings: one record in each run, filled with defaults and
+// then by the command line (or a library call's options), read-only for the
+// rest of the run. Only the driver and the library's bridge write it; every
+// other module reads the run's through settings().
 #pragma once
 
 #include <cstdint>
