@@ -510,6 +510,9 @@ void bridge_forget(BridgeSet* set) {
 
 bool bridge_find_theme(std::string_view name, char* word_file,
                        char* structure_file, size_t capacity) {
+  // The theme search and the data directory's first look are the
+  // process's.
+  std::lock_guard<std::mutex> hold(tool_lock());
   ShortString directory(library_data_directory());
   ThemeDirectories directories = theme_directories_from_environment(directory);
   ShortString words, structures;

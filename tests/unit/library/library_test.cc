@@ -199,15 +199,21 @@ TEST_F(Library, ThreadsGiveWhatEachCallGivesAlone) {
   }
   for (auto& list : calls)
     for (Call& call : list) call.alone = generate(call.set, call.options).text;
+  // Opens and closes of their own meet the generations too.
   std::vector<std::thread> threads;
-  for (auto& list : calls) {
-    threads.emplace_back([&list] {
-      for (Call& call : list)
+  std::vector<bw_status> opened(k_threads, BW_E_ARGUMENT);
+  for (int t = 0; t < k_threads; ++t) {
+    threads.emplace_back([&, t] {
+      bw_set* theme = nullptr;
+      opened[t] = bw_open_theme(themes[t % 4], &theme, nullptr);
+      for (Call& call : calls[t])
         call.together = generate(call.set, call.options).text;
+      bw_close(theme);
     });
   }
   for (std::thread& thread : threads) thread.join();
   for (int t = 0; t < k_threads; ++t) {
+    EXPECT_EQ(opened[t], BW_OK);
     for (int i = 0; i < k_calls; ++i) {
       const Call& call = calls[t][i];
       EXPECT_FALSE(call.alone.empty());
