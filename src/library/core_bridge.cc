@@ -45,7 +45,7 @@ struct LibraryRun : Run {
   BridgeOutput output;
   bool output_on = false;
   // The set of the run under way, for the loads VERIFY makes.
-  const BridgeSet* set = nullptr;
+  const BridgeSet* bridge_set = nullptr;
   bw_error* error = nullptr;
   // The console's room: a diverted run stages its bytes here.
   char room[k_console_room + k_console_block];
@@ -195,11 +195,11 @@ bw_status load_structures(const BridgeSet& set, bw_error* error) {
 // VERIFY loads through these, from the set of the run.
 bool load_tool_words(bool bad_masks_as_zero) {
   LibraryRun& run = library_run();
-  return load_words(*run.set, bad_masks_as_zero, run.error) == BW_OK;
+  return load_words(*run.bridge_set, bad_masks_as_zero, run.error) == BW_OK;
 }
 bool load_tool_structures() {
   LibraryRun& run = library_run();
-  return load_structures(*run.set, run.error) == BW_OK;
+  return load_structures(*run.bridge_set, run.error) == BW_OK;
 }
 
 // A run as a fresh process would start it, on `loaded` (or, for the
@@ -207,7 +207,7 @@ bool load_tool_structures() {
 // diagnostics diverted.
 void start_run(LibraryRun* run, const BridgeSet& set, const bw_options& options,
                LoadedSet* loaded, bool tool, bw_error* error) {
-  run->set = &set;
+  run->bridge_set = &set;
   run->error = error;
   Run& engine = *run;
   engine.set = loaded;
