@@ -78,7 +78,7 @@ int follow_data_files(int32_t sample_count, bool traced) {
   ShortString directory;
   if (const char* problem = start_file_watch(files, 2, &directory))
     return stop("cannot watch " + directory + ": " + problem);
-  uint32_t seed = current_run().random.seed;
+  uint32_t seed = current_random().seed;
   for (int round = 0;; ++round) {
     run_round(round, seed, sample_count, traced);
     // In parts: two long paths make more than one text holds.

@@ -362,7 +362,7 @@ void write_header(const Settings& s) {
 // and the text, are those of that run; a document only diverts its output.
 void generate_counted(const Settings& s) {
   CountState& count = count_state();
-  uint32_t seed = current_run().random.seed;
+  uint32_t seed = current_random().seed;
   count = CountState();
   count.document = s.format != OutputFormat::Plain;
   if (s.units == CountUnit::Words) count.words_left = s.line_target;

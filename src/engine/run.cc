@@ -20,6 +20,8 @@ CommandLineRun g_command_line;
 }  // namespace
 
 constinit thread_local Run* t_current_run = &g_command_line.run;
+constinit thread_local const LoadedSet* t_current_set = &g_command_line_set;
+constinit thread_local RandomState t_random;
 
 LoadedSet& command_line_set() { return g_command_line_set; }
 Run& command_line_run() { return g_command_line.run; }

@@ -40,7 +40,7 @@ struct Run {
   const LoadedSet* set = nullptr;
   LoadedSet* loading = nullptr;  // the set being loaded, or nullptr
   Settings settings;
-  RandomState random;
+  RandomState random;  // while the run is bound, current_random() holds it
   ToolListener tool_listener = nullptr;
   ConsoleBuffer console;
   FatalState fatal;
@@ -67,22 +67,46 @@ struct Run {
 #endif
 [[gnu::tls_model(
     BABBLEWRIGHT_TLS_MODEL)]] extern constinit thread_local Run* t_current_run;
+// The bound run's set, kept beside it: the draws read the set on every
+// word, and one load less stands before each.
+[[gnu::tls_model(
+    BABBLEWRIGHT_TLS_MODEL)]] extern constinit thread_local const LoadedSet*
+    t_current_set;
+
+// The bound run's random sequence, held in the thread while the run is
+// bound (the run keeps it while it is not): a draw reads and writes it at
+// a fixed place, as over a dozen draws make one line.
+[[gnu::tls_model(
+    BABBLEWRIGHT_TLS_MODEL)]] extern constinit thread_local RandomState
+    t_random;
 
 inline Run& current_run() { return *t_current_run; }
+inline const LoadedSet& current_set() { return *t_current_set; }
+inline RandomState& current_random() { return t_random; }
 
-// Binds a run to this thread for its lifetime and puts the one before
-// back after.
+// Binds a run, and the set it reads, to this thread for its lifetime and
+// puts the ones before back after. REQUIRES: the run's set chosen.
 class RunBinding {
  public:
-  explicit RunBinding(Run* run) : previous_(t_current_run) {
+  explicit RunBinding(Run* run)
+      : previous_(t_current_run), previous_set_(t_current_set) {
+    previous_->random = t_random;
     t_current_run = run;
+    t_current_set = run->set;
+    t_random = run->random;
   }
-  ~RunBinding() { t_current_run = previous_; }
+  ~RunBinding() {
+    t_current_run->random = t_random;
+    t_current_run = previous_;
+    t_current_set = previous_set_;
+    t_random = previous_->random;
+  }
   RunBinding(const RunBinding&) = delete;
   RunBinding& operator=(const RunBinding&) = delete;
 
  private:
   Run* previous_;
+  const LoadedSet* previous_set_;
 };
 
 // The command line's set and run: the process's own, named in

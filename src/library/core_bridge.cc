@@ -205,15 +205,11 @@ bool load_tool_structures() {
 // A run as a fresh process would start it, on `loaded` (or, for the
 // tools, on a set of its own that they load), with the console and the
 // diagnostics diverted.
+// REQUIRES: the run made by on_set and bound to this thread.
 void start_run(LibraryRun* run, const BridgeSet& set, const bw_options& options,
-               LoadedSet* loaded, bool tool, bw_error* error) {
+               bool tool, bw_error* error) {
   run->bridge_set = &set;
   run->error = error;
-  Run& engine = *run;
-  engine.set = loaded;
-  engine.loading = tool ? loaded : nullptr;
-  engine.console.bytes = run->room;
-  engine.paragraph.multibyte_text = loaded->multibyte_text;
   if (tool) {
     init_all_modules();
     set_tool_loads(
@@ -234,6 +230,17 @@ void start_run(LibraryRun* run, const BridgeSet& set, const bw_options& options,
   set_line_options(line_options_of(s));
 }
 
+// A run on `loaded` (which it loads itself when `loading`), before it is
+// bound: the binding reads its set.
+LibraryRun* on_set(LibraryRun* run, LoadedSet* loaded, bool loading) {
+  Run& engine = *run;
+  engine.set = loaded;
+  engine.loading = loading ? loaded : nullptr;
+  engine.console.bytes = run->room;
+  engine.paragraph.multibyte_text = loaded->multibyte_text;
+  return run;
+}
+
 // The status of a run's body, or of the stop its output asked for.
 template <typename Body>
 bw_status finished(LibraryRun* run, Body body) {
@@ -249,11 +256,7 @@ bw_status load_set(const BridgeSet& set, const bw_options& options,
   if (run == nullptr) return BW_E_NO_MEMORY;
   bw_status status;
   {
-    RunBinding binding(run);
-    Run& engine = *run;
-    engine.set = loaded;
-    engine.loading = loaded;
-    engine.console.bytes = run->room;
+    RunBinding binding(on_set(run, loaded, true));
     init_all_modules();
     divert_console(swallow, nullptr);
     divert_diagnostics(swallow, nullptr);
@@ -388,9 +391,9 @@ BridgeResult run_tool(const BridgeSet& set, const bw_options& options,
   if (loaded == nullptr || run == nullptr) {
     result.status = BW_E_NO_MEMORY;
   } else {
-    RunBinding binding(run);
+    RunBinding binding(on_set(run, loaded, true));
     run->output = output;
-    start_run(run, set, options, loaded, true, error);
+    start_run(run, set, options, true, error);
     result.status = finished(run, [&] {
       return kind == BridgeRun::Trace
                  ? trace(set, error, &result)
@@ -447,17 +450,17 @@ BridgeResult run_text(const BridgeSet& set, const bw_options& options,
   auto* run = result.status == BW_OK ? new (std::nothrow) LibraryRun : nullptr;
   if (result.status == BW_OK && run == nullptr) result.status = BW_E_NO_MEMORY;
   if (run != nullptr) {
-    RunBinding binding(run);
+    RunBinding binding(on_set(run, const_cast<LoadedSet*>(loaded), false));
     run->output = output;
-    start_run(run, set, options, const_cast<LoadedSet*>(loaded), false, error);
+    start_run(run, set, options, false, error);
     if (stream != nullptr && stream->started) {
-      run->random = stream->random;
+      current_random() = stream->random;
       run->draw = stream->draw;
       run->topic_noun = stream->topic_noun;
     }
     result.status = finished(run, [&] { return generate(&result); });
     if (stream != nullptr && result.status == BW_OK) {
-      stream->random = run->random;
+      stream->random = current_random();
       stream->draw = run->draw;
       stream->topic_noun = run->topic_noun;
       stream->started = true;

@@ -54,7 +54,7 @@ char* put_blocks(char* out, const char* bytes, int n) {
   }
   state.column = 0;
   next_line(state);
-  if (random_below(run.random, state.layout.paragraph_chance) == 0)
+  if (random_below(state.layout.paragraph_chance) == 0)
     state.paragraph_pending = true;
   return out;
 }

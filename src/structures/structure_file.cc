@@ -149,7 +149,7 @@ void init_structure_file() {
 }
 
 const StructureTable& structure_table() {
-  return current_run().set->structures.table;
+  return current_set().structures.table;
 }
 
 LoadResult load_structure_file(const DataSource& source,

@@ -3,7 +3,7 @@
 #ifdef BABBLEWRIGHT_SCRIPTED_RANDOM
 // Out of line and cold: only tests set a script.
 [[gnu::cold]] int scripted_random_below(int n) {
-  RandomScript& s = *current_run().random.script;
+  RandomScript& s = *current_random().script;
   if (s.asked_count < 256) s.asked[s.asked_count] = n;
   ++s.asked_count;
   int value = s.next < s.count ? s.values[s.next] : 0;
@@ -12,7 +12,7 @@
 }
 #endif
 
-void set_random_seed(uint32_t seed) { current_run().random.seed = seed; }
+void set_random_seed(uint32_t seed) { current_random().seed = seed; }
 
 uint32_t seed_from_clock(int hour, int minute, int second, int hundredths) {
   uint32_t low = static_cast<uint32_t>(hour * 256 + minute) & 0xFFFFu;
@@ -22,7 +22,7 @@ uint32_t seed_from_clock(int hour, int minute, int second, int hundredths) {
 
 #ifdef BABBLEWRIGHT_SCRIPTED_RANDOM
 void script_random_for_testing(RandomScript* script) {
-  current_run().random.script = script;
+  current_random().script = script;
   if (script != nullptr) {
     script->next = 0;
     script->asked_count = 0;

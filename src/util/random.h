@@ -16,8 +16,7 @@ constexpr uint32_t k_random_multiplier = 134775813u;
 int scripted_random_below(int n);
 #endif
 
-// The draw of a run's sequence held by the caller, for loops that make
-// several: the run is then looked up once.
+// The draw of a sequence the caller holds.
 inline int random_below(RandomState& random, int n) {
 #ifdef BABBLEWRIGHT_SCRIPTED_RANDOM
   if (random.script != nullptr) [[unlikely]]
@@ -28,7 +27,7 @@ inline int random_below(RandomState& random, int n) {
   return static_cast<int>((random.seed >> 16) % static_cast<uint32_t>(n));
 }
 
-inline int random_below(int n) { return random_below(current_run().random, n); }
+inline int random_below(int n) { return random_below(current_random(), n); }
 
 // Sets the 32-bit seed; the next random_below uses seed * 134775813 + 1.
 void set_random_seed(uint32_t seed);

@@ -61,7 +61,7 @@ void expand_skipped_word(const unsigned char* word);
 // Inline: a colon line makes one for every fallback, and a plain word is
 // not even read.
 inline void skip_word(WordCategory category) {
-  const WordStore& store = current_run().set->words;
+  const WordStore& store = current_set().words;
   int k = static_cast<int>(category);
   int n = store.filled_count[k];
   if (n <= 0) {

@@ -27,7 +27,7 @@ void init_word_store() {
   }
   state.total_words = 0;
 }
-const WordStore& word_store() { return current_run().set->words; }
+const WordStore& word_store() { return current_set().words; }
 WordStore& mutable_word_store() { return current_run().loading->words; }
 
 const char* category_report_name(WordCategory category) {

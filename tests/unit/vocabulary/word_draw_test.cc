@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/run.h"
 #include "forms/compound.h"
 #include "unit/vocabulary/word_fixture.h"
 #include "util/tool_hook.h"
@@ -234,11 +235,14 @@ std::vector<int> longest_chain_script() {
 }
 
 struct StackRun {
+  RandomState random;  // the sequence goes on in the thread
   ShortString result;
 };
 
 void* run_longest_chain(void* run) {
-  static_cast<StackRun*>(run)->result = produce_adj();
+  auto* stack_run = static_cast<StackRun*>(run);
+  current_random() = stack_run->random;
+  stack_run->result = produce_adj();
   return nullptr;
 }
 
@@ -259,6 +263,7 @@ TEST_F(WordDrawTest, DeepestNestingFitsInHalfAMegabyte) {
   pthread_attr_init(&attributes);
   pthread_attr_setstack(&attributes, base, k_stack_bytes);
   StackRun run;
+  run.random = current_random();
   pthread_t thread;
   ASSERT_EQ(0, pthread_create(&thread, &attributes, run_longest_chain, &run));
   pthread_join(thread, nullptr);
