@@ -89,24 +89,28 @@ inline RandomState& current_random() { return t_random; }
 class RunBinding {
  public:
   explicit RunBinding(Run* run)
-      : previous_(t_current_run), previous_set_(t_current_set) {
-    previous_->random = t_random;
+      : run_(run),
+        previous_(t_current_run),
+        previous_set_(t_current_set),
+        previous_random_(t_random) {
     t_current_run = run;
     t_current_set = run->set;
     t_random = run->random;
   }
   ~RunBinding() {
-    t_current_run->random = t_random;
+    run_->random = t_random;
     t_current_run = previous_;
     t_current_set = previous_set_;
-    t_random = previous_->random;
+    t_random = previous_random_;
   }
   RunBinding(const RunBinding&) = delete;
   RunBinding& operator=(const RunBinding&) = delete;
 
  private:
+  Run* run_;
   Run* previous_;
   const LoadedSet* previous_set_;
+  RandomState previous_random_;  // the sequence of the run bound before
 };
 
 // The command line's set and run: the process's own, named in
