@@ -7,7 +7,8 @@
 //
 // The core's functions reach the run they serve through current_run(): a
 // run is bound to the thread that makes it (RunBinding), so that two
-// threads never share one, and the set through the run. Only the loaders
+// threads never share one; its set and its random sequence are kept in the
+// thread beside it (current_set(), current_random()). Only the loaders
 // write a set, through the run's `loading`, while nothing else reads it.
 #pragma once
 
