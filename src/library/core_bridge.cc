@@ -276,11 +276,6 @@ void free_loaded_set(LoadedSet* loaded) {
   delete loaded;
 }
 
-// A run with a load option other than the defaults loads a set of its own.
-bool default_load(const bw_options& options) {
-  return options.no_builtin == 0 && options.forced_choice == 0;
-}
-
 }  // namespace
 
 void bridge_stop_run(bw_status status) {
@@ -439,20 +434,24 @@ BridgeResult run_text(const BridgeSet& set, const bw_options& options,
                       const BridgeOutput& output, bw_error* error,
                       BridgeStream* stream = nullptr) {
   BridgeResult result;
-  LoadedSet* own = nullptr;
-  const LoadedSet* loaded = set.loaded;
-  if (!default_load(options)) {
-    own = new_loaded_set();
-    result.status =
-        own == nullptr ? BW_E_NO_MEMORY : load_set(set, options, own, error);
-    loaded = own;
+  auto* run = new (std::nothrow) LibraryRun;
+  if (run == nullptr) {
+    result.status = BW_E_NO_MEMORY;
+    return result;
   }
-  auto* run = result.status == BW_OK ? new (std::nothrow) LibraryRun : nullptr;
-  if (result.status == BW_OK && run == nullptr) result.status = BW_E_NO_MEMORY;
-  if (run != nullptr) {
-    RunBinding binding(on_set(run, const_cast<LoadedSet*>(loaded), false));
+  {
+    RunBinding binding(on_set(run, const_cast<LoadedSet*>(set.loaded), false));
     run->output = output;
     start_run(run, set, options, false, error);
+    // DO= and NOBUILTIN choose among the set's templates as its load would
+    // have with them.
+    if (options.no_builtin != 0 || options.forced_choice != 0) {
+      StructureChoices choices =
+          choices_with(structure_table(), structure_options(settings()));
+      run->sentence.own_choices = true;
+      run->sentence.choice_count = choices.choice_count;
+      run->sentence.forced_choice = choices.forced_choice;
+    }
     if (stream != nullptr && stream->started) {
       current_random() = stream->random;
       run->draw = stream->draw;
@@ -467,7 +466,6 @@ BridgeResult run_text(const BridgeSet& set, const bw_options& options,
     }
   }
   delete run;
-  free_loaded_set(own);
   return result;
 }
 

@@ -189,12 +189,14 @@ void produce_sentence(int16_t choice) {
   restart_producer_budget();
   if (choice < 0) return;
   const StructureTable& table = structure_table();
+  const SentenceState& own = sentence_state();
   int templates = table.template_count;
-  int last = table.choice_count;
+  int last = own.own_choices ? own.choice_count : table.choice_count;
+  int forced = own.own_choices ? own.forced_choice : table.forced_choice;
   int k = choice == 0 ? random_below(last) + 1 : choice;
   if (k > last) k = last;
   if (templates == 0) return;
-  if (table.forced_choice > 0) k = table.forced_choice;
+  if (forced > 0) k = forced;
   // Templates only: a forced choice past them passes nothing.
   if (k > last && last == templates) return;
   if (tool_listening()) [[unlikely]] {
@@ -211,7 +213,7 @@ void produce_sentence(int16_t choice) {
   } else {
     // A forced choice names its pattern: T + 4 the first, T + 9 the sixth.
     int pattern = k - templates - k_outburst_choices - 1;
-    bool named = table.forced_choice > 0 && pattern < k_builtin_patterns;
+    bool named = forced > 0 && pattern < k_builtin_patterns;
     produce_builtin_sentence(named ? pattern : -1);
   }
 }

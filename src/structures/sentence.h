@@ -42,6 +42,11 @@ struct SentenceState {
   SentenceSink sink = write_sentence_line;
   // Wraps around on the longest runs; the driver only compares two counts.
   uint32_t pieces_passed = 0;
+  // A run whose options choose otherwise than its set's load did (DO=,
+  // NOBUILTIN) uses these instead of the table's.
+  bool own_choices = false;
+  int16_t choice_count = 0;
+  int16_t forced_choice = 0;
 };
 
 // The sink back to write_sentence_line, the piece count to 0.

@@ -148,6 +148,18 @@ void init_structure_file() {
   table.line_slots = nullptr;
 }
 
+StructureChoices choices_with(const StructureTable& table,
+                              const StructureOptions& options) {
+  int count = table.template_count;
+  return StructureChoices{
+      static_cast<int16_t>(
+          options.builtins ? count + k_outburst_choices + k_builtin_choices
+                           : count),
+      options.force_choice
+          ? static_cast<int16_t>(static_cast<uint16_t>(options.forced_choice))
+          : table.forced_choice};
+}
+
 const StructureTable& structure_table() {
   return current_set().structures.table;
 }
@@ -227,12 +239,9 @@ LoadResult load_structure_file(const DataSource& source,
     }
   }
   table.template_count = static_cast<int16_t>(count);
-  if (options.force_choice)
-    table.forced_choice =
-        static_cast<int16_t>(static_cast<uint16_t>(options.forced_choice));
-  table.choice_count = static_cast<int16_t>(
-      options.builtins ? count + k_outburst_choices + k_builtin_choices
-                       : count);
+  StructureChoices choices = choices_with(table, options);
+  table.forced_choice = choices.forced_choice;
+  table.choice_count = choices.choice_count;
   store_record(&position, ":END");
   table.store_used = static_cast<uint16_t>(position);
   table.structures_loaded = true;

@@ -171,6 +171,15 @@ struct StructureOptions {
 LoadResult load_structure_file(const DataSource& source,
                                const StructureOptions& options = {});
 
+// The choice count and forced choice a load of the table's file with
+// these options gives (the table's own are those of its load).
+struct StructureChoices {
+  int16_t choice_count;
+  int16_t forced_choice;
+};
+StructureChoices choices_with(const StructureTable& table,
+                              const StructureOptions& options);
+
 // What the loader reports to a listening tool.
 enum class StructureFileEvent : uint16_t {
   // line, text (trimmed), number (the store position, or -1 when not

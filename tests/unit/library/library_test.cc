@@ -55,6 +55,9 @@ const OptionCase k_option_cases[] = {
      {{"main_color", "12"}, {"header_color", "3"}, {"lines", "5"}}},
     {{"NOBUILTIN", "DO=1", "L=8"},
      {{"no_builtin", "yes"}, {"DO", "1"}, {"lines", "8"}}},
+    // Choices the set's own load did not make: no reload makes them.
+    {{"NOBUILTIN", "L=9"}, {{"no_builtin", "1"}, {"lines", "9"}}},
+    {{"DO=380", "L=6"}, {{"forced_choice", "380"}, {"lines", "6"}}},
     {{"W=1", "L=3"}, {{"width", "1"}, {"lines", "3"}}},
     {{"FORMAT=HTML", "UNITS=SENTENCES", "L=7"},
      {{"format", "html"}, {"units", "sentences"}, {"lines", "7"}}},
