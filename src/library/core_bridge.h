@@ -67,8 +67,7 @@ struct BridgeResult {
 
 // Makes one run of the kind asked with the options (checked already), its
 // whole output through `output`. Text runs on the set as bridge_describe
-// loaded it (or, with a forced choice or no built-ins, on a load of their
-// own); the tools load the files again. A failed load fills `error` (which
+// loaded it, whatever its options; the tools load the files again. A failed load fills `error` (which
 // may be nullptr) and writes nothing. Samples writes `per_template`
 // sentences of each template. Safe from any thread.
 BridgeResult bridge_run(const BridgeSet& set, const bw_options& options,
