@@ -25,13 +25,13 @@ struct Layout {
   ShortString margin;         // 0 to 128 blanks
   ShortString indent = "  ";  // 0 to 128 blanks
 };
-// What a run's formatter keeps.
 // Line end and margin, written together at every wrap.
 constexpr int k_break_bytes = 2 + 128;
 // Two line ends, the margin and the indent: the end of a paragraph and the
 // start of the next, written together.
 constexpr int k_paragraph_break_bytes = 2 + 2 + 128 + 128;
 
+// What a run's formatter keeps.
 struct ParagraphState {
   Layout layout;
   int16_t column = 0;
