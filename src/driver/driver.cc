@@ -1,7 +1,5 @@
 #include "driver/driver.h"
 
-#include <cstring>
-
 #include "authoring/follow.h"
 #include "authoring/load_index.h"
 #include "authoring/samples.h"
@@ -11,6 +9,7 @@
 #include "driver/command_line.h"
 #include "driver/load_statistics.h"
 #include "driver/themes.h"
+#include "engine/generate.h"
 #include "engine/run.h"
 #include "forms/compound.h"
 #include "output/color.h"
@@ -37,10 +36,6 @@
 
 namespace {
 
-// How many sentence calls in a row may deliver nothing before the run ends
-// as if its length had been reached (no templates, or only empty ones).
-constexpr int k_max_empty_sentences = 1000;
-
 struct DriverState {
   ShortString program_name;
   ShortString data_directory;
@@ -52,77 +47,7 @@ struct DriverState {
 };
 constinit DriverState state;
 
-const char k_header[] = "Babblewright:";
 const char k_version[] = "1.0";
-
-CountState& count_state() { return current_run().count; }
-
-void pass_piece(std::string_view piece) {
-  CountState& count = count_state();
-  write_sentence(piece);
-  if (count.document) add_to_sentence(piece);
-}
-
-// The piece up to the end of its last word to be written, that word ended
-// as a sentence: a trailing "," ";" or ":" dropped (unless it is the whole
-// word), then "." unless it ends in ".", "!" or "?".
-std::string_view cut_after_word(std::string_view piece, size_t word_start,
-                                size_t word_end) {
-  CountState& count = count_state();
-  size_t end = word_end;
-  while (
-      end > word_start + 1 &&
-      (piece[end - 1] == ',' || piece[end - 1] == ';' || piece[end - 1] == ':'))
-    --end;
-  size_t n = end;
-  std::memcpy(count.cut_piece, piece.data(), n);
-  char last = piece[end - 1];
-  if (last != '.' && last != '!' && last != '?') count.cut_piece[n++] = '.';
-  if (n <= static_cast<size_t>(ShortString::k_max_length))
-    count.cut_piece[n++] = ' ';
-  return std::string_view(count.cut_piece, n);
-}
-
-void count_piece(std::string_view piece) {
-  CountState& count = count_state();
-  if (count.cut) return;
-  if (count.words_left == 0) {
-    // Most pieces show their first character at once.
-    for (size_t i = 0; i < piece.size() && !count.sentence_has_text; ++i)
-      count.sentence_has_text = piece[i] != ' ';
-    pass_piece(piece);
-    return;
-  }
-  for (size_t i = 0; i < piece.size(); ++i) {
-    bool blank = piece[i] == ' ';
-    if (!blank) count.sentence_has_text = true;
-    if (!blank && !count.in_word && --count.words_left == 0) {
-      size_t end = i;
-      while (end < piece.size() && piece[end] != ' ') ++end;
-      count.cut = true;
-      pass_piece(cut_after_word(piece, i, end));
-      return;
-    }
-    count.in_word = !blank;
-  }
-  pass_piece(piece);
-}
-
-// Whether the run has written its count.
-bool count_reached(const Settings& s, int32_t sentences, int32_t paragraphs) {
-  CountState& count = count_state();
-  switch (s.units) {
-    case CountUnit::Lines:
-      return line_number() >= s.line_target;
-    case CountUnit::Sentences:
-      return sentences >= s.line_target;
-    case CountUnit::Paragraphs:
-      return paragraphs >= s.line_target;
-    case CountUnit::Words:
-      return count.cut;
-  }
-  return true;
-}
 
 // The installed layout keeps the data in share/babblewright beside bin/.
 ShortString find_data_directory(const ShortString& program_directory,
@@ -347,110 +272,17 @@ void set_default_settings(const ShortString& program_path) {
 
 namespace {
 
-void write_header(const Settings& s) {
-  if (!s.quiet) {
-    set_color(s.header_color > 0 ? s.header_color
-                                 : derived_header_color(s.main_color));
-    write_line(k_header);
-    write_line("");
-  }
-  set_color(s.main_color);
-}
-
-// The run of a document or of an exact count. The formatter lays out every
-// piece as in a plain run, so its draws, and with them the paragraph ends
-// and the text, are those of that run; a document only diverts its output.
-void generate_counted(const Settings& s) {
-  CountState& count = count_state();
-  uint32_t seed = current_random().seed;
-  count = CountState();
-  count.document = s.format != OutputFormat::Plain;
-  if (s.units == CountUnit::Words) count.words_left = s.line_target;
-  if (count.document) {
-    // Its messages go to standard output before the document takes it.
-    load_structures();
-    require_a_template();
-    begin_document(document_options_of(s, seed));
-  } else {
-    write_header(s);
-  }
-  Layout layout = layout_of(s);
-  if (s.units != CountUnit::Lines) layout.line_target = INT32_MAX;
-  set_layout(layout);
-  start_paragraph();
-  set_line_number(1);
+// The structures are loaded late, as the first sentence needs them, so
+// that a missing file's message comes after what the run wrote before.
+bool structures_ready() {
   load_structures();
   require_a_template();
-  SentenceSink before_count = sentence_sink();
-  set_sentence_sink(count_piece);
-  int32_t sentences = 0;
-  int32_t paragraphs = 0;
-  int empty_calls = 0;
-  do {
-    clear_paragraph_pending();
-    count.sentence_has_text = false;
-    count.in_word = false;
-    produce_sentence(0);
-    bool had_text = count.sentence_has_text;
-    if (count.document) end_sentence();
-    if (had_text) ++sentences;
-    if (paragraph_pending() && !count.cut) {
-      if (!count.document || end_document_paragraph()) ++paragraphs;
-      // The last paragraph ends with the text.
-      if (!count_reached(s, sentences, paragraphs)) end_paragraph();
-    }
-    empty_calls = had_text ? 0 : empty_calls + 1;
-    if (empty_calls >= k_max_empty_sentences) break;
-    if (current_run().stop_requested) [[unlikely]]
-      break;
-  } while (!count_reached(s, sentences, paragraphs));
-  set_sentence_sink(before_count);
-  if (count.document) {
-    finish_document();
-    return;
-  }
-  write_line("");
-  write_line("");
-  set_color(3);
+  return true;
 }
 
 }  // namespace
 
-void generate_text() {
-  const Settings& s = settings();
-  if (!s.trace &&
-      (s.format != OutputFormat::Plain || s.units != CountUnit::Lines)) {
-    generate_counted(s);
-    return;
-  }
-  if (s.trace) {
-    load_structures();
-    require_a_template();
-    begin_traced_output();
-  }
-  write_header(s);
-  set_layout(layout_of(s));
-  start_paragraph();
-  set_line_number(1);
-  load_structures();
-  require_a_template();
-  int empty_calls = 0;
-  do {
-    clear_paragraph_pending();
-    int32_t before = pieces_passed();
-    produce_sentence(0);
-    if (paragraph_pending()) end_paragraph();
-    empty_calls = pieces_passed() == before ? empty_calls + 1 : 0;
-    // A structure file that yields no text would never reach the target.
-    if (empty_calls >= k_max_empty_sentences) break;
-    if (current_run().stop_requested) [[unlikely]]
-      break;
-  } while (line_number() < s.line_target);
-  write_line("");
-  write_line("");
-  set_color(3);
-  if (s.trace) finish_trace();
-}
+void generate_text() { generate(structures_ready); }
 
 void load_structures() {
   if (structure_table().structures_loaded) return;

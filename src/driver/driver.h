@@ -6,19 +6,6 @@
 
 #include "util/short_string.h"
 
-// A run that counts sentences, paragraphs or words, or writes a document:
-// every piece passes through count_piece on its way to the formatter.
-struct CountState {
-  bool document = false;
-  int64_t words_left = 0;  // UNITS=WORDS: words still to write
-  bool sentence_has_text = false;
-  bool in_word = false;
-  bool cut = false;  // the last word is in: the rest of the sentence goes
-  // A piece cut after its last word, with its sentence end and closing
-  // blank, and the room a piece has behind it.
-  char cut_piece[ShortString::k_max_length + 2 + ShortString::k_block] = {};
-};
-
 // Runs the whole program and ends it through end_program; the result is
 // there only for main's signature.
 int run_program(int argc, char** argv);
@@ -47,9 +34,9 @@ bool load_structure_set(const ShortString& name);
 // then the default settings with the default data file names.
 void set_default_settings(const ShortString& program_path);
 
-// The generation run: header, colour, paragraphs of sentences until about
-// line_target lines are written, two empty lines, colour 3. A run whose
-// output asked to stop ends after the sentence under way.
+// The command line's generation run (engine/generate.h), its structures
+// loaded as the first sentence needs them; a missing file or one with no
+// template ends the program there.
 void generate_text();
 
 // Loads the structure file unless that has happened, ending the run with

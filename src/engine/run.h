@@ -12,7 +12,7 @@
 // write a set, through the run's `loading`, while nothing else reads it.
 #pragma once
 
-#include "driver/driver.h"
+#include "engine/generate.h"
 #include "output/document.h"
 #include "output/line_output.h"
 #include "output/paragraph.h"

@@ -14,6 +14,7 @@
 #include "authoring/verify.h"
 #include "driver/driver.h"
 #include "driver/themes.h"
+#include "engine/generate.h"
 #include "engine/run.h"
 #include "library/data_directory.h"
 #include "output/line_output.h"
@@ -287,6 +288,9 @@ void bridge_stop_run(bw_status status) {
 
 namespace {
 
+// A library run's set is loaded, and has templates, before the run starts.
+bool set_is_loaded() { return true; }
+
 bw_status no_template(bw_error* error) {
   set_error(error, BW_E_NO_TEXT, "", 0,
             "no template: a template starts with a line that begins with -");
@@ -369,7 +373,7 @@ bw_status trace(const BridgeSet& set, bw_error* error, BridgeResult* result) {
   library_run().output_on = true;
   write_line("");
   write_line("");
-  generate_text();
+  ::generate(set_is_loaded);
   result->pieces = pieces_passed();
   return BW_OK;
 }
@@ -400,7 +404,7 @@ BridgeResult run_tool(const BridgeSet& set, const bw_options& options,
   return result;
 }
 
-bw_status generate(BridgeResult* result) {
+bw_status make_text(BridgeResult* result) {
   // A set without templates stops a command-line run before its first
   // sentence; here that is the run's status, and nothing is written.
   if (structure_table().template_count == 0)
@@ -411,7 +415,7 @@ bw_status generate(BridgeResult* result) {
     write_line("");
     write_line("");
   }
-  generate_text();
+  ::generate(set_is_loaded);
   result->pieces = pieces_passed();
   return BW_OK;
 }
@@ -457,7 +461,7 @@ BridgeResult run_text(const BridgeSet& set, const bw_options& options,
       run->draw = stream->draw;
       run->topic_noun = stream->topic_noun;
     }
-    result.status = finished(run, [&] { return generate(&result); });
+    result.status = finished(run, [&] { return make_text(&result); });
     if (stream != nullptr && result.status == BW_OK) {
       stream->random = current_random();
       stream->draw = run->draw;

@@ -67,9 +67,9 @@ struct BridgeResult {
 
 // Makes one run of the kind asked with the options (checked already), its
 // whole output through `output`. Text runs on the set as bridge_describe
-// loaded it, whatever its options; the tools load the files again. A failed load fills `error` (which
-// may be nullptr) and writes nothing. Samples writes `per_template`
-// sentences of each template. Safe from any thread.
+// loaded it, whatever its options; the tools load the files again. A failed
+// load fills `error` (which may be nullptr) and writes nothing. Samples writes
+// `per_template` sentences of each template. Safe from any thread.
 BridgeResult bridge_run(const BridgeSet& set, const bw_options& options,
                         BridgeRun run, const BridgeOutput& output,
                         bw_error* error, int32_t per_template = 1);

@@ -152,9 +152,9 @@ StructureChoices choices_with(const StructureTable& table,
                               const StructureOptions& options) {
   int count = table.template_count;
   return StructureChoices{
-      static_cast<int16_t>(
-          options.builtins ? count + k_outburst_choices + k_builtin_choices
-                           : count),
+      static_cast<int16_t>(options.builtins
+                               ? count + k_outburst_choices + k_builtin_choices
+                               : count),
       options.force_choice
           ? static_cast<int16_t>(static_cast<uint16_t>(options.forced_choice))
           : table.forced_choice};

@@ -1,0 +1,32 @@
+// The generation loops: the run's text from its settings and set, as the
+// command line, the library and the page all make it.
+#pragma once
+
+#include <cstdint>
+
+#include "util/short_string.h"
+
+// A run that counts sentences, paragraphs or words, or writes a document:
+// every piece passes through count_piece on its way to the formatter.
+struct CountState {
+  bool document = false;
+  int64_t words_left = 0;  // UNITS=WORDS: words still to write
+  bool sentence_has_text = false;
+  bool in_word = false;
+  bool cut = false;  // the last word is in: the rest of the sentence goes
+  // A piece cut after its last word, with its sentence end and closing
+  // blank, and the room a piece has behind it.
+  char cut_piece[ShortString::k_max_length + 2 + ShortString::k_block] = {};
+};
+
+// Called once the run is about to need the structures (before the first
+// sentence; a document's and a trace's before they start): false when no
+// sentence can be made, and the run then writes nothing more.
+using StructuresReady = bool (*)();
+
+// The generation run: header, colour, paragraphs of sentences until about
+// line_target lines are written, two empty lines, colour 3; a document or
+// an exact count (UNITS=) with the same sentences and paragraph ends. A run
+// whose output asked to stop ends after the sentence under way. False when
+// `ready` said no.
+bool generate(StructuresReady ready);
