@@ -189,4 +189,3 @@ bool generate(StructuresReady ready) {
   if (s.trace) finish_trace();
   return true;
 }
-

@@ -449,13 +449,10 @@ BridgeResult run_text(const BridgeSet& set, const bw_options& options,
     start_run(run, set, options, false, error);
     // DO= and NOBUILTIN choose among the set's templates as its load would
     // have with them.
-    if (options.no_builtin != 0 || options.forced_choice != 0) {
-      StructureChoices choices =
-          choices_with(structure_table(), structure_options(settings()));
-      run->sentence.own_choices = true;
-      run->sentence.choice_count = choices.choice_count;
-      run->sentence.forced_choice = choices.forced_choice;
-    }
+    StructureChoices choices =
+        choices_with(structure_table(), structure_options(settings()));
+    run->sentence.choice_count = choices.choice_count;
+    run->sentence.forced_choice = choices.forced_choice;
     if (stream != nullptr && stream->started) {
       current_random() = stream->random;
       run->draw = stream->draw;

@@ -189,10 +189,10 @@ void produce_sentence(int16_t choice) {
   restart_producer_budget();
   if (choice < 0) return;
   const StructureTable& table = structure_table();
-  const SentenceState& own = sentence_state();
+  const SentenceState& choices = sentence_state();
   int templates = table.template_count;
-  int last = own.own_choices ? own.choice_count : table.choice_count;
-  int forced = own.own_choices ? own.forced_choice : table.forced_choice;
+  int last = choices.choice_count;
+  int forced = choices.forced_choice;
   int k = choice == 0 ? random_below(last) + 1 : choice;
   if (k > last) k = last;
   if (templates == 0) return;

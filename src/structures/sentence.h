@@ -42,9 +42,9 @@ struct SentenceState {
   SentenceSink sink = write_sentence_line;
   // Wraps around on the longest runs; the driver only compares two counts.
   uint32_t pieces_passed = 0;
-  // A run whose options choose otherwise than its set's load did (DO=,
-  // NOBUILTIN) uses these instead of the table's.
-  bool own_choices = false;
+  // The choices of the run's set as its options make them (DO=,
+  // NOBUILTIN): set by the structure loader, or from the loaded table
+  // (choices_with) by a run on a set loaded before it.
   int16_t choice_count = 0;
   int16_t forced_choice = 0;
 };

@@ -242,6 +242,9 @@ LoadResult load_structure_file(const DataSource& source,
   StructureChoices choices = choices_with(table, options);
   table.forced_choice = choices.forced_choice;
   table.choice_count = choices.choice_count;
+  // The run that loads is the first to choose.
+  current_run().sentence.choice_count = choices.choice_count;
+  current_run().sentence.forced_choice = choices.forced_choice;
   store_record(&position, ":END");
   table.store_used = static_cast<uint16_t>(position);
   table.structures_loaded = true;
