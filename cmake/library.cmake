@@ -154,7 +154,7 @@ if(BABBLEWRIGHT_TESTS)
 
   # Started as ./static_theme_check from the build tree, where the data is.
   if(NOT BABBLEWRIGHT_FUZZERS)
-    add_executable(static_theme_check tests/unit/library/static_theme_check.c)
+    add_executable(static_theme_check tests/unit/library/static_theme_check.cc)
     target_link_libraries(static_theme_check PRIVATE babblewright_static)
     add_dependencies(static_theme_check shipped_data)
     add_test(NAME Library.StaticProgramFindsThemesAfterChdir
