@@ -190,26 +190,13 @@ void main_sequence(int argc, char** argv) {
 }  // namespace
 
 void init_all_modules() {
-  init_settings();
-  init_tool_hook();
-  init_line_output();
-  init_status_line();
-  init_paragraph();
-  reset_loaded_data();
+  start_run_records();
   set_tool_loads(ToolLoads{load_tool_word_file, load_tool_structure_file,
                            reset_loaded_data});
   state = DriverState();
 }
 
-void reset_loaded_data() {
-  current_run().loading->multibyte_text = false;
-  init_word_store();
-  init_word_draw();
-  init_compound();
-  init_sentences();
-  init_structure_file();
-  init_arena(k_default_arena_bytes);
-}
+void reset_loaded_data() { empty_loading_set(); }
 
 bool load_words(const ShortString& name, bool bad_masks_as_zero) {
   WordFileOptions options;

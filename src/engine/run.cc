@@ -1,6 +1,10 @@
 #include "engine/run.h"
 
+#include "forms/compound.h"
+#include "output/status_line.h"
 #include "platform/console.h"
+#include "util/tool_hook.h"
+#include "vocabulary/word_draw.h"
 
 namespace {
 
@@ -25,3 +29,22 @@ constinit thread_local RandomState t_random;
 
 LoadedSet& command_line_set() { return g_command_line_set; }
 Run& command_line_run() { return g_command_line.run; }
+
+void start_run_records() {
+  init_settings();
+  init_tool_hook();
+  init_line_output();
+  init_status_line();
+  init_paragraph();
+  empty_loading_set();
+}
+
+void empty_loading_set() {
+  current_run().loading->multibyte_text = false;
+  init_word_store();
+  init_word_draw();
+  init_compound();
+  init_sentences();
+  init_structure_file();
+  init_arena(k_default_arena_bytes);
+}

@@ -114,6 +114,14 @@ class RunBinding {
   RandomState previous_random_;  // the sequence of the run bound before
 };
 
+// Every record of the bound run back to its start values, and its loading
+// set emptied (empty_loading_set): what a fresh process has.
+void start_run_records();
+// The bound run's loading set back to empty, with a fresh heap arena, and
+// the run's draw, topic and sentence records with it, as before a first
+// load.
+void empty_loading_set();
+
 // The command line's set and run: the process's own, named in
 // docs/architecture.md.
 LoadedSet& command_line_set();

@@ -12,7 +12,6 @@
 #include "authoring/samples.h"
 #include "authoring/trace.h"
 #include "authoring/verify.h"
-#include "driver/driver.h"
 #include "driver/themes.h"
 #include "engine/generate.h"
 #include "engine/run.h"
@@ -212,9 +211,9 @@ void start_run(LibraryRun* run, const BridgeSet& set, const bw_options& options,
   run->bridge_set = &set;
   run->error = error;
   if (tool) {
-    init_all_modules();
+    start_run_records();
     set_tool_loads(
-        ToolLoads{load_tool_words, load_tool_structures, reset_loaded_data});
+        ToolLoads{load_tool_words, load_tool_structures, empty_loading_set});
   }
   divert_console(capture, run);
   divert_diagnostics(swallow, nullptr);
@@ -258,7 +257,7 @@ bw_status load_set(const BridgeSet& set, const bw_options& options,
   bw_status status;
   {
     RunBinding binding(on_set(run, loaded, true));
-    init_all_modules();
+    start_run_records();
     divert_console(swallow, nullptr);
     divert_diagnostics(swallow, nullptr);
     apply_options(options, &mutable_settings());
