@@ -10,18 +10,12 @@
 #include "output/line_output.h"
 #include "platform/console.h"
 #include "platform/system.h"
+#include "util/option_table.h"
 #include "util/paths.h"
 #include "util/settings.h"
 #include "util/text.h"
 
 namespace {
-
-// Margin and indent beyond this would leave no room for text on a line.
-constexpr int32_t k_max_blanks = 128;
-constexpr int32_t k_max_pause_rate = 256;
-constexpr int32_t k_max_color = 15;
-// Width and paragraph chance have no bound of their own but a 16-bit home.
-constexpr int32_t k_max_short_setting = 32767;
 
 // The numeric settings held as whole 32-bit numbers while the parameters are
 // read, so that every bound sees the value as given, not its low bits.
@@ -42,19 +36,22 @@ Numbers numbers_of(const Settings& s) {
                  s.margin.length(), s.indent.length()};
 }
 
-int32_t bounded(int32_t n, int32_t low, int32_t high) {
-  return n < low ? low : (n > high ? high : n);
+// The command line's policy: a value outside the option's range is taken
+// as the nearest bound.
+void bound(int32_t* n, NumberOptionId id) {
+  const NumberOption& o = number_option(id);
+  *n = *n < o.low ? o.low : (*n > o.high ? o.high : *n);
 }
 
 void apply_bounds(Numbers* n) {
-  n->line_target = bounded(n->line_target, 1, INT32_MAX);
-  n->width = bounded(n->width, 1, k_max_short_setting);
-  n->paragraph_chance = bounded(n->paragraph_chance, 1, k_max_short_setting);
-  n->pause_rate = bounded(n->pause_rate, 0, k_max_pause_rate);
-  n->main_color = bounded(n->main_color, 0, k_max_color);
-  n->header_color = bounded(n->header_color, -1, k_max_color);
-  n->margin = bounded(n->margin, 0, k_max_blanks);
-  n->indent = bounded(n->indent, 0, k_max_blanks);
+  bound(&n->line_target, NumberOptionId::Lines);
+  bound(&n->width, NumberOptionId::Width);
+  bound(&n->paragraph_chance, NumberOptionId::ParagraphChance);
+  bound(&n->pause_rate, NumberOptionId::PauseRate);
+  bound(&n->main_color, NumberOptionId::MainColor);
+  bound(&n->header_color, NumberOptionId::HeaderColor);
+  bound(&n->margin, NumberOptionId::Margin);
+  bound(&n->indent, NumberOptionId::Indent);
 }
 
 void store_numbers(const Numbers& n, Settings* s) {

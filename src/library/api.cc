@@ -14,6 +14,7 @@
 
 #include "babblewright.h"
 #include "library/core_bridge.h"
+#include "util/option_table.h"
 #include "util/text.h"
 
 struct bw_stream {
@@ -108,13 +109,14 @@ bw_options default_options() {
   bw_options o;
   memset(&o, 0, sizeof o);
   o.size = sizeof o;
-  o.lines = 4;
-  o.width = 79;
-  o.margin = 0;
-  o.indent = 2;
-  o.paragraph_chance = 5;
-  o.main_color = 14;
-  o.header_color = -1;
+  o.lines = number_option(NumberOptionId::Lines).default_value;
+  o.width = number_option(NumberOptionId::Width).default_value;
+  o.margin = number_option(NumberOptionId::Margin).default_value;
+  o.indent = number_option(NumberOptionId::Indent).default_value;
+  o.paragraph_chance =
+      number_option(NumberOptionId::ParagraphChance).default_value;
+  o.main_color = number_option(NumberOptionId::MainColor).default_value;
+  o.header_color = number_option(NumberOptionId::HeaderColor).default_value;
   return o;
 }
 
@@ -129,14 +131,17 @@ bw_status read_options(const bw_options* given, bw_options* o) {
   struct Range {
     int32_t value, low, high;
   };
+  auto range = [](int32_t value, NumberOptionId id) {
+    return Range{value, number_option(id).low, number_option(id).high};
+  };
   const Range ranges[] = {
-      {o->lines, 1, INT32_MAX},
-      {o->width, 1, 32767},
-      {o->margin, 0, 128},
-      {o->indent, 0, 128},
-      {o->paragraph_chance, 1, 32767},
-      {o->main_color, 0, 15},
-      {o->header_color, -1, 15},
+      range(o->lines, NumberOptionId::Lines),
+      range(o->width, NumberOptionId::Width),
+      range(o->margin, NumberOptionId::Margin),
+      range(o->indent, NumberOptionId::Indent),
+      range(o->paragraph_chance, NumberOptionId::ParagraphChance),
+      range(o->main_color, NumberOptionId::MainColor),
+      range(o->header_color, NumberOptionId::HeaderColor),
       {o->format, 0, BW_FORMAT_HTML_PAGE},
       {o->units, 0, BW_UNITS_WORDS},
   };
@@ -227,20 +232,25 @@ struct OptionName {
 };
 
 #define BW_FIELD(f) offsetof(bw_options, f)
+// A number option of the shared table, at its field.
+constexpr OptionName number(NumberOptionId id, size_t offset,
+                            bool switches_colors = false) {
+  const NumberOption& o = number_option(id);
+  return OptionName{o.name, o.letter, OptionKind::Number, offset,
+                    o.low,  o.high,   switches_colors};
+}
 constexpr OptionName k_option_names[] = {
-    {"lines", "L", OptionKind::Number, BW_FIELD(lines), 1, INT32_MAX, false},
-    {"width", "W", OptionKind::Number, BW_FIELD(width), 1, 32767, false},
-    {"margin", "M", OptionKind::Number, BW_FIELD(margin), 0, 128, false},
-    {"indent", "I", OptionKind::Number, BW_FIELD(indent), 0, 128, false},
-    {"paragraph_chance", "P", OptionKind::Number, BW_FIELD(paragraph_chance), 1,
-     32767, false},
+    number(NumberOptionId::Lines, BW_FIELD(lines)),
+    number(NumberOptionId::Width, BW_FIELD(width)),
+    number(NumberOptionId::Margin, BW_FIELD(margin)),
+    number(NumberOptionId::Indent, BW_FIELD(indent)),
+    number(NumberOptionId::ParagraphChance, BW_FIELD(paragraph_chance)),
     {"quiet", "Q", OptionKind::Switch, BW_FIELD(quiet), 0, 1, false},
     {"eol", "EOL", OptionKind::Eol, BW_FIELD(lf_line_ends), 0, 1, false},
     {"seed", "SEED", OptionKind::Seed, BW_FIELD(seed), 0, 0, false},
     {"colors", "COLORS", OptionKind::Switch, BW_FIELD(colors), 0, 1, false},
-    {"main_color", "C", OptionKind::Number, BW_FIELD(main_color), 0, 15, true},
-    {"header_color", "H", OptionKind::Number, BW_FIELD(header_color), -1, 15,
-     true},
+    number(NumberOptionId::MainColor, BW_FIELD(main_color), true),
+    number(NumberOptionId::HeaderColor, BW_FIELD(header_color), true),
     {"forced_choice", "DO", OptionKind::Number, BW_FIELD(forced_choice),
      INT32_MIN, INT32_MAX, false},
     {"no_builtin", "NOBUILTIN", OptionKind::Switch, BW_FIELD(no_builtin), 0, 1,

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "util/option_table.h"
 #include "util/short_string.h"
 
 // What a run writes: Plain is the wrapped text with its header and empty
@@ -24,15 +25,22 @@ enum class OutputFormat : uint8_t {
 enum class CountUnit : uint8_t { Lines, Sentences, Paragraphs, Words };
 
 struct Settings {
-  int32_t line_target = 4;       // about this many text lines; at least 1
-  int16_t width = 79;            // characters a line may hold after the margin
+  // about this many text lines; at least 1
+  int32_t line_target = number_option(NumberOptionId::Lines).default_value;
+  // characters a line may hold after the margin
+  int16_t width = number_option(NumberOptionId::Width).default_value;
   bool width_given = false;      // W= was given: the documents wrap too
   ShortString margin;            // 0 to 128 blanks before every text line
   ShortString indent = "  ";     // 0 to 128 blanks after the margin, first line
-  int16_t paragraph_chance = 5;  // 1 in N per wrapped line ends the paragraph
-  int16_t pause_rate = 0;        // lines between pauses, 0 for none; to 256
-  int16_t main_color = 14;       // 0 to 15
-  int16_t header_color = -1;     // -1 to 15; 0 or less derives it
+  // 1 in N per wrapped line ends the paragraph
+  int16_t paragraph_chance =
+      number_option(NumberOptionId::ParagraphChance).default_value;
+  // lines between pauses, 0 for none
+  int16_t pause_rate = number_option(NumberOptionId::PauseRate).default_value;
+  int16_t main_color = number_option(NumberOptionId::MainColor).default_value;
+  // 0 or less derives it
+  int16_t header_color =
+      number_option(NumberOptionId::HeaderColor).default_value;
   bool color_on = false;
   bool quiet = false;
   bool show_info = false;
