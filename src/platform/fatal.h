@@ -29,15 +29,20 @@ enum class RuntimeError : int {
 // The error for a failed open of a data file, from the system's error code.
 RuntimeError open_error_from_errno(int error_number);
 
-// Test hook: instead of exiting, end_program and fatal_runtime_error call
-// `handler` (which must not return; a test jumps out with longjmp).
-// The stderr line is still formed and passed along. nullptr restores exit.
+#ifdef BABBLEWRIGHT_EXIT_HOOK
+// Fuzzing builds only: instead of exiting, end_program and
+// fatal_runtime_error call `handler` (which must not return; the fuzzer
+// jumps out with longjmp). The stderr line is still formed and passed
+// along. nullptr restores exit.
 using ExitHandler = void (*)(int exit_code, const char* message);
 void set_exit_handler_for_testing(ExitHandler handler);
+#endif
 
 // What a run keeps of its ending.
 struct FatalState {
+#ifdef BABBLEWRIGHT_EXIT_HOOK
   ExitHandler handler = nullptr;
+#endif
   bool ending = false;  // a failed flush while ending must not recurse
   // The run-time error being reported, 0 for none: a write that fails while
   // it is flushed leaves its code and its line as they are.

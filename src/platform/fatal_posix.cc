@@ -33,13 +33,15 @@ const char* describe(RuntimeError error) {
 }
 
 [[noreturn]] void leave(int exit_code, const char* message) {
-  FatalState& state = fatal_state();
   restore_terminal_mode();
+#ifdef BABBLEWRIGHT_EXIT_HOOK
+  FatalState& state = fatal_state();
   if (state.handler != nullptr) {
     state.ending = false;
     state.first_code = 0;
     state.handler(exit_code, message);
   }
+#endif
   if (message != nullptr && message[0] != '\0') {
     ssize_t ignored = write(STDERR_FILENO, message, strlen(message));
     (void)ignored;
@@ -107,8 +109,10 @@ RuntimeError open_error_from_errno(int error_number) {
   }
 }
 
+#ifdef BABBLEWRIGHT_EXIT_HOOK
 void set_exit_handler_for_testing(ExitHandler handler) {
   FatalState& state = fatal_state();
   state.handler = handler;
   state.ending = false;
 }
+#endif
