@@ -54,7 +54,8 @@ typedef enum bw_status {
   BW_E_NO_TEXT = 9,      /* the set yields no sentence (no templates, and
                             built-ins off) */
   BW_E_UNSUPPORTED = 10, /* an option value this build does not have */
-  BW_E_BUSY = 11         /* a call made from inside a write callback */
+  BW_E_BUSY = 11         /* a call from inside a write callback, or on a
+                            stream that is serving another call */
 } bw_status;
 
 /* A sentence of plain English for a status, never NULL ("unknown status"
@@ -155,7 +156,7 @@ typedef struct bw_options {
   int32_t paragraph_chance; /* P: a wrap ends the paragraph 1 in N */
   int32_t quiet;            /* Q: no "Babblewright:" header line */
   int32_t lf_line_ends;     /* EOL=LF: lines end in LF, not CR LF */
-  int32_t seed_given;       /* SEED: 0 takes the seed from the clock */
+  int32_t seed_given;       /* SEED: 0 draws a fresh seed each call */
   uint32_t seed;            /* SEED: any 32-bit value */
   int32_t colors;           /* C or H given: colour sequences in the text */
   int32_t main_color;       /* C: 0 to 15 */

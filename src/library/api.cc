@@ -6,8 +6,10 @@
 #include <string.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <iterator>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,10 +20,10 @@
 #include "util/text.h"
 
 struct bw_stream {
-  bw_set* set;
-  bw_options options;
-  BridgeStream* state;
-  bool in_call;  // one call at a time
+  bw_set* set = nullptr;
+  bw_options options = {};
+  BridgeStream* state = nullptr;
+  std::atomic<bool> in_call{false};  // one call at a time, from any thread
 };
 
 struct bw_set {
@@ -836,11 +838,11 @@ bw_status bw_stream_open(bw_set* set, const bw_options* options,
   bw_options o;
   bw_status status = read_options(options, &o);
   if (status != BW_OK) return status;
-  auto* stream = static_cast<bw_stream*>(calloc(1, sizeof(bw_stream)));
+  auto* stream = new (std::nothrow) bw_stream;
   if (stream == nullptr) return BW_E_NO_MEMORY;
   stream->state = bridge_stream_new();
   if (stream->state == nullptr) {
-    free(stream);
+    delete stream;
     return BW_E_NO_MEMORY;
   }
   stream->set = set;
@@ -855,14 +857,16 @@ bw_status bw_stream_next_to(bw_stream* stream, bw_units units, int32_t count,
   if (stream == nullptr || write == nullptr || count < 1 || units < 0 ||
       units > BW_UNITS_WORDS)
     return BW_E_ARGUMENT;
-  if (stream->in_call) return BW_E_BUSY;
+  if (stream->in_call.exchange(true)) return BW_E_BUSY;
   char* chunk = static_cast<char*>(malloc(k_chunk_bytes));
-  if (chunk == nullptr) return BW_E_NO_MEMORY;
+  if (chunk == nullptr) {
+    stream->in_call = false;
+    return BW_E_NO_MEMORY;
+  }
   bw_options o = stream->options;
   o.units = units;
   o.lines = count;
   CallbackOutput out{write, context, chunk};
-  stream->in_call = true;
   t_in_run = true;
   BridgeResult result = bridge_run_stream(
       bridge_set(stream->set), o, stream->state,
@@ -899,7 +903,7 @@ bw_status bw_stream_next(bw_stream* stream, bw_units units, int32_t count,
 void bw_stream_close(bw_stream* stream) {
   if (stream == nullptr || stream->in_call) return;
   bridge_stream_free(stream->state);
-  free(stream);
+  delete stream;
 }
 
 }  // extern "C"
