@@ -60,6 +60,7 @@ void check_stored_word(const ToolEvent& event) {
                  " has bit 14 set, which names no category");
   check_word_characters(line, word, word_sink);
   check_word_meaning(line, word, mask, word_sink);
+  check_word_comment(line, word, word_sink);
   note_long_word(line, event.record, mask);
   for (char c : word) {
     int p = slot_code_index(c);

@@ -237,6 +237,69 @@ TEST_F(VerifyTest, WordsInTheWrongCategoryAreShownByTheirForms) {
                    s));
 }
 
+// Templates whose shape shows a slip: a deleted header, a copy, a template
+// that writes nothing, and lines that the loader keeps as sentence text
+// though the author meant something else.
+TEST_F(VerifyTest, ShapeOfTemplatesIsChecked) {
+  const std::string w = k_sound_words;       // 17 lines
+  const std::string s = k_sound_structures;  // 4 lines
+  struct {
+    const char* what;
+    std::string words, structures, expected;
+  } cases[] = {
+      {"a deleted header", w,
+       s + "-u\n:@=NOUN\nThe @ hums.\n:#=ADJ\n:@=ADJ\nIt is @ #.\n",
+       "sen:9: warning: \":@=ADJ\" sets @ again after sentence lines (line 6 "
+       "set it first), so the lines after it are part of the same template: a "
+       "header line (\"-\") is likely missing before line 8\n"
+       "0 errors, 1 warning\n"},
+      {"a copied template", w, s + "-u\n:@=NOUN\nThe @ sings.\n",
+       "sen:5: warning: template 2 \"-u\" has the same lines as template 1 "
+       "\"-t\" (line 2), so those lines are drawn twice as often; remove this "
+       "one or make it say something else\n0 errors, 1 warning\n"},
+      {"a template of assignments only", w, s + "-u\n:@=NOUN\n-v\n",
+       "sen:5: error: template 2 \"-u\" has no sentence line: it writes "
+       "nothing when it is drawn; add a sentence line that uses its "
+       "variables, or remove it\n"
+       "sen:7: error: template 3 \"-v\" has no sentence line: it writes "
+       "nothing when it is drawn; add a sentence line that uses its "
+       "variables, or remove it\n2 errors, 0 warnings\n"},
+      {"a heading in a template that assigns #", w,
+       s + "-u\n:#=NOUN\nThe # hums.\n# weekend templates\n-v\nThe cat.\n",
+       "sen:8: warning: \"# weekend templates\" reads as a heading, but it is "
+       "a sentence line: its \"#\" is the template's variable and the line is "
+       "printed; a comment starts with \";\"\n0 errors, 1 warning\n"},
+      {"a literal article before a variable", w,
+       s + "-u\n:#=ADJ\nIt is a # evening.\nAn # one, said Ann #.\n",
+       "sen:7: warning: \"a #\" in \"It is a # evening.\" is a literal "
+       "article: it stays as written whatever # holds (\"a icy evening\", \"an "
+       "cold one\"); write \"[#\" for \"a\" or \"an\" to fit the value\n"
+       "sen:8: warning: \"An #\" in \"An # one, said Ann #.\" is a literal "
+       "article: it stays as written whatever # holds (\"a icy evening\", \"an "
+       "cold one\"); write \"[#\" for \"a\" or \"an\" to fit the value\n"
+       "0 errors, 2 warnings\n"},
+      {"a tab before a sentence line", w, s + "\tThe @ hums.\n",
+       "sen:5: warning: the line starts with a tab, which the loader keeps: it "
+       "is printed inside the text; take it out (spaces before a line are "
+       "dropped)\n0 errors, 1 warning\n"},
+      {"a comment after a word or a line", w + "128 hill ; a light wind\n",
+       s + "The @ sings. ; a note\n",
+       "dct:18: warning: \"; a light wind\" is part of the word \"hill ; a "
+       "light wind\": a word file has no comment after a word; a comment is a "
+       "line of its own that starts with \";\"\n"
+       "sen:5: warning: \"; a note\" is part of the sentence line and printed "
+       "with it: a comment is a line of its own that starts with \";\"\n"
+       "0 errors, 2 warnings\n"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.expected, verify(c.words, c.structures)) << c.what;
+  // Sound lines that look like these.
+  EXPECT_EQ(
+      "0 errors, 0 warnings\n",
+      verify(w, s + "-u\n:#=NOUN\n# sighs.\nThe # and [# hum; it is a "
+                    "day.\n:@=ADJ\nIt is @.\n-v\n:@=NOUN\nThe @ hums.\n"));
+}
+
 // The mistakes a new author makes that the loaders take without a word,
 // each at its file and line with what it does and the fix.
 TEST_F(VerifyTest, LookAlikesAndLeftoversAreFound) {
