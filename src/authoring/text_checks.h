@@ -55,6 +55,13 @@ void check_line_shape(int32_t line, std::string_view text,
 // it.
 void check_word_comment(int32_t line, std::string_view word, FindingSink sink);
 
+// Puts the name and code point of the first character of text that cannot
+// be seen (a no-break space, a zero-width space, a control character:
+// "a no-break space (U+00A0)"), its column and whether it looks like a
+// blank; false when there is none.
+bool put_unseen_character(TextBuffer* buffer, std::string_view text,
+                          size_t* column, bool* blank_like);
+
 // For a word-file mask token that is not a number: reports it as a comment
 // in another style if it is one, the message saying that comments start
 // with ";". Returns whether it did.

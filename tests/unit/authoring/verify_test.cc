@@ -300,6 +300,38 @@ TEST_F(VerifyTest, ShapeOfTemplatesIsChecked) {
                     "day.\n:@=ADJ\nIt is @.\n-v\n:@=NOUN\nThe @ hums.\n"));
 }
 
+// What the eye cannot tell from a blank or from nothing, named with its
+// code point, and a Ctrl-Z that ends a file early with what it leaves out.
+TEST_F(VerifyTest, UnseenCharactersAndAnEarlyCtrlZAreShown) {
+  const std::string w = k_sound_words;       // 17 lines
+  const std::string s = k_sound_structures;  // 4 lines
+  struct {
+    const char* what;
+    std::string words, structures, expected;
+  } cases[] = {
+      {"a no-break space after a mask", w + "1\xC2\xA0hill\n", s,
+       "dct:18: warning: a no-break space (U+00A0) at column 2 looks like a "
+       "blank but is none: the program keeps it as text; type a plain space\n"
+       "dct:18: error: mask \"1\xC2\xA0hill\" is not a number (the run would "
+       "stop with error 106): it holds a no-break space (U+00A0), which is no "
+       "blank; type a space after the number\n1 error, 1 warning\n"},
+      {"a zero-width space and a control character", w + "1 mo\xE2\x80\x8Bon\n",
+       s + "The @ \x07sings.\n",
+       "dct:18: warning: a zero-width space (U+200B) at column 5 cannot be "
+       "seen, but the program keeps it as text; take it out\n"
+       "sen:5: warning: a control character (U+0007) at column 7 cannot be "
+       "seen, but the program keeps it as text; take it out\n"
+       "0 errors, 2 warnings\n"},
+      {"a Ctrl-Z before the end", w + "1 hill\x1A\n1 moon\n\n2 stars\n",
+       s + "\x1A",
+       "dct:18: warning: a Ctrl-Z (byte 0x1A) at column 7 ends the file here: "
+       "2 lines after it are not read; take the Ctrl-Z out\n"
+       "0 errors, 1 warning\n"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.expected, verify(c.words, c.structures)) << c.what;
+}
+
 // The mistakes a new author makes that the loaders take without a word,
 // each at its file and line with what it does and the fix.
 TEST_F(VerifyTest, LookAlikesAndLeftoversAreFound) {
