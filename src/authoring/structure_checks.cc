@@ -291,6 +291,7 @@ std::string_view keyword_for_category_name(std::string_view upper) {
       {"PLACES", "PLACE"},        {"NAMES", "NAME"},
       {"NOUNS", "NOUN"},          {"PLURALS", "PLURAL"},
       {"ADVERBS", "ADVERB"},      {"VERBS", "VERB"},
+      {"ADV", "ADVERB"},          {"ADJECTIV", "ADJ"},
       {"PLVERBS", "PLVERB"},
   };
   for (const Name& n : k_names)

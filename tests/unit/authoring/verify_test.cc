@@ -172,6 +172,31 @@ TEST_F(VerifyTest, EveryCaseIsReportedAtItsFileAndLine) {
   }
 }
 
+// A near miss gets the keyword it misses by a letter or a swap; a text
+// near no keyword, or as near two, gets no guess.
+TEST_F(VerifyTest, UnknownKeywordsGetTheNearestKeyword) {
+  const struct {
+    const char* written;
+    const char* meant;  // empty: no suggestion
+  } cases[] = {
+      {"NOUM", "NOUN"},  {"NUON", "NOUN"},    {"naem", "NAME"},
+      {"VREB", "VERB"},  {"PLVRB", "PLVERB"}, {"PHARSE", "PHRASE"},
+      {"PLAC", "PLACE"}, {"NOUNN", "NOUN"},   {"ADV", "ADVERB"},
+      {"XYZ", ""},       {"WEATHER", ""},     {"ADJX", "ADJ"},
+  };
+  for (const auto& c : cases) {
+    std::string out = verify(k_sound_words, std::string(k_sound_structures) +
+                                                ":@=" + c.written + "\n");
+    std::string expected =
+        std::string("sen:5: error: unknown keyword \"") + c.written +
+        "\" draws a word of a random category" +
+        (*c.meant ? std::string("; did you mean ") + c.meant + "?"
+                  : std::string()) +
+        "\n";
+    EXPECT_EQ(expected, out.substr(0, out.find('\n') + 1)) << c.written;
+  }
+}
+
 // A word whose own derived forms show that its mask put it into the wrong
 // category, with the form that shows it and the mask or word to write.
 TEST_F(VerifyTest, WordsInTheWrongCategoryAreShownByTheirForms) {
