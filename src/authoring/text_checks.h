@@ -12,15 +12,8 @@
 #include <string_view>
 
 #include "authoring/finding.h"
+#include "util/encoding.h"
 #include "util/short_string.h"
-
-struct Utf16Guess {
-  bool utf16 = false;
-  bool big_endian = false;
-  bool by_mark = false;  // else by the NUL byte in every second place
-};
-// Judged from the first bytes of a file.
-Utf16Guess guess_utf16(std::string_view head);
 
 // Where the first byte of text stands that is not part of a UTF-8
 // character (overlong forms and surrogates count as not UTF-8), or npos.

@@ -366,6 +366,10 @@ TEST_F(VerifyTest, LookAlikesAndLeftoversAreFound) {
     const char* what;
     std::string words, structures, expected;
   } cases[] = {
+      // No word at all: one error, not one per empty category.
+      {"a word file of comments only", "; words to come\n", s,
+       "dct: error: no word: a word line is a mask and a word, as \"1 "
+       "teapot\"; a run of this file stops at once\n1 error, 0 warnings\n"},
       // No template at all: one error, not one per line.
       {"an empty structure file", w, "",
        "sen: error: no template: a template starts with a line that begins "
