@@ -63,6 +63,9 @@ struct CountState {
   bool sentence_has_text = false;
   bool in_word = false;
   bool cut = false;  // the last word is in: the rest of the sentence goes
+  // Where the counted pieces go on to: the formatter, or a tool (TRACE)
+  // that passes them on to it.
+  SentenceSink next_sink = write_sentence;
   // A piece cut after its last word, with its sentence end and closing
   // blank, and the room a piece has behind it.
   char cut_piece[ShortString::k_max_length + 2 + ShortString::k_block] = {};
@@ -70,7 +73,7 @@ struct CountState {
 constinit CountState count;
 
 void pass_piece(std::string_view piece) {
-  write_sentence(piece);
+  count.next_sink(piece);
   if (count.document) add_to_sentence(piece);
 }
 
@@ -411,7 +414,7 @@ void write_header(const Settings& s) {
 void generate_counted(const Settings& s) {
   uint32_t seed = random_state.seed;
   count = CountState();
-  count.document = s.format != OutputFormat::Plain;
+  count.document = s.format != OutputFormat::Plain && !s.trace;
   if (s.units == CountUnit::Words) count.words_left = s.line_target;
   if (count.document) {
     // Its messages go to standard output before the document takes it.
@@ -429,6 +432,7 @@ void generate_counted(const Settings& s) {
   load_structures();
   require_a_template();
   SentenceSink before_count = sentence_sink;
+  count.next_sink = before_count;
   set_sentence_sink(count_piece);
   int32_t sentences = 0;
   int32_t paragraphs = 0;
@@ -463,15 +467,17 @@ void generate_counted(const Settings& s) {
 
 void generate_text() {
   const Settings& s = settings();
-  if (!s.trace &&
-      (s.format != OutputFormat::Plain || s.units != CountUnit::Lines)) {
-    generate_counted(s);
-    return;
-  }
   if (s.trace) {
     load_structures();
     require_a_template();
     begin_traced_output();
+  }
+  // TRACE counts as the run it repeats does, but writes no document.
+  if (s.units != CountUnit::Lines ||
+      (!s.trace && s.format != OutputFormat::Plain)) {
+    generate_counted(s);
+    if (s.trace) finish_trace();
+    return;
   }
   write_header(s);
   set_layout(layout_of(s));
