@@ -354,22 +354,28 @@ bool ends_as_sentence(std::string_view text) {
 
 }  // namespace
 
-void check_line_shape(int32_t line, std::string_view text,
+bool check_line_shape(int32_t line, std::string_view text,
                       bool hash_is_variable, FindingSink sink) {
+  bool told = false;
   if (text.starts_with("\t"))
     report(sink, line, false,
            "the line starts with a tab, which the loader keeps: it is "
            "printed inside the text; take it out (spaces before a line are "
            "dropped)");
-  if (size_t at = comment_after_text(text); at != std::string_view::npos)
+  if (size_t at = comment_after_text(text); at != std::string_view::npos) {
+    told = true;
     report(sink, line, false, Quoted{part_of(text, at)},
            " is part of the sentence line and printed with it: a comment is "
            "a line of its own that starts with \";\"");
-  if (hash_is_variable && text.starts_with("#") && !ends_as_sentence(text))
+  }
+  if (hash_is_variable && text.starts_with("#") && !ends_as_sentence(text)) {
+    told = true;
     report(sink, line, false, Quoted{text},
            " reads as a heading, but it is a sentence line: its \"#\" is the "
            "template's variable and the line is printed; a comment starts "
            "with \";\"");
+  }
+  return told;
 }
 
 void check_word_comment(int32_t line, std::string_view word, FindingSink sink) {

@@ -40,8 +40,8 @@ bool check_line_look(int32_t line, std::string_view text,
 // mean: a tab at its start (printed inside the text), " ; " (a comment
 // written after the text is part of it), and, when hash_is_variable, a
 // line that starts with "#" and reads as a heading (no closing
-// punctuation).
-void check_line_shape(int32_t line, std::string_view text,
+// punctuation). Returns whether it reported the comment or the heading.
+bool check_line_shape(int32_t line, std::string_view text,
                       bool hash_is_variable, FindingSink sink);
 
 // A word with " ; " in it: a comment written after the word is part of

@@ -242,6 +242,20 @@ TEST_F(VerifyTest, WordsInTheWrongCategoryAreShownByTheirForms) {
       {"-ly forms that drop a letter", "16 gentle",
        "the -ly form (ADVERB) of \"gentle\" is \"gentlely\"; add \"gently\" as "
        "a word of its own (mask 8) and leave \"gentle\" out of Adjectives"},
+      {"a place with its article", "128 the old pier",
+       "\"the old pier\" starts with \"the\", but Places words get that from "
+       "the program or the template (\"the the old pier\"); drop \"the\""},
+      {"a verb with its to", "4 to wait",
+       "\"to wait\" starts with \"to\", but Infinitives words get that from "
+       "the program or the template (\"to to wait\"); drop \"to\""},
+      {"a transition with its comma", "8192 Meanwhile,",
+       "\"Meanwhile,\" ends with a comma, but a transition is followed by "
+       "what the template or pattern puts after it (\"Meanwhile,, the "
+       "cat\"); drop the comma"},
+      {"a singular listed as a plural", "2 ticket",
+       "\"ticket\" is in Plurals, but it reads as one: PLURAL prints it where "
+       "many belong (\"the ticket sing\"); write its plural (\"tickets\" by "
+       "the rule), or give it mask 1 (Nouns) if it is one thing"},
       {"", "16 true",
        "the -ly form (ADVERB) of \"true\" is \"truely\"; add \"truly\" as a "
        "word of its own (mask 8) and leave \"true\" out of Adjectives"},
@@ -256,6 +270,7 @@ TEST_F(VerifyTest, WordsInTheWrongCategoryAreShownByTheirForms) {
   // What the checks must leave alone.
   EXPECT_EQ("0 errors, 0 warnings\n",
             verify(w + "1 atlas\n1 lens\n1 kindness\n1 night out\n1 bus\n"
+                       "2 sheep\n2 nebulae\n2 wolves of the void\n2 critics\n"
                        "1 specimen\n2 hailstones\n512 can sing\n"
                        "512 quickly runs\n32 always singing\n"
                        "1024 & Junior\n",
@@ -303,6 +318,20 @@ TEST_F(VerifyTest, ShapeOfTemplatesIsChecked) {
        "article: it stays as written whatever # holds (\"a icy evening\", \"an "
        "cold one\"); write \"[#\" for \"a\" or \"an\" to fit the value\n"
        "0 errors, 2 warnings\n"},
+      {"a verb form for the other number", w,
+       s + "-u\n:@=NOUN\n:#=VERB\nThe @ # well.\n-v\n:@=PLURAL\n:#=PLVERB\n"
+           "The @ # well.\n",
+       "sen:8: warning: \"@ #\" in \"The @ # well.\" puts a base form after "
+       "one subject (\"the teapot paint\"): @ is NOUN (line 6) and # is VERB "
+       "(line 7); make # PLVERB\n"
+       "sen:12: warning: \"@ #\" in \"The @ # well.\" puts an -s form after a "
+       "plural (\"the teapots paints\"): @ is PLURAL (line 10) and # is PLVERB "
+       "(line 11); make # VERB\n0 errors, 2 warnings\n"},
+      {"a last line with no full stop", w, s + "-u\nThe cat sings\n",
+       "sen:6: warning: the template's last line \"The cat sings\" ends with "
+       "no "
+       "punctuation, so the next sentence runs on from it (\"... sings The dog "
+       "...\"); end it with \".\", \"!\" or \"?\"\n0 errors, 1 warning\n"},
       {"a tab before a sentence line", w, s + "\tThe @ hums.\n",
        "sen:5: warning: the line starts with a tab, which the loader keeps: it "
        "is printed inside the text; take it out (spaces before a line are "
@@ -319,10 +348,11 @@ TEST_F(VerifyTest, ShapeOfTemplatesIsChecked) {
   for (const auto& c : cases)
     EXPECT_EQ(c.expected, verify(c.words, c.structures)) << c.what;
   // Sound lines that look like these.
-  EXPECT_EQ(
-      "0 errors, 0 warnings\n",
-      verify(w, s + "-u\n:#=NOUN\n# sighs.\nThe # and [# hum; it is a "
-                    "day.\n:@=ADJ\nIt is @.\n-v\n:@=NOUN\nThe @ hums.\n"));
+  EXPECT_EQ("0 errors, 0 warnings\n",
+            verify(w, s + "-u\n:#=NOUN\n# sighs.\nThe # and [# hum; it is a "
+                          "day.\n:@=ADJ\nIt is @.\n-v\n:@=NOUN\nThe @ hums.\n"
+                          ":#=VERB\n:$=NAME\nDoes the @ #? Let $ # and @ #,\n"
+                          "and then go.\n"));
 }
 
 // What the eye cannot tell from a blank or from nothing, named with its
