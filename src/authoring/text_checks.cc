@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "platform/data_file.h"
+#include "structures/structure_file.h"
+#include "util/byte_blocks.h"
 #include "util/text.h"
 #include "util/utf8.h"
 
@@ -132,6 +134,25 @@ int32_t lines_with_text(const unsigned char* p, const unsigned char* end) {
 // Whether text holds a byte that may begin a character that cannot be
 // seen; most lines hold none.
 bool has_unseen_bytes(std::string_view text) {
+  // Eight bytes at a time: a byte from 127 up, or below 32 (a tab too,
+  // which the exact look then passes over).
+  constexpr uint64_t k_ones = 0x0101010101010101u;
+  const char* p = text.data();
+  size_t n = text.size(), i = 0;
+  bool maybe = false;
+  for (; i + 8 <= n && !maybe; i += 8) {
+    uint64_t block = load_block(p + i);
+    uint64_t below_32 = (block - 32 * k_ones) & ~block;
+    uint64_t from_127 = block + (128 - 127) * k_ones;
+    maybe = ((below_32 | from_127 | block) & k_high_bits) != 0;
+  }
+  if (!maybe) {
+    for (; i < n; ++i) {
+      auto c = static_cast<unsigned char>(p[i]);
+      maybe |= c < 32 || c >= 127;
+    }
+    if (!maybe) return false;
+  }
   for (char ch : text) {
     auto c = static_cast<unsigned char>(ch);
     if (c >= 0xC2 || is_unseen_control(c)) return true;
@@ -320,6 +341,22 @@ bool check_line_look(int32_t line, std::string_view text,
            "\", so it is no ", header ? "template header" : "comment",
            " but a sentence line; only spaces may stand before the \"",
            text[i], "\"");
+    return true;
+  }
+  // An assignment without its colon is printed as it stands.
+  if (text.size() > 2 && is_variable_char(text[0]) && text[1] == '=') {
+    report(sink, line, true, Quoted{text},
+           " is no assignment but a sentence line: an assignment starts with "
+           "\":\" (\":",
+           text[0], "=", part_of(text, 2), "\")");
+    return true;
+  }
+  // Marks of a heading in other formats.
+  for (std::string_view mark : {"=", "_", "+", "~", ">", "\xE2\x80\xA2"}) {
+    if (!text.starts_with(mark)) continue;
+    report(sink, line, false, Quoted{text}, " starts with ", Quoted{mark},
+           ", so it is a sentence line and printed; a template header starts "
+           "with \"-\" and a comment with \";\"");
     return true;
   }
   bool slashes = text.starts_with("//");

@@ -332,6 +332,16 @@ TEST_F(VerifyTest, ShapeOfTemplatesIsChecked) {
        "no "
        "punctuation, so the next sentence runs on from it (\"... sings The dog "
        "...\"); end it with \".\", \"!\" or \"?\"\n0 errors, 1 warning\n"},
+      {"an assignment without its colon", w, s + "@=ADJ\n",
+       "sen:5: error: \"@=ADJ\" is no assignment but a sentence line: an "
+       "assignment starts with \":\" (\":@=ADJ\")\n1 error, 0 warnings\n"},
+      {"a heading in another format", w, s + "== the end ==\n",
+       "sen:5: warning: \"== the end ==\" starts with \"=\", so it is a "
+       "sentence line and printed; a template header starts with \"-\" and a "
+       "comment with \";\"\n0 errors, 1 warning\n"},
+      {"a word copied onto a second line", w + "1 hill\n4 paint\n1 hill\n", s,
+       "dct:20: warning: \"hill\" with mask 1 stands on line 18 already, so "
+       "it is drawn twice as often; remove one of them\n0 errors, 1 warning\n"},
       {"a tab before a sentence line", w, s + "\tThe @ hums.\n",
        "sen:5: warning: the line starts with a tab, which the loader keeps: it "
        "is printed inside the text; take it out (spaces before a line are "
@@ -640,7 +650,8 @@ TEST_F(VerifyTest, SoundWordsThatLookDoubtfulGiveNoNoise) {
 
 TEST_F(VerifyTest, BytesThatAreNotUtf8AreShownOnTheFirstLinesThenCounted) {
   std::string words = k_sound_words;
-  for (int i = 0; i < 12; ++i) words += "1 na\xEFve\n";
+  for (int i = 0; i < 12; ++i)
+    words += "1 na\xEFve " + std::string(1, char('a' + i)) + "\n";
   std::string out = verify(words, k_sound_structures);
   EXPECT_NE(std::string::npos, out.find("dct:27: warning: byte 0xEF at column "
                                         "5 is not UTF-8"))
