@@ -258,6 +258,19 @@ void check_word_meaning(int32_t line, std::string_view word, int mask,
            word, " sing\"); write its plural (",
            Quoted{plural_of(ShortString(word)).view()},
            " by the rule), or give it mask 1 (Nouns) if it is one thing");
+  if (std::string_view verb = first_word(word);
+      names_category(mask, WordCategory::Infinitives) && verb.size() > 2 &&
+      ends_lower(verb, "s") && !ends_lower(verb, "ss") &&
+      !ends_lower(verb, "us")) {
+    ShortString shown(word);
+    report(sink, line, false, Quoted{word},
+           " is in Infinitives, but it reads as an -s form: PLVERB makes ",
+           Quoted{s_form_of(shown).view()}, " of it and PVERB ",
+           Quoted{ing_form_of(shown).view()},
+           "; write its base form, or give it mask ",
+           static_cast<int32_t>((mask & ~4) | 512),
+           " (Plverbs in place of Infinitives)");
+  }
   if (names_category(mask, WordCategory::PresentVerbs) &&
       !any_word_ends(word, "ing"))
     report(sink, line, false, Quoted{word},

@@ -218,6 +218,10 @@ TEST_F(VerifyTest, WordsInTheWrongCategoryAreShownByTheirForms) {
        "\"pushes in\" reads as a verb phrase (it ends in \"in\"), not as a "
        "noun: PLURAL gives \"pushes ins\" and NOUN \"a pushes in\"; give it "
        "mask 512 (Plverbs in place of Nouns)"},
+      {"an -s form listed as a base form", "4 sails away",
+       "\"sails away\" is in Infinitives, but it reads as an -s form: PLVERB "
+       "makes \"sails aways\" of it and PVERB \"sails awaying\"; write its "
+       "base form, or give it mask 512 (Plverbs in place of Infinitives)"},
       {"a present verb that is no -ing form", "32 swim",
        "\"swim\" is in PresentVerbs, but it is no -ing form: PVERB prints it "
        "where one belongs (\"is swim\"); write its -ing form, or give it mask "
@@ -272,7 +276,7 @@ TEST_F(VerifyTest, WordsInTheWrongCategoryAreShownByTheirForms) {
             verify(w + "1 atlas\n1 lens\n1 kindness\n1 night out\n1 bus\n"
                        "2 sheep\n2 nebulae\n2 wolves of the void\n2 critics\n"
                        "1 specimen\n2 hailstones\n512 can sing\n"
-                       "512 quickly runs\n32 always singing\n"
+                       "512 quickly runs\n32 always singing\n4 focus\n4 dress\n"
                        "1024 & Junior\n",
                    s));
 }
