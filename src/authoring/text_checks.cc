@@ -389,6 +389,15 @@ bool ends_as_sentence(std::string_view text) {
          static_cast<unsigned char>(c) >= 0x80;
 }
 
+// The words of a heading about the file itself: "# weekend templates".
+bool names_a_part_of_the_file(std::string_view text) {
+  ShortString upper = upper_case(ShortString(text));
+  for (std::string_view word :
+       {"TEMPLATE", "SECTION", "HEADING", "COMMENT", "TODO", "SENTENCES"})
+    if (upper.view().find(word) != std::string_view::npos) return true;
+  return false;
+}
+
 }  // namespace
 
 bool check_line_shape(int32_t line, std::string_view text,
@@ -405,7 +414,8 @@ bool check_line_shape(int32_t line, std::string_view text,
            " is part of the sentence line and printed with it: a comment is "
            "a line of its own that starts with \";\"");
   }
-  if (hash_is_variable && text.starts_with("#") && !ends_as_sentence(text)) {
+  if (hash_is_variable && text.starts_with("#") &&
+      (!ends_as_sentence(text) || names_a_part_of_the_file(text))) {
     told = true;
     report(sink, line, false, Quoted{text},
            " reads as a heading, but it is a sentence line: its \"#\" is the "

@@ -309,10 +309,14 @@ TEST_F(VerifyTest, ShapeOfTemplatesIsChecked) {
        "nothing when it is drawn; add a sentence line that uses its "
        "variables, or remove it\n2 errors, 0 warnings\n"},
       {"a heading in a template that assigns #", w,
-       s + "-u\n:#=NOUN\nThe # hums.\n# weekend templates\n-v\nThe cat.\n",
+       s + "-u\n:#=NOUN\nThe # hums.\n# weekend templates\n-v\nThe cat.\n"
+           ":#=NOUN\n# More templates.\n-w\nThe dog.\n",
        "sen:8: warning: \"# weekend templates\" reads as a heading, but it is "
        "a sentence line: its \"#\" is the template's variable and the line is "
-       "printed; a comment starts with \";\"\n0 errors, 1 warning\n"},
+       "printed; a comment starts with \";\"\n"
+       "sen:12: warning: \"# More templates.\" reads as a heading, but it is a "
+       "sentence line: its \"#\" is the template's variable and the line is "
+       "printed; a comment starts with \";\"\n0 errors, 2 warnings\n"},
       {"a literal article before a variable", w,
        s + "-u\n:#=ADJ\nIt is a # evening.\nAn # one, said Ann #.\n",
        "sen:7: warning: \"a #\" in \"It is a # evening.\" is a literal "
