@@ -252,10 +252,15 @@ void check_sentence_line(int32_t line, std::string_view text,
     if (size_t a = literal_article_before(text, at);
         a != std::string_view::npos && !article_told) {
       std::string_view article = part_of(text, a, at + 1 - a);
-      report(sink, line, false, Quoted{article}, " in ", Quoted{text},
-             " is a literal article: it stays as written whatever ", text[at],
-             " holds (\"a icy evening\", \"an cold one\"); write \"[", text[at],
-             "\" for \"a\" or \"an\" to fit the value");
+      if (f.keyword == static_cast<int8_t>(ProducerId::Plural))
+        report(sink, line, false, Quoted{article}, " in ", Quoted{text},
+               " puts an article before a plural: ", text[at],
+               " is PLURAL, so it prints \"a teapots\"; drop the article");
+      else
+        report(sink, line, false, Quoted{article}, " in ", Quoted{text},
+               " is a literal article: it stays as written whatever ", text[at],
+               " holds (\"a icy evening\", \"an cold one\"); write \"[",
+               text[at], "\" for \"a\" or \"an\" to fit the value");
       article_told = true;
     }
     if (at > 0 && text[at - 1] == k_article_mark &&

@@ -350,6 +350,11 @@ TEST_F(VerifyTest, ShapeOfTemplatesIsChecked) {
       {"a word copied onto a second line", w + "1 hill\n4 paint\n1 hill\n", s,
        "dct:20: warning: \"hill\" with mask 1 stands on line 18 already, so "
        "it is drawn twice as often; remove one of them\n0 errors, 1 warning\n"},
+      {"a literal article before a plural", w,
+       s + "-u\n:#=PLURAL\nIt is a # day.\n",
+       "sen:7: warning: \"a #\" in \"It is a # day.\" puts an article before "
+       "a plural: # is PLURAL, so it prints \"a teapots\"; drop the article\n"
+       "0 errors, 1 warning\n"},
       {"a tab before a sentence line", w, s + "\tThe @ hums.\n",
        "sen:5: warning: the line starts with a tab, which the loader keeps: it "
        "is printed inside the text; take it out (spaces before a line are "
