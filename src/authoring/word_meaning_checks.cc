@@ -1,7 +1,6 @@
 #include "authoring/word_meaning_checks.h"
 
-#include <initializer_list>
-
+#include "authoring/word_text.h"
 #include "forms/inflection.h"
 #include "util/short_string.h"
 #include "util/text.h"
@@ -10,32 +9,6 @@
 
 namespace {
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
-
-bool ends_lower(std::string_view text, std::string_view end) {
-  if (text.size() < end.size()) return false;
-  for (size_t i = 0; i < end.size(); ++i)
-    if (lower(text[text.size() - end.size() + i]) != end[i]) return false;
-  return true;
-}
-bool equals_lower(std::string_view text, std::string_view word) {
-  return text.size() == word.size() && ends_lower(text, word);
-}
-bool is_one_of_lower(std::string_view w,
-                     std::initializer_list<std::string_view> list) {
-  for (std::string_view item : list)
-    if (equals_lower(w, item)) return true;
-  return false;
-}
-
-std::string_view first_word(std::string_view text) {
-  size_t space = text.find(' ');
-  return space == std::string_view::npos ? text : text.substr(0, space);
-}
-std::string_view last_word(std::string_view text) {
-  size_t space = text.rfind(' ');
-  return space == std::string_view::npos ? text : text.substr(space + 1);
-}
 bool any_word_ends(std::string_view text, std::string_view end) {
   for (size_t start = 0; start < text.size();) {
     size_t stop = text.find(' ', start);
