@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "platform/data_file.h"
+#include "structures/structure_file.h"
+#include "util/byte_blocks.h"
 #include "util/text.h"
 #include "util/utf8.h"
 
@@ -13,8 +15,6 @@ constexpr size_t k_line_bytes = 4096;
 // A file in another encoding has such bytes on most lines: the first few
 // say what is wrong, the rest are counted.
 constexpr int k_encoding_lines_shown = 10;
-// The pairs of bytes at the start of a file that judge a NUL pattern.
-constexpr size_t k_utf16_pairs = 64;
 
 struct TextChecksState {
   DataFile file;  // too large for the stack
@@ -134,6 +134,25 @@ int32_t lines_with_text(const unsigned char* p, const unsigned char* end) {
 // Whether text holds a byte that may begin a character that cannot be
 // seen; most lines hold none.
 bool has_unseen_bytes(std::string_view text) {
+  // Eight bytes at a time: a byte from 127 up, or below 32 (a tab too,
+  // which the exact look then passes over).
+  constexpr uint64_t k_ones = 0x0101010101010101u;
+  const char* p = text.data();
+  size_t n = text.size(), i = 0;
+  bool maybe = false;
+  for (; i + 8 <= n && !maybe; i += 8) {
+    uint64_t block = load_block(p + i);
+    uint64_t below_32 = (block - 32 * k_ones) & ~block;
+    uint64_t from_127 = block + (128 - 127) * k_ones;
+    maybe = ((below_32 | from_127 | block) & k_high_bits) != 0;
+  }
+  if (!maybe) {
+    for (; i < n; ++i) {
+      auto c = static_cast<unsigned char>(p[i]);
+      maybe |= c < 32 || c >= 127;
+    }
+    if (!maybe) return false;
+  }
   for (char ch : text) {
     auto c = static_cast<unsigned char>(ch);
     if (c >= 0xC2 || is_unseen_control(c)) return true;
@@ -201,27 +220,6 @@ bool put_unseen_character(TextBuffer* b, std::string_view text, size_t* column,
     }
   }
   return false;
-}
-
-Utf16Guess guess_utf16(std::string_view head) {
-  Utf16Guess guess;
-  auto byte = [&](size_t i) { return static_cast<unsigned char>(head[i]); };
-  if (head.size() >= 2 && ((byte(0) == 0xFF && byte(1) == 0xFE) ||
-                           (byte(0) == 0xFE && byte(1) == 0xFF))) {
-    guess = {true, byte(0) == 0xFE, true};
-    return guess;
-  }
-  // ASCII text in UTF-16 has a NUL beside nearly every character.
-  size_t pairs = head.size() / 2 < k_utf16_pairs ? head.size() / 2
-                                                 : k_utf16_pairs;
-  size_t low_nul = 0, high_nul = 0;
-  for (size_t p = 0; p < pairs; ++p) {
-    if (byte(2 * p) != 0 && byte(2 * p + 1) == 0) ++low_nul;
-    if (byte(2 * p) == 0 && byte(2 * p + 1) != 0) ++high_nul;
-  }
-  if (pairs >= 2 && low_nul * 4 >= pairs * 3) guess = {true, false, false};
-  if (pairs >= 2 && high_nul * 4 >= pairs * 3) guess = {true, true, false};
-  return guess;
 }
 
 size_t first_non_utf8(std::string_view text) {
@@ -345,6 +343,22 @@ bool check_line_look(int32_t line, std::string_view text,
            text[i], "\"");
     return true;
   }
+  // An assignment without its colon is printed as it stands.
+  if (text.size() > 2 && is_variable_char(text[0]) && text[1] == '=') {
+    report(sink, line, true, Quoted{text},
+           " is no assignment but a sentence line: an assignment starts with "
+           "\":\" (\":",
+           text[0], "=", part_of(text, 2), "\")");
+    return true;
+  }
+  // Marks of a heading in other formats.
+  for (std::string_view mark : {"=", "_", "+", "~", ">", "\xE2\x80\xA2"}) {
+    if (!text.starts_with(mark)) continue;
+    report(sink, line, false, Quoted{text}, " starts with ", Quoted{mark},
+           ", so it is a sentence line and printed; a template header starts "
+           "with \"-\" and a comment with \";\"");
+    return true;
+  }
   bool slashes = text.starts_with("//");
   if (slashes || (text.starts_with("#") && !hash_is_variable)) {
     report(sink, line, true, Quoted{text},
@@ -375,24 +389,40 @@ bool ends_as_sentence(std::string_view text) {
          static_cast<unsigned char>(c) >= 0x80;
 }
 
+// The words of a heading about the file itself: "# weekend templates".
+bool names_a_part_of_the_file(std::string_view text) {
+  ShortString upper = upper_case(ShortString(text));
+  for (std::string_view word :
+       {"TEMPLATE", "SECTION", "HEADING", "COMMENT", "TODO", "SENTENCES"})
+    if (upper.view().find(word) != std::string_view::npos) return true;
+  return false;
+}
+
 }  // namespace
 
-void check_line_shape(int32_t line, std::string_view text,
+bool check_line_shape(int32_t line, std::string_view text,
                       bool hash_is_variable, FindingSink sink) {
+  bool told = false;
   if (text.starts_with("\t"))
     report(sink, line, false,
            "the line starts with a tab, which the loader keeps: it is "
            "printed inside the text; take it out (spaces before a line are "
            "dropped)");
-  if (size_t at = comment_after_text(text); at != std::string_view::npos)
+  if (size_t at = comment_after_text(text); at != std::string_view::npos) {
+    told = true;
     report(sink, line, false, Quoted{part_of(text, at)},
            " is part of the sentence line and printed with it: a comment is "
            "a line of its own that starts with \";\"");
-  if (hash_is_variable && text.starts_with("#") && !ends_as_sentence(text))
+  }
+  if (hash_is_variable && text.starts_with("#") &&
+      (!ends_as_sentence(text) || names_a_part_of_the_file(text))) {
+    told = true;
     report(sink, line, false, Quoted{text},
            " reads as a heading, but it is a sentence line: its \"#\" is the "
            "template's variable and the line is printed; a comment starts "
            "with \";\"");
+  }
+  return told;
 }
 
 void check_word_comment(int32_t line, std::string_view word, FindingSink sink) {

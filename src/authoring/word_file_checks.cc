@@ -24,6 +24,14 @@ struct WordFileChecksState {
   int32_t word_line = 0;      // of the record being checked
   // The plurals in text order, for the noun-and-plural check.
   const unsigned char* plurals[k_max_category_words + k_spare_list_entries];
+  // Every stored word with its mask and line, for the repeated records.
+  struct Stored {
+    const unsigned char* word;
+    int32_t mask;
+    int32_t line;
+  };
+  Stored stored[k_max_total_words];
+  int32_t stored_count = 0;
 };
 WordFileChecksState state;
 
@@ -58,6 +66,8 @@ void check_stored_word(const ToolEvent& event) {
   if ((mask & ~k_category_mask_bits) != 0)
     word_finding(line, false, "mask ", mask,
                  " has bit 14 set, which names no category");
+  if (state.stored_count < k_max_total_words)
+    state.stored[state.stored_count++] = {event.record, mask, line};
   check_word_characters(line, word, word_sink);
   check_word_meaning(line, word, mask, word_sink);
   check_word_comment(line, word, word_sink);
@@ -182,11 +192,32 @@ void check_noun_and_plural() {
   }
 }
 
+// The same word with the same mask on two lines: drawn twice as often,
+// which a copied line does without the author's asking.
+void check_repeated_records() {
+  using Stored = WordFileChecksState::Stored;
+  Stored* begin = state.stored;
+  Stored* end = begin + state.stored_count;
+  std::sort(begin, end, [](const Stored& a, const Stored& b) {
+    std::string_view ta = text_of(a.word), tb = text_of(b.word);
+    if (ta != tb) return ta < tb;
+    return a.mask != b.mask ? a.mask < b.mask : a.line < b.line;
+  });
+  for (Stored* p = begin; p + 1 < end; ++p) {
+    Stored* q = p + 1;
+    if (q->mask != p->mask || text_of(q->word) != text_of(p->word)) continue;
+    word_finding(q->line, false, Quoted{text_of(q->word)}, " with mask ",
+                 q->mask, " stands on line ", p->line,
+                 " already, so it is drawn twice as often; remove one of them");
+  }
+}
+
 }  // namespace
 
 void init_word_file_checks() {
   state.bad_mask_line = 0;
   state.word_line = 0;
+  state.stored_count = 0;
 }
 
 void check_word_file_event(const ToolEvent& event) {
@@ -224,4 +255,5 @@ void check_word_file_event(const ToolEvent& event) {
 void check_word_lists() {
   check_endless_nesting();
   check_noun_and_plural();
+  check_repeated_records();
 }

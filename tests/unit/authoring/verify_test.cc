@@ -172,6 +172,31 @@ TEST_F(VerifyTest, EveryCaseIsReportedAtItsFileAndLine) {
   }
 }
 
+// A near miss gets the keyword it misses by a letter or a swap; a text
+// near no keyword, or as near two, gets no guess.
+TEST_F(VerifyTest, UnknownKeywordsGetTheNearestKeyword) {
+  const struct {
+    const char* written;
+    const char* meant;  // empty: no suggestion
+  } cases[] = {
+      {"NOUM", "NOUN"},  {"NUON", "NOUN"},    {"naem", "NAME"},
+      {"VREB", "VERB"},  {"PLVRB", "PLVERB"}, {"PHARSE", "PHRASE"},
+      {"PLAC", "PLACE"}, {"NOUNN", "NOUN"},   {"ADV", "ADVERB"},
+      {"XYZ", ""},       {"WEATHER", ""},     {"ADJX", "ADJ"},
+  };
+  for (const auto& c : cases) {
+    std::string out = verify(k_sound_words, std::string(k_sound_structures) +
+                                                ":@=" + c.written + "\n");
+    std::string expected =
+        std::string("sen:5: error: unknown keyword \"") + c.written +
+        "\" draws a word of a random category" +
+        (*c.meant ? std::string("; did you mean ") + c.meant + "?"
+                  : std::string()) +
+        "\n";
+    EXPECT_EQ(expected, out.substr(0, out.find('\n') + 1)) << c.written;
+  }
+}
+
 // A word whose own derived forms show that its mask put it into the wrong
 // category, with the form that shows it and the mask or word to write.
 TEST_F(VerifyTest, WordsInTheWrongCategoryAreShownByTheirForms) {
@@ -193,6 +218,10 @@ TEST_F(VerifyTest, WordsInTheWrongCategoryAreShownByTheirForms) {
        "\"pushes in\" reads as a verb phrase (it ends in \"in\"), not as a "
        "noun: PLURAL gives \"pushes ins\" and NOUN \"a pushes in\"; give it "
        "mask 512 (Plverbs in place of Nouns)"},
+      {"an -s form listed as a base form", "4 sails away",
+       "\"sails away\" is in Infinitives, but it reads as an -s form: PLVERB "
+       "makes \"sails aways\" of it and PVERB \"sails awaying\"; write its "
+       "base form, or give it mask 512 (Plverbs in place of Infinitives)"},
       {"a present verb that is no -ing form", "32 swim",
        "\"swim\" is in PresentVerbs, but it is no -ing form: PVERB prints it "
        "where one belongs (\"is swim\"); write its -ing form, or give it mask "
@@ -217,6 +246,20 @@ TEST_F(VerifyTest, WordsInTheWrongCategoryAreShownByTheirForms) {
       {"-ly forms that drop a letter", "16 gentle",
        "the -ly form (ADVERB) of \"gentle\" is \"gentlely\"; add \"gently\" as "
        "a word of its own (mask 8) and leave \"gentle\" out of Adjectives"},
+      {"a place with its article", "128 the old pier",
+       "\"the old pier\" starts with \"the\", but Places words get that from "
+       "the program or the template (\"the the old pier\"); drop \"the\""},
+      {"a verb with its to", "4 to wait",
+       "\"to wait\" starts with \"to\", but Infinitives words get that from "
+       "the program or the template (\"to to wait\"); drop \"to\""},
+      {"a transition with its comma", "8192 Meanwhile,",
+       "\"Meanwhile,\" ends with a comma, but a transition is followed by "
+       "what the template or pattern puts after it (\"Meanwhile,, the "
+       "cat\"); drop the comma"},
+      {"a singular listed as a plural", "2 ticket",
+       "\"ticket\" is in Plurals, but it reads as one: PLURAL prints it where "
+       "many belong (\"the ticket sing\"); write its plural (\"tickets\" by "
+       "the rule), or give it mask 1 (Nouns) if it is one thing"},
       {"", "16 true",
        "the -ly form (ADVERB) of \"true\" is \"truely\"; add \"truly\" as a "
        "word of its own (mask 8) and leave \"true\" out of Adjectives"},
@@ -231,8 +274,9 @@ TEST_F(VerifyTest, WordsInTheWrongCategoryAreShownByTheirForms) {
   // What the checks must leave alone.
   EXPECT_EQ("0 errors, 0 warnings\n",
             verify(w + "1 atlas\n1 lens\n1 kindness\n1 night out\n1 bus\n"
+                       "2 sheep\n2 nebulae\n2 wolves of the void\n2 critics\n"
                        "1 specimen\n2 hailstones\n512 can sing\n"
-                       "512 quickly runs\n32 always singing\n"
+                       "512 quickly runs\n32 always singing\n4 focus\n4 dress\n"
                        "1024 & Junior\n",
                    s));
 }
@@ -265,10 +309,14 @@ TEST_F(VerifyTest, ShapeOfTemplatesIsChecked) {
        "nothing when it is drawn; add a sentence line that uses its "
        "variables, or remove it\n2 errors, 0 warnings\n"},
       {"a heading in a template that assigns #", w,
-       s + "-u\n:#=NOUN\nThe # hums.\n# weekend templates\n-v\nThe cat.\n",
+       s + "-u\n:#=NOUN\nThe # hums.\n# weekend templates\n-v\nThe cat.\n"
+           ":#=NOUN\n# More templates.\n-w\nThe dog.\n",
        "sen:8: warning: \"# weekend templates\" reads as a heading, but it is "
        "a sentence line: its \"#\" is the template's variable and the line is "
-       "printed; a comment starts with \";\"\n0 errors, 1 warning\n"},
+       "printed; a comment starts with \";\"\n"
+       "sen:12: warning: \"# More templates.\" reads as a heading, but it is a "
+       "sentence line: its \"#\" is the template's variable and the line is "
+       "printed; a comment starts with \";\"\n0 errors, 2 warnings\n"},
       {"a literal article before a variable", w,
        s + "-u\n:#=ADJ\nIt is a # evening.\nAn # one, said Ann #.\n",
        "sen:7: warning: \"a #\" in \"It is a # evening.\" is a literal "
@@ -278,6 +326,35 @@ TEST_F(VerifyTest, ShapeOfTemplatesIsChecked) {
        "article: it stays as written whatever # holds (\"a icy evening\", \"an "
        "cold one\"); write \"[#\" for \"a\" or \"an\" to fit the value\n"
        "0 errors, 2 warnings\n"},
+      {"a verb form for the other number", w,
+       s + "-u\n:@=NOUN\n:#=VERB\nThe @ # well.\n-v\n:@=PLURAL\n:#=PLVERB\n"
+           "The @ # well.\n",
+       "sen:8: warning: \"@ #\" in \"The @ # well.\" puts a base form after "
+       "one subject (\"the teapot paint\"): @ is NOUN (line 6) and # is VERB "
+       "(line 7); make # PLVERB\n"
+       "sen:12: warning: \"@ #\" in \"The @ # well.\" puts an -s form after a "
+       "plural (\"the teapots paints\"): @ is PLURAL (line 10) and # is PLVERB "
+       "(line 11); make # VERB\n0 errors, 2 warnings\n"},
+      {"a last line with no full stop", w, s + "-u\nThe cat sings\n",
+       "sen:6: warning: the template's last line \"The cat sings\" ends with "
+       "no "
+       "punctuation, so the next sentence runs on from it (\"... sings The dog "
+       "...\"); end it with \".\", \"!\" or \"?\"\n0 errors, 1 warning\n"},
+      {"an assignment without its colon", w, s + "@=ADJ\n",
+       "sen:5: error: \"@=ADJ\" is no assignment but a sentence line: an "
+       "assignment starts with \":\" (\":@=ADJ\")\n1 error, 0 warnings\n"},
+      {"a heading in another format", w, s + "== the end ==\n",
+       "sen:5: warning: \"== the end ==\" starts with \"=\", so it is a "
+       "sentence line and printed; a template header starts with \"-\" and a "
+       "comment with \";\"\n0 errors, 1 warning\n"},
+      {"a word copied onto a second line", w + "1 hill\n4 paint\n1 hill\n", s,
+       "dct:20: warning: \"hill\" with mask 1 stands on line 18 already, so "
+       "it is drawn twice as often; remove one of them\n0 errors, 1 warning\n"},
+      {"a literal article before a plural", w,
+       s + "-u\n:#=PLURAL\nIt is a # day.\n",
+       "sen:7: warning: \"a #\" in \"It is a # day.\" puts an article before "
+       "a plural: # is PLURAL, so it prints \"a teapots\"; drop the article\n"
+       "0 errors, 1 warning\n"},
       {"a tab before a sentence line", w, s + "\tThe @ hums.\n",
        "sen:5: warning: the line starts with a tab, which the loader keeps: it "
        "is printed inside the text; take it out (spaces before a line are "
@@ -294,10 +371,11 @@ TEST_F(VerifyTest, ShapeOfTemplatesIsChecked) {
   for (const auto& c : cases)
     EXPECT_EQ(c.expected, verify(c.words, c.structures)) << c.what;
   // Sound lines that look like these.
-  EXPECT_EQ(
-      "0 errors, 0 warnings\n",
-      verify(w, s + "-u\n:#=NOUN\n# sighs.\nThe # and [# hum; it is a "
-                    "day.\n:@=ADJ\nIt is @.\n-v\n:@=NOUN\nThe @ hums.\n"));
+  EXPECT_EQ("0 errors, 0 warnings\n",
+            verify(w, s + "-u\n:#=NOUN\n# sighs.\nThe # and [# hum; it is a "
+                          "day.\n:@=ADJ\nIt is @.\n-v\n:@=NOUN\nThe @ hums.\n"
+                          ":#=VERB\n:$=NAME\nDoes the @ #? Let $ # and @ #,\n"
+                          "and then go.\n"));
 }
 
 // What the eye cannot tell from a blank or from nothing, named with its
@@ -341,6 +419,10 @@ TEST_F(VerifyTest, LookAlikesAndLeftoversAreFound) {
     const char* what;
     std::string words, structures, expected;
   } cases[] = {
+      // No word at all: one error, not one per empty category.
+      {"a word file of comments only", "; words to come\n", s,
+       "dct: error: no word: a word line is a mask and a word, as \"1 "
+       "teapot\"; a run of this file stops at once\n1 error, 0 warnings\n"},
       // No template at all: one error, not one per line.
       {"an empty structure file", w, "",
        "sen: error: no template: a template starts with a line that begins "
@@ -581,7 +663,8 @@ TEST_F(VerifyTest, SoundWordsThatLookDoubtfulGiveNoNoise) {
 
 TEST_F(VerifyTest, BytesThatAreNotUtf8AreShownOnTheFirstLinesThenCounted) {
   std::string words = k_sound_words;
-  for (int i = 0; i < 12; ++i) words += "1 na\xEFve\n";
+  for (int i = 0; i < 12; ++i)
+    words += "1 na\xEFve " + std::string(1, char('a' + i)) + "\n";
   std::string out = verify(words, k_sound_structures);
   EXPECT_NE(std::string::npos, out.find("dct:27: warning: byte 0xEF at column "
                                         "5 is not UTF-8"))
