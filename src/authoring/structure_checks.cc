@@ -141,7 +141,10 @@ bool check_agreement(int32_t line, std::string_view text, size_t at,
       (is_keyword(a, ProducerId::Noun) || is_keyword(a, ProducerId::Name)) &&
       is_keyword(b, ProducerId::Verb) && !base_form_fits(text, at);
   if (!many_with_s && !one_with_base) return false;
-  report(sink, line, false, Quoted{part_of(text, at, 3)}, " in ", Quoted{text},
+  // Told at the verb's assignment, where the fix goes.
+  report(sink, state.facts[b].assigned_line, false,
+         Quoted{part_of(text, at, 3)}, " in ", Quoted{text}, " (line ", line,
+         ")",
          many_with_s ? " puts an -s form after a plural (\"the teapots "
                        "paints\"): "
                      : " puts a base form after one subject (\"the teapot "

@@ -297,6 +297,12 @@ TEST_F(VerifyTest, ShapeOfTemplatesIsChecked) {
        "set it first), so the lines after it are part of the same template: a "
        "header line (\"-\") is likely missing before line 8\n"
        "0 errors, 1 warning\n"},
+      {"a deleted header between templates of other variables", w,
+       s + "-u\n:@=NOUN\nThe @ hums.\n\n:#=ADJ\nIt is #.\n",
+       "sen:9: warning: \":#=ADJ\" stands apart after the template's sentence "
+       "lines, and sentence lines follow it, so the lines after it are part "
+       "of the same template: a header line (\"-\") is likely missing before "
+       "line 9\n0 errors, 1 warning\n"},
       {"a copied template", w, s + "-u\n:@=NOUN\nThe @ sings.\n",
        "sen:5: warning: template 2 \"-u\" has the same lines as template 1 "
        "\"-t\" (line 2), so those lines are drawn twice as often; remove this "
@@ -329,12 +335,12 @@ TEST_F(VerifyTest, ShapeOfTemplatesIsChecked) {
       {"a verb form for the other number", w,
        s + "-u\n:@=NOUN\n:#=VERB\nThe @ # well.\n-v\n:@=PLURAL\n:#=PLVERB\n"
            "The @ # well.\n",
-       "sen:8: warning: \"@ #\" in \"The @ # well.\" puts a base form after "
-       "one subject (\"the teapot paint\"): @ is NOUN (line 6) and # is VERB "
-       "(line 7); make # PLVERB\n"
-       "sen:12: warning: \"@ #\" in \"The @ # well.\" puts an -s form after a "
-       "plural (\"the teapots paints\"): @ is PLURAL (line 10) and # is PLVERB "
-       "(line 11); make # VERB\n0 errors, 2 warnings\n"},
+       "sen:7: warning: \"@ #\" in \"The @ # well.\" (line 8) puts a base "
+       "form after one subject (\"the teapot paint\"): @ is NOUN (line 6) and "
+       "# is VERB (line 7); make # PLVERB\n"
+       "sen:11: warning: \"@ #\" in \"The @ # well.\" (line 12) puts an -s "
+       "form after a plural (\"the teapots paints\"): @ is PLURAL (line 10) "
+       "and # is PLVERB (line 11); make # VERB\n0 errors, 2 warnings\n"},
       {"a last line with no full stop", w, s + "-u\nThe cat sings\n",
        "sen:6: warning: the template's last line \"The cat sings\" ends with "
        "no "
