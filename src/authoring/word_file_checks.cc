@@ -19,6 +19,10 @@
 
 namespace {
 
+// Twice as many slots as the file can give words, a power of two.
+constexpr int k_repeat_slots = 1 << 16;
+static_assert(k_repeat_slots >= 2 * k_max_total_words);
+
 struct WordFileChecksState {
   int32_t bad_mask_line = 0;  // its record is already reported
   int32_t word_line = 0;      // of the record being checked
@@ -32,6 +36,7 @@ struct WordFileChecksState {
   };
   Stored stored[k_max_total_words];
   int32_t stored_count = 0;
+  int32_t repeat_slots[k_repeat_slots];
 };
 WordFileChecksState state;
 
@@ -192,23 +197,38 @@ void check_noun_and_plural() {
   }
 }
 
+uint32_t hash_of(std::string_view text, int32_t mask) {
+  uint32_t h = 2166136261u ^ static_cast<uint32_t>(mask);
+  for (char c : text) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  return h;
+}
+
 // The same word with the same mask on two lines: drawn twice as often,
-// which a copied line does without the author's asking.
+// which a copied line does without the author's asking. Found through a
+// table of the words by their hash, in file order.
 void check_repeated_records() {
   using Stored = WordFileChecksState::Stored;
-  Stored* begin = state.stored;
-  Stored* end = begin + state.stored_count;
-  std::sort(begin, end, [](const Stored& a, const Stored& b) {
-    std::string_view ta = text_of(a.word), tb = text_of(b.word);
-    if (ta != tb) return ta < tb;
-    return a.mask != b.mask ? a.mask < b.mask : a.line < b.line;
-  });
-  for (Stored* p = begin; p + 1 < end; ++p) {
-    Stored* q = p + 1;
-    if (q->mask != p->mask || text_of(q->word) != text_of(p->word)) continue;
-    word_finding(q->line, false, Quoted{text_of(q->word)}, " with mask ",
-                 q->mask, " stands on line ", p->line,
-                 " already, so it is drawn twice as often; remove one of them");
+  uint32_t slots = 1;
+  while (slots < 2u * static_cast<uint32_t>(state.stored_count)) slots <<= 1;
+  int32_t* table = state.repeat_slots;
+  std::fill(table, table + slots, -1);
+  for (int32_t i = 0; i < state.stored_count; ++i) {
+    const Stored& w = state.stored[i];
+    std::string_view text = text_of(w.word);
+    for (uint32_t slot = hash_of(text, w.mask) & (slots - 1);;
+         slot = (slot + 1) & (slots - 1)) {
+      if (table[slot] < 0) {
+        table[slot] = i;
+        break;
+      }
+      const Stored& first = state.stored[table[slot]];
+      if (first.mask != w.mask || text_of(first.word) != text) continue;
+      word_finding(w.line, false, Quoted{text}, " with mask ", w.mask,
+                   " stands on line ", first.line,
+                   " already, so it is drawn twice as often; remove one of "
+                   "them");
+      break;
+    }
   }
 }
 
