@@ -272,6 +272,16 @@ void check_sentence_line(int32_t line, std::string_view text,
              " puts \"a \" or \"an \" before a plural: ", text[at],
              " is PLURAL (line ", f.assigned_line,
              "), so it prints \"a teapots\"; drop the \"[\"");
+    else if (std::string_view shown =
+                 at > 0 && text[at - 1] == k_article_mark && f.keyword >= 0
+                     ? article_misfit(f.keyword)
+                     : std::string_view();
+             !shown.empty())
+      report(sink, line, false, Quoted{part_of(text, at - 1, 2)},
+             " puts \"a \" or \"an \" before ", text[at], ", which is ",
+             k_producers[f.keyword].keyword, " (line ", f.assigned_line,
+             "), a word that takes no article: it prints \"", shown,
+             "\"; drop the \"[\"");
     if (state.assigned[v] || state.reported[v]) continue;
     state.reported[v] = true;
     report_unassigned(line, v, sink);
@@ -346,6 +356,29 @@ void check_forced_line(const StructureTable& table, const LoadIndex& index,
       ": a :DO- line is for trying a template; remove it when done (DO= on "
       "the command line does the same without editing the file)");
   sink(do_line, false, std::string_view(m.bytes, m.buffer.used));
+}
+
+std::string_view article_misfit(int p) {
+  switch (static_cast<ProducerId>(p)) {
+    case ProducerId::Name:
+      return "a Alice";
+    case ProducerId::Verb:
+      return "a paint";
+    case ProducerId::Plverb:
+      return "a paints";
+    case ProducerId::Adverb:
+      return "a sadly";
+    case ProducerId::Prep:
+      return "a beneath";
+    case ProducerId::Exclam:
+      return "a Good heavens";
+    case ProducerId::Trans:
+      return "a Meanwhile";
+    case ProducerId::Phrase:
+      return "a under the teapots";
+    default:
+      return std::string_view();
+  }
 }
 
 std::string_view keyword_for_category_name(std::string_view upper) {

@@ -1,17 +1,20 @@
 #include "authoring/word_file_checks.h"
 
 #include <algorithm>
+#include <bit>
 #include <string_view>
 
 #include "authoring/cross_file_checks.h"
 #include "authoring/findings_writer.h"
 #include "authoring/load_index.h"
+#include "authoring/structure_checks.h"
 #include "authoring/text_checks.h"
 #include "authoring/word_checks.h"
 #include "authoring/word_form_checks.h"
 #include "authoring/word_meaning_checks.h"
 #include "forms/compound.h"
 #include "forms/inflection.h"
+#include "util/text.h"
 #include "vocabulary/producers.h"
 #include "vocabulary/word_draw.h"
 #include "vocabulary/word_file.h"
@@ -46,6 +49,29 @@ std::string_view category_name(int k) {
 
 std::string_view text_of(const unsigned char* word) {
   return std::string_view(reinterpret_cast<const char*>(word + 1), word[0]);
+}
+
+// The mask meant by a token that names a category or its keyword
+// ("NOUN", "Adjectives", "plural"), or 0.
+int32_t mask_named_by(std::string_view token) {
+  ShortString upper = upper_case(ShortString(token));
+  std::string_view u = upper.view();
+  if (u.ends_with('S') && u != "TRANS" && u != "PLURALS") u.remove_suffix(1);
+  if (u == "PLURALS") u = "PLURAL";
+  for (int k = 0; k < k_category_count; ++k) {
+    ShortString name =
+        upper_case(ShortString(category_name(k)));  // "NOUNS", "-NESS'S"
+    std::string_view n = name.view();
+    if (n.ends_with('S')) n.remove_suffix(1);
+    if (n == u) return 1 << k;
+  }
+  int p = keyword_index(u);
+  if (p < 0) {
+    std::string_view meant = keyword_for_category_name(u);
+    if (!meant.empty()) p = keyword_index(meant);
+  }
+  if (p < 0 || k_producers[p].always_draws < 0) return 0;
+  return 1 << k_producers[p].always_draws;
 }
 
 void form_finding(std::string_view what, std::string_view word,
@@ -251,6 +277,19 @@ void check_word_file_event(const ToolEvent& event) {
         TextBuffer* out = begin_finding(word_file_name(), event.line, true);
         put_all(out, "mask ", Quoted{event.text},
                 " is not a number (the run would stop with error 106)");
+        std::string_view number = event.text;
+        while (!number.empty() &&
+               (number.back() == ',' || number.back() == '.' ||
+                number.back() == ':' || number.back() == ')'))
+          number.remove_suffix(1);
+        int32_t value = 0;
+        if (int32_t meant = mask_named_by(event.text); meant > 0)
+          put_all(out, "; did you mean ", meant, " (",
+                  category_name(std::countr_zero(static_cast<unsigned>(meant))),
+                  ")?");
+        else if (number.size() < event.text.size() &&
+                 parse_number(number, &value))
+          put_all(out, "; did you mean ", value, ", then a blank?");
         size_t column = 0;
         bool blank_like = false;
         Message unseen;

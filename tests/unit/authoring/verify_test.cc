@@ -101,6 +101,14 @@ TEST_F(VerifyTest, EveryCaseIsReportedAtItsFileAndLine) {
        "dct:1: error: mask \"cat\" is not a number (the run would stop with "
        "error 106)\ndct:19: error: mask \"1cat\" is not a number (the run "
        "would stop with error 106)\n2 errors, 0 warnings\n"},
+      {"masks written as names or with punctuation",
+       w + "NOUN kettle\nadjectives red\n16, blue\n", s,
+       "dct:18: error: mask \"NOUN\" is not a number (the run would stop with "
+       "error 106); did you mean 1 (Nouns)?\n"
+       "dct:19: error: mask \"adjectives\" is not a number (the run would "
+       "stop with error 106); did you mean 16 (Adjectives)?\n"
+       "dct:20: error: mask \"16,\" is not a number (the run would stop with "
+       "error 106); did you mean 16, then a blank?\n3 errors, 0 warnings\n"},
       {"a long exclamation", w + "4096 Let's unpack that\n", s,
        "dct:18: warning: exclamation \"Let's unpack that\" is cut to 15 "
        "characters: \"Let's unpack th\"\n0 errors, 1 warning\n"},
@@ -356,6 +364,14 @@ TEST_F(VerifyTest, ShapeOfTemplatesIsChecked) {
       {"a word copied onto a second line", w + "1 hill\n4 paint\n1 hill\n", s,
        "dct:20: warning: \"hill\" with mask 1 stands on line 18 already, so "
        "it is drawn twice as often; remove one of them\n0 errors, 1 warning\n"},
+      {"[ before a name", w + "8 on [& day\n",
+       s + "-u\n:&=NAME\nIt is [& day.\n",
+       "dct:18: warning: \"[&\" in \"on [& day\" puts \"a \" or \"an \" before "
+       "NAME, a word that takes no article: it prints \"a Alice\"; drop the "
+       "\"[\"\n"
+       "sen:7: warning: \"[&\" puts \"a \" or \"an \" before &, which is NAME "
+       "(line 6), a word that takes no article: it prints \"a Alice\"; drop "
+       "the \"[\"\n0 errors, 2 warnings\n"},
       {"a literal article before a plural", w,
        s + "-u\n:#=PLURAL\nIt is a # day.\n",
        "sen:7: warning: \"a #\" in \"It is a # day.\" puts an article before "
