@@ -257,6 +257,9 @@ TEST_F(VerifyTest, WordsInTheWrongCategoryAreShownByTheirForms) {
       {"a place with its article", "128 the old pier",
        "\"the old pier\" starts with \"the\", but Places words get that from "
        "the program or the template (\"the the old pier\"); drop \"the\""},
+      {"a noun with its own determiner", "1 my hat",
+       "\"my hat\" starts with \"my\", but Nouns words get that from the "
+       "program or the template (\"a my hat\"); drop \"my\""},
       {"a verb with its to", "4 to wait",
        "\"to wait\" starts with \"to\", but Infinitives words get that from "
        "the program or the template (\"to to wait\"); drop \"to\""},
