@@ -252,10 +252,15 @@ void check_sentence_line(int32_t line, std::string_view text,
     }
     const VariableFacts& f = state.facts[v];
     if (!agreement_told) agreement_told = check_agreement(line, text, at, sink);
-    if (size_t a = literal_article_before(text, at);
+    bool marked = at > 0 && text[at - 1] == k_article_mark;
+    if (size_t a = literal_article_before(text, marked ? at - 1 : at);
         a != std::string_view::npos && !article_told) {
       std::string_view article = part_of(text, a, at + 1 - a);
-      if (f.keyword == static_cast<int8_t>(ProducerId::Plural))
+      if (marked)
+        report(sink, line, false, Quoted{article}, " in ", Quoted{text},
+               " puts two articles before ", text[at],
+               " (\"a an icy evening\"); drop the first");
+      else if (f.keyword == static_cast<int8_t>(ProducerId::Plural))
         report(sink, line, false, Quoted{article}, " in ", Quoted{text},
                " puts an article before a plural: ", text[at],
                " is PLURAL, so it prints \"a teapots\"; drop the article");

@@ -375,6 +375,10 @@ TEST_F(VerifyTest, ShapeOfTemplatesIsChecked) {
        "sen:7: warning: \"[&\" puts \"a \" or \"an \" before &, which is NAME "
        "(line 6), a word that takes no article: it prints \"a Alice\"; drop "
        "the \"[\"\n0 errors, 2 warnings\n"},
+      {"two articles", w, s + "-u\n:#=ADJ\nIt is a [# day.\n",
+       "sen:7: warning: \"a [#\" in \"It is a [# day.\" puts two articles "
+       "before # (\"a an icy evening\"); drop the first\n0 errors, 1 "
+       "warning\n"},
       {"a literal article before a plural", w,
        s + "-u\n:#=PLURAL\nIt is a # day.\n",
        "sen:7: warning: \"a #\" in \"It is a # day.\" puts an article before "
