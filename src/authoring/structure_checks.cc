@@ -141,7 +141,10 @@ bool check_agreement(int32_t line, std::string_view text, size_t at,
       (is_keyword(a, ProducerId::Noun) || is_keyword(a, ProducerId::Name)) &&
       is_keyword(b, ProducerId::Verb) && !base_form_fits(text, at);
   if (!many_with_s && !one_with_base) return false;
-  report(sink, line, false, Quoted{part_of(text, at, 3)}, " in ", Quoted{text},
+  // Told at the verb's assignment, where the fix goes.
+  report(sink, state.facts[b].assigned_line, false,
+         Quoted{part_of(text, at, 3)}, " in ", Quoted{text}, " (line ", line,
+         ")",
          many_with_s ? " puts an -s form after a plural (\"the teapots "
                        "paints\"): "
                      : " puts a base form after one subject (\"the teapot "
@@ -249,10 +252,15 @@ void check_sentence_line(int32_t line, std::string_view text,
     }
     const VariableFacts& f = state.facts[v];
     if (!agreement_told) agreement_told = check_agreement(line, text, at, sink);
-    if (size_t a = literal_article_before(text, at);
+    bool marked = at > 0 && text[at - 1] == k_article_mark;
+    if (size_t a = literal_article_before(text, marked ? at - 1 : at);
         a != std::string_view::npos && !article_told) {
       std::string_view article = part_of(text, a, at + 1 - a);
-      if (f.keyword == static_cast<int8_t>(ProducerId::Plural))
+      if (marked)
+        report(sink, line, false, Quoted{article}, " in ", Quoted{text},
+               " puts two articles before ", text[at],
+               " (\"a an icy evening\"); drop the first");
+      else if (f.keyword == static_cast<int8_t>(ProducerId::Plural))
         report(sink, line, false, Quoted{article}, " in ", Quoted{text},
                " puts an article before a plural: ", text[at],
                " is PLURAL, so it prints \"a teapots\"; drop the article");
@@ -269,6 +277,16 @@ void check_sentence_line(int32_t line, std::string_view text,
              " puts \"a \" or \"an \" before a plural: ", text[at],
              " is PLURAL (line ", f.assigned_line,
              "), so it prints \"a teapots\"; drop the \"[\"");
+    else if (std::string_view shown =
+                 at > 0 && text[at - 1] == k_article_mark && f.keyword >= 0
+                     ? article_misfit(f.keyword)
+                     : std::string_view();
+             !shown.empty())
+      report(sink, line, false, Quoted{part_of(text, at - 1, 2)},
+             " puts \"a \" or \"an \" before ", text[at], ", which is ",
+             k_producers[f.keyword].keyword, " (line ", f.assigned_line,
+             "), a word that takes no article: it prints \"", shown,
+             "\"; drop the \"[\"");
     if (state.assigned[v] || state.reported[v]) continue;
     state.reported[v] = true;
     report_unassigned(line, v, sink);
@@ -343,6 +361,29 @@ void check_forced_line(const StructureTable& table, const LoadIndex& index,
       ": a :DO- line is for trying a template; remove it when done (DO= on "
       "the command line does the same without editing the file)");
   sink(do_line, false, std::string_view(m.bytes, m.buffer.used));
+}
+
+std::string_view article_misfit(int p) {
+  switch (static_cast<ProducerId>(p)) {
+    case ProducerId::Name:
+      return "a Alice";
+    case ProducerId::Verb:
+      return "a paint";
+    case ProducerId::Plverb:
+      return "a paints";
+    case ProducerId::Adverb:
+      return "a sadly";
+    case ProducerId::Prep:
+      return "a beneath";
+    case ProducerId::Exclam:
+      return "a Good heavens";
+    case ProducerId::Trans:
+      return "a Meanwhile";
+    case ProducerId::Phrase:
+      return "a under the teapots";
+    default:
+      return std::string_view();
+  }
 }
 
 std::string_view keyword_for_category_name(std::string_view upper) {

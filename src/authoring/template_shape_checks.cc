@@ -53,9 +53,11 @@ int32_t line_of(const LoadIndex& index, int stored) {
   return stored < index.structure_count ? index.structure_line[stored] : 0;
 }
 
-// An assignment after sentence lines that sets a variable again which an
-// earlier block of assignments set, with sentence lines after it: a
-// deleted header ran two templates together.
+// An assignment after sentence lines, with sentence lines after it, that
+// sets a variable again which an earlier block of assignments set, or that
+// stands apart from the sentence lines before it (a blank or comment line
+// between): a deleted header ran two templates together. Assignments that
+// follow a sentence line directly and add a variable are a template's own.
 void check_assignment_order(const StructureTable& table, const LoadIndex& index,
                             const Body& b, FindingSink sink) {
   int block_of[k_variable_count];  // of the variable's first assignment
@@ -64,11 +66,12 @@ void check_assignment_order(const StructureTable& table, const LoadIndex& index,
   bool after_sentence = false;
   int restart = -1;  // the first colon line of the block
   int reset = -1;    // the first assignment that sets a variable again
+  int apart = -1;    // the first block that stands apart
   bool body_after = false;
   for (int i = b.first; i < b.end; ++i) {
     const StoredLine& s = table.stored_lines[i];
     if (s.kind == LineKind::Sentence) {
-      if (reset >= 0) {
+      if (reset >= 0 || apart >= 0) {
         body_after = true;
         break;
       }
@@ -79,6 +82,7 @@ void check_assignment_order(const StructureTable& table, const LoadIndex& index,
       after_sentence = false;
       ++block;
       restart = i;
+      if (apart < 0 && line_of(index, i) > line_of(index, i - 1) + 1) apart = i;
     }
     if (s.variable < 0) continue;
     if (block_of[s.variable] < 0) {
@@ -89,16 +93,26 @@ void check_assignment_order(const StructureTable& table, const LoadIndex& index,
   }
   // Only a body of sentence lines after the block makes it a template.
   if (!body_after) return;
-  int v = table.stored_lines[reset].variable;
-  int32_t first = 0;
-  for (int i = b.first; i < reset && first == 0; ++i)
-    if (table.stored_lines[i].variable == v) first = line_of(index, i);
-  report(sink, line_of(index, reset), false, Quoted{record(table, reset)},
-         " sets ", k_variable_chars[v], " again after sentence lines (line ",
-         first,
-         " set it first), so the lines after it are part of the same "
-         "template: a header line (\"-\") is likely missing before line ",
-         line_of(index, restart));
+  Message m;
+  int at = reset >= 0 ? reset : apart;
+  put(&m.buffer, Quoted{record(table, at)});
+  if (reset >= 0) {
+    int v = table.stored_lines[reset].variable;
+    int32_t first = 0;
+    for (int i = b.first; i < reset && first == 0; ++i)
+      if (table.stored_lines[i].variable == v) first = line_of(index, i);
+    put_all(&m.buffer, " sets ", k_variable_chars[v],
+            " again after sentence lines (line ", first, " set it first)");
+  } else {
+    put(&m.buffer,
+        " stands apart after the template's sentence lines, and sentence "
+        "lines follow it");
+  }
+  put_all(&m.buffer,
+          ", so the lines after it are part of the same template: a header "
+          "line (\"-\") is likely missing before line ",
+          line_of(index, reset >= 0 ? restart : apart));
+  sink(line_of(index, at), false, std::string_view(m.bytes, m.buffer.used));
 }
 
 }  // namespace

@@ -1,23 +1,30 @@
 #include "authoring/word_file_checks.h"
 
 #include <algorithm>
+#include <bit>
 #include <string_view>
 
 #include "authoring/cross_file_checks.h"
 #include "authoring/findings_writer.h"
 #include "authoring/load_index.h"
+#include "authoring/structure_checks.h"
 #include "authoring/text_checks.h"
 #include "authoring/word_checks.h"
 #include "authoring/word_form_checks.h"
 #include "authoring/word_meaning_checks.h"
 #include "forms/compound.h"
 #include "forms/inflection.h"
+#include "util/text.h"
 #include "vocabulary/producers.h"
 #include "vocabulary/word_draw.h"
 #include "vocabulary/word_file.h"
 #include "vocabulary/word_store.h"
 
 namespace {
+
+// Twice as many slots as the file can give words, a power of two.
+constexpr int k_repeat_slots = 1 << 16;
+static_assert(k_repeat_slots >= 2 * k_max_total_words);
 
 struct WordFileChecksState {
   int32_t bad_mask_line = 0;  // its record is already reported
@@ -32,6 +39,7 @@ struct WordFileChecksState {
   };
   Stored stored[k_max_total_words];
   int32_t stored_count = 0;
+  int32_t repeat_slots[k_repeat_slots];
 };
 WordFileChecksState state;
 
@@ -41,6 +49,29 @@ std::string_view category_name(int k) {
 
 std::string_view text_of(const unsigned char* word) {
   return std::string_view(reinterpret_cast<const char*>(word + 1), word[0]);
+}
+
+// The mask meant by a token that names a category or its keyword
+// ("NOUN", "Adjectives", "plural"), or 0.
+int32_t mask_named_by(std::string_view token) {
+  ShortString upper = upper_case(ShortString(token));
+  std::string_view u = upper.view();
+  if (u.ends_with('S') && u != "TRANS" && u != "PLURALS") u.remove_suffix(1);
+  if (u == "PLURALS") u = "PLURAL";
+  for (int k = 0; k < k_category_count; ++k) {
+    ShortString name =
+        upper_case(ShortString(category_name(k)));  // "NOUNS", "-NESS'S"
+    std::string_view n = name.view();
+    if (n.ends_with('S')) n.remove_suffix(1);
+    if (n == u) return 1 << k;
+  }
+  int p = keyword_index(u);
+  if (p < 0) {
+    std::string_view meant = keyword_for_category_name(u);
+    if (!meant.empty()) p = keyword_index(meant);
+  }
+  if (p < 0 || k_producers[p].always_draws < 0) return 0;
+  return 1 << k_producers[p].always_draws;
 }
 
 void form_finding(std::string_view what, std::string_view word,
@@ -192,23 +223,38 @@ void check_noun_and_plural() {
   }
 }
 
+uint32_t hash_of(std::string_view text, int32_t mask) {
+  uint32_t h = 2166136261u ^ static_cast<uint32_t>(mask);
+  for (char c : text) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  return h;
+}
+
 // The same word with the same mask on two lines: drawn twice as often,
-// which a copied line does without the author's asking.
+// which a copied line does without the author's asking. Found through a
+// table of the words by their hash, in file order.
 void check_repeated_records() {
   using Stored = WordFileChecksState::Stored;
-  Stored* begin = state.stored;
-  Stored* end = begin + state.stored_count;
-  std::sort(begin, end, [](const Stored& a, const Stored& b) {
-    std::string_view ta = text_of(a.word), tb = text_of(b.word);
-    if (ta != tb) return ta < tb;
-    return a.mask != b.mask ? a.mask < b.mask : a.line < b.line;
-  });
-  for (Stored* p = begin; p + 1 < end; ++p) {
-    Stored* q = p + 1;
-    if (q->mask != p->mask || text_of(q->word) != text_of(p->word)) continue;
-    word_finding(q->line, false, Quoted{text_of(q->word)}, " with mask ",
-                 q->mask, " stands on line ", p->line,
-                 " already, so it is drawn twice as often; remove one of them");
+  uint32_t slots = 1;
+  while (slots < 2u * static_cast<uint32_t>(state.stored_count)) slots <<= 1;
+  int32_t* table = state.repeat_slots;
+  std::fill(table, table + slots, -1);
+  for (int32_t i = 0; i < state.stored_count; ++i) {
+    const Stored& w = state.stored[i];
+    std::string_view text = text_of(w.word);
+    for (uint32_t slot = hash_of(text, w.mask) & (slots - 1);;
+         slot = (slot + 1) & (slots - 1)) {
+      if (table[slot] < 0) {
+        table[slot] = i;
+        break;
+      }
+      const Stored& first = state.stored[table[slot]];
+      if (first.mask != w.mask || text_of(first.word) != text) continue;
+      word_finding(w.line, false, Quoted{text}, " with mask ", w.mask,
+                   " stands on line ", first.line,
+                   " already, so it is drawn twice as often; remove one of "
+                   "them");
+      break;
+    }
   }
 }
 
@@ -231,6 +277,19 @@ void check_word_file_event(const ToolEvent& event) {
         TextBuffer* out = begin_finding(word_file_name(), event.line, true);
         put_all(out, "mask ", Quoted{event.text},
                 " is not a number (the run would stop with error 106)");
+        std::string_view number = event.text;
+        while (!number.empty() &&
+               (number.back() == ',' || number.back() == '.' ||
+                number.back() == ':' || number.back() == ')'))
+          number.remove_suffix(1);
+        int32_t value = 0;
+        if (int32_t meant = mask_named_by(event.text); meant > 0)
+          put_all(out, "; did you mean ", meant, " (",
+                  category_name(std::countr_zero(static_cast<unsigned>(meant))),
+                  ")?");
+        else if (number.size() < event.text.size() &&
+                 parse_number(number, &value))
+          put_all(out, "; did you mean ", value, ", then a blank?");
         size_t column = 0;
         bool blank_like = false;
         Message unseen;

@@ -113,6 +113,16 @@ void check_word_characters(int32_t line, std::string_view word,
                "teapots\"; drop the \"[\"");
         return;
       }
+      int p = at + 1 < word.size() ? slot_code_index(word[at + 1]) : -1;
+      if (std::string_view shown = p >= 0 ? article_misfit(p) : "";
+          !shown.empty()) {
+        report(sink, line, false, Quoted{word.substr(at, 2)}, " in ",
+               Quoted{word}, " puts \"a \" or \"an \" before ",
+               k_producers[p].keyword,
+               ", a word that takes no article: it prints \"", shown,
+               "\"; drop the \"[\"");
+        return;
+      }
       if (word.find(']', at + 1) != std::string_view::npos) {
         report(sink, line, false, Quoted{"["}, " in ", Quoted{word},
                " is the article mark, not the character (its closing "

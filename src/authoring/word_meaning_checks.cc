@@ -168,9 +168,18 @@ void check_leading_word(int32_t line, std::string_view word, int mask,
     std::string_view shown;  // how the producer or a template puts it
   };
   const Lead leads[] = {
-      {WordCategory::Nouns, {"a", "an", "the"}, "a "},
-      {WordCategory::Places, {"a", "an", "the"}, "the "},
-      {WordCategory::Plurals, {"the"}, "the "},
+      {WordCategory::Nouns,
+       {"a", "an", "the", "my", "your", "his", "her", "its", "our", "their",
+        "this", "that", "every", "each"},
+       "a "},
+      {WordCategory::Places,
+       {"a", "an", "the", "my", "your", "his", "her", "its", "our", "their",
+        "this", "that"},
+       "the "},
+      {WordCategory::Plurals,
+       {"the", "my", "your", "his", "her", "its", "our", "their", "these",
+        "those", "some"},
+       "the "},
       {WordCategory::Infinitives, {"to"}, "to "},
   };
   for (const Lead& lead : leads) {

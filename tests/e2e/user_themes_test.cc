@@ -192,3 +192,29 @@ TEST_F(UserThemesTest, ABrokenSetGivesItsRealReason) {
 }
 
 }  // namespace
+
+namespace {
+
+// A set that would stop a run at once says so in place of its sample.
+TEST_F(UserThemesTest, ASetThatCannotRunSaysWhy) {
+  std::string mine = make("mine");
+  write_file(mine + "/empty.dct", "; no words yet\n");
+  write_file(mine + "/empty.sen", "- t\nThe attic creaks.\n");
+  write_file(mine + "/bare.dct", "1 word\n");
+  write_file(mine + "/bare.sen", "; no templates yet\n");
+  setenv("BABBLEWRIGHT_PATH", mine.c_str(), 1);
+  RunResult run = run_babblewright({"THEMES", "SEED=1"});
+  EXPECT_EQ(0, run.exit_code);
+  EXPECT_TRUE(contains(run.out,
+                       "  bare                1 words      0 templates\n"
+                       "      (no template: a run stops at once; VERIFY "
+                       "THEME=bare says why)\n"))
+      << run.out;
+  EXPECT_TRUE(contains(run.out,
+                       "  empty               0 words      1 templates\n"
+                       "      (no word: a run stops at once; VERIFY "
+                       "THEME=empty says why)\n"))
+      << run.out;
+}
+
+}  // namespace

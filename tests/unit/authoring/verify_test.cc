@@ -101,6 +101,14 @@ TEST_F(VerifyTest, EveryCaseIsReportedAtItsFileAndLine) {
        "dct:1: error: mask \"cat\" is not a number (the run would stop with "
        "error 106)\ndct:19: error: mask \"1cat\" is not a number (the run "
        "would stop with error 106)\n2 errors, 0 warnings\n"},
+      {"masks written as names or with punctuation",
+       w + "NOUN kettle\nadjectives red\n16, blue\n", s,
+       "dct:18: error: mask \"NOUN\" is not a number (the run would stop with "
+       "error 106); did you mean 1 (Nouns)?\n"
+       "dct:19: error: mask \"adjectives\" is not a number (the run would "
+       "stop with error 106); did you mean 16 (Adjectives)?\n"
+       "dct:20: error: mask \"16,\" is not a number (the run would stop with "
+       "error 106); did you mean 16, then a blank?\n3 errors, 0 warnings\n"},
       {"a long exclamation", w + "4096 Let's unpack that\n", s,
        "dct:18: warning: exclamation \"Let's unpack that\" is cut to 15 "
        "characters: \"Let's unpack th\"\n0 errors, 1 warning\n"},
@@ -249,6 +257,9 @@ TEST_F(VerifyTest, WordsInTheWrongCategoryAreShownByTheirForms) {
       {"a place with its article", "128 the old pier",
        "\"the old pier\" starts with \"the\", but Places words get that from "
        "the program or the template (\"the the old pier\"); drop \"the\""},
+      {"a noun with its own determiner", "1 my hat",
+       "\"my hat\" starts with \"my\", but Nouns words get that from the "
+       "program or the template (\"a my hat\"); drop \"my\""},
       {"a verb with its to", "4 to wait",
        "\"to wait\" starts with \"to\", but Infinitives words get that from "
        "the program or the template (\"to to wait\"); drop \"to\""},
@@ -297,6 +308,12 @@ TEST_F(VerifyTest, ShapeOfTemplatesIsChecked) {
        "set it first), so the lines after it are part of the same template: a "
        "header line (\"-\") is likely missing before line 8\n"
        "0 errors, 1 warning\n"},
+      {"a deleted header between templates of other variables", w,
+       s + "-u\n:@=NOUN\nThe @ hums.\n\n:#=ADJ\nIt is #.\n",
+       "sen:9: warning: \":#=ADJ\" stands apart after the template's sentence "
+       "lines, and sentence lines follow it, so the lines after it are part "
+       "of the same template: a header line (\"-\") is likely missing before "
+       "line 9\n0 errors, 1 warning\n"},
       {"a copied template", w, s + "-u\n:@=NOUN\nThe @ sings.\n",
        "sen:5: warning: template 2 \"-u\" has the same lines as template 1 "
        "\"-t\" (line 2), so those lines are drawn twice as often; remove this "
@@ -329,12 +346,12 @@ TEST_F(VerifyTest, ShapeOfTemplatesIsChecked) {
       {"a verb form for the other number", w,
        s + "-u\n:@=NOUN\n:#=VERB\nThe @ # well.\n-v\n:@=PLURAL\n:#=PLVERB\n"
            "The @ # well.\n",
-       "sen:8: warning: \"@ #\" in \"The @ # well.\" puts a base form after "
-       "one subject (\"the teapot paint\"): @ is NOUN (line 6) and # is VERB "
-       "(line 7); make # PLVERB\n"
-       "sen:12: warning: \"@ #\" in \"The @ # well.\" puts an -s form after a "
-       "plural (\"the teapots paints\"): @ is PLURAL (line 10) and # is PLVERB "
-       "(line 11); make # VERB\n0 errors, 2 warnings\n"},
+       "sen:7: warning: \"@ #\" in \"The @ # well.\" (line 8) puts a base "
+       "form after one subject (\"the teapot paint\"): @ is NOUN (line 6) and "
+       "# is VERB (line 7); make # PLVERB\n"
+       "sen:11: warning: \"@ #\" in \"The @ # well.\" (line 12) puts an -s "
+       "form after a plural (\"the teapots paints\"): @ is PLURAL (line 10) "
+       "and # is PLVERB (line 11); make # VERB\n0 errors, 2 warnings\n"},
       {"a last line with no full stop", w, s + "-u\nThe cat sings\n",
        "sen:6: warning: the template's last line \"The cat sings\" ends with "
        "no "
@@ -350,6 +367,18 @@ TEST_F(VerifyTest, ShapeOfTemplatesIsChecked) {
       {"a word copied onto a second line", w + "1 hill\n4 paint\n1 hill\n", s,
        "dct:20: warning: \"hill\" with mask 1 stands on line 18 already, so "
        "it is drawn twice as often; remove one of them\n0 errors, 1 warning\n"},
+      {"[ before a name", w + "8 on [& day\n",
+       s + "-u\n:&=NAME\nIt is [& day.\n",
+       "dct:18: warning: \"[&\" in \"on [& day\" puts \"a \" or \"an \" before "
+       "NAME, a word that takes no article: it prints \"a Alice\"; drop the "
+       "\"[\"\n"
+       "sen:7: warning: \"[&\" puts \"a \" or \"an \" before &, which is NAME "
+       "(line 6), a word that takes no article: it prints \"a Alice\"; drop "
+       "the \"[\"\n0 errors, 2 warnings\n"},
+      {"two articles", w, s + "-u\n:#=ADJ\nIt is a [# day.\n",
+       "sen:7: warning: \"a [#\" in \"It is a [# day.\" puts two articles "
+       "before # (\"a an icy evening\"); drop the first\n0 errors, 1 "
+       "warning\n"},
       {"a literal article before a plural", w,
        s + "-u\n:#=PLURAL\nIt is a # day.\n",
        "sen:7: warning: \"a #\" in \"It is a # day.\" puts an article before "
