@@ -6,6 +6,7 @@
 #include "authoring/findings_writer.h"
 #include "authoring/load_index.h"
 #include "authoring/structure_checks.h"
+#include "authoring/template_shape_checks.h"
 #include "authoring/text_checks.h"
 #include "structures/structure_file.h"
 #include "util/settings.h"
@@ -64,6 +65,7 @@ void check_templates() {
   const StructureTable& table = structure_table();
   const LoadIndex& index = load_index();
   int template_number = 0;
+  TemplateCopies copies;
   for (int i = 0; i < index.structure_count; ++i) {
     const StoredLine& stored = table.stored_lines[i];
     const unsigned char* record = table.structure_store + stored.position;
@@ -71,6 +73,8 @@ void check_templates() {
     int32_t line = index.structure_line[i];
     if (stored.kind == LineKind::Header) {
       ++template_number;
+      check_template_shape(table, index, template_number, &copies,
+                           structure_sink);
       start_template_checks(table, index, i);
       continue;
     }

@@ -227,6 +227,53 @@ bool check_line_look(int32_t line, std::string_view text,
   return false;
 }
 
+namespace {
+
+// Where " ;" stands in text, a ";" after a blank, or npos.
+size_t comment_after_text(std::string_view text) {
+  for (size_t at = text.find(" ;"); at != std::string_view::npos;
+       at = text.find(" ;", at + 1))
+    if (at > 0 && text[at - 1] != ' ') return at + 1;
+  return std::string_view::npos;
+}
+
+bool ends_as_sentence(std::string_view text) {
+  if (text.empty()) return false;
+  char c = text.back();
+  return c == '.' || c == '!' || c == '?' || c == '"' || c == '\'' ||
+         c == ')' || c == ':' || c == ',' || c == ';' ||
+         static_cast<unsigned char>(c) >= 0x80;
+}
+
+}  // namespace
+
+void check_line_shape(int32_t line, std::string_view text,
+                      bool hash_is_variable, FindingSink sink) {
+  if (text.starts_with("\t"))
+    report(sink, line, false,
+           "the line starts with a tab, which the loader keeps: it is "
+           "printed inside the text; take it out (spaces before a line are "
+           "dropped)");
+  if (size_t at = comment_after_text(text); at != std::string_view::npos)
+    report(sink, line, false, Quoted{part_of(text, at)},
+           " is part of the sentence line and printed with it: a comment is "
+           "a line of its own that starts with \";\"");
+  if (hash_is_variable && text.starts_with("#") && !ends_as_sentence(text))
+    report(sink, line, false, Quoted{text},
+           " reads as a heading, but it is a sentence line: its \"#\" is the "
+           "template's variable and the line is printed; a comment starts "
+           "with \";\"");
+}
+
+void check_word_comment(int32_t line, std::string_view word, FindingSink sink) {
+  size_t at = comment_after_text(word);
+  if (at == std::string_view::npos) return;
+  report(sink, line, false, Quoted{part_of(word, at)}, " is part of the word ",
+         Quoted{word},
+         ": a word file has no comment after a word; a comment is a line of "
+         "its own that starts with \";\"");
+}
+
 bool check_comment_style_mask(int32_t line, std::string_view token,
                               FindingSink sink) {
   std::string_view mark = token.starts_with("//") ? "//"

@@ -43,6 +43,18 @@ bool check_file_text(const ShortString& path, bool structure_file,
 bool check_line_look(int32_t line, std::string_view text,
                      bool hash_is_variable, FindingSink sink);
 
+// What a sentence line holds that the loader keeps but the author did not
+// mean: a tab at its start (printed inside the text), " ; " (a comment
+// written after the text is part of it), and, when hash_is_variable, a
+// line that starts with "#" and reads as a heading (no closing
+// punctuation).
+void check_line_shape(int32_t line, std::string_view text,
+                      bool hash_is_variable, FindingSink sink);
+
+// A word with " ; " in it: a comment written after the word is part of
+// it.
+void check_word_comment(int32_t line, std::string_view word, FindingSink sink);
+
 // For a word-file mask token that is not a number: reports it as a comment
 // in another style if it is one, the message saying that comments start
 // with ";". Returns whether it did.

@@ -9,6 +9,7 @@
 #include "authoring/text_checks.h"
 #include "authoring/word_checks.h"
 #include "authoring/word_form_checks.h"
+#include "authoring/word_meaning_checks.h"
 #include "forms/compound.h"
 #include "forms/inflection.h"
 #include "vocabulary/producers.h"
@@ -35,9 +36,13 @@ std::string_view text_of(const unsigned char* word) {
 }
 
 void form_finding(std::string_view what, std::string_view word,
-                  const ShortString& made) {
-  word_finding(state.word_line, false, what, " of ", Quoted{word}, " is ",
-               Quoted{made.view()});
+                  const ShortString& made, const FormFix& fix) {
+  TextBuffer* out = begin_finding(word_file_name(), state.word_line, false);
+  put_all(out, what, " of ", Quoted{word}, " is ", Quoted{made.view()});
+  if (!fix.right.empty())
+    put_all(out, "; add ", Quoted{fix.right}, " as a word of its own (mask ",
+            fix.mask, ") and leave ", Quoted{word}, " out of ", fix.category);
+  end_line(out);
 }
 
 void check_stored_word(const ToolEvent& event) {
@@ -54,6 +59,8 @@ void check_stored_word(const ToolEvent& event) {
     word_finding(line, false, "mask ", mask,
                  " has bit 14 set, which names no category");
   check_word_characters(line, word, word_sink);
+  check_word_meaning(line, word, mask, word_sink);
+  check_word_comment(line, word, word_sink);
   note_long_word(line, event.record, mask);
   for (char c : word) {
     int p = slot_code_index(c);
