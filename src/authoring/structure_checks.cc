@@ -18,6 +18,7 @@ struct StructureChecksState {
   bool reported[k_variable_count] = {};  // used unassigned, told once
   bool unassigned_use = false;  // some variable is used and never assigned
   bool has_sentence = false;    // else the template is told as writing none
+  int32_t last_sentence_line = 0;
   int32_t keyword_line[k_producer_count] = {};
 };
 StructureChecksState state;
@@ -97,6 +98,69 @@ size_t literal_article_before(std::string_view text, size_t at) {
   return start;
 }
 
+bool is_keyword(int v, ProducerId p) {
+  return state.facts[v].keyword == static_cast<int8_t>(p);
+}
+
+// Whether the words before text[at] let a base form follow a singular
+// subject: "does the @ #", "let @ #", "@ and & #".
+bool base_form_fits(std::string_view text, size_t at) {
+  size_t start = 0;
+  while (start < at) {
+    size_t end = start;
+    while (end < at && text[end] != ' ') ++end;
+    std::string_view w = part_of(text, start, end - start);
+    while (!w.empty() && !is_letter(w.back())) w.remove_suffix(1);
+    ShortString upper = upper_case(ShortString(w));
+    for (std::string_view helper :
+         {"DOES",  "DO",     "DID",  "WILL",  "WOULD", "CAN",   "COULD",
+          "SHALL", "SHOULD", "MAY",  "MIGHT", "MUST",  "LET",   "LETS",
+          "MAKE",  "MAKES",  "MADE", "HELP",  "HELPS", "WATCH", "WATCHES",
+          "SEE",   "SEES",   "SAW",  "HEAR",  "HEARS", "HEARD", "TO",
+          "AND",   "OR",     "NOR",  "WHY",   "HOW"})
+      if (upper.view() == helper) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// A subject variable right before a verb variable whose form is for the
+// other number: "the teapots paints", "the teapot paint". Returns whether
+// it reported.
+bool check_agreement(int32_t line, std::string_view text, size_t at,
+                     FindingSink sink) {
+  if (at + 2 >= text.size() || text[at + 1] != ' ') return false;
+  int a = variable_index(text[at]);
+  int b = variable_index(text[at + 2]);
+  if (b < 0 || state.facts[a].assigned_line == 0 ||
+      state.facts[b].assigned_line == 0)
+    return false;
+  bool many_with_s =
+      is_keyword(a, ProducerId::Plural) && is_keyword(b, ProducerId::Plverb);
+  bool one_with_base =
+      (is_keyword(a, ProducerId::Noun) || is_keyword(a, ProducerId::Name)) &&
+      is_keyword(b, ProducerId::Verb) && !base_form_fits(text, at);
+  if (!many_with_s && !one_with_base) return false;
+  report(sink, line, false, Quoted{part_of(text, at, 3)}, " in ", Quoted{text},
+         many_with_s ? " puts an -s form after a plural (\"the teapots "
+                       "paints\"): "
+                     : " puts a base form after one subject (\"the teapot "
+                       "paint\"): ",
+         text[at], " is ", k_producers[state.facts[a].keyword].keyword,
+         " (line ", state.facts[a].assigned_line, ") and ", text[at + 2],
+         " is ", k_producers[state.facts[b].keyword].keyword, " (line ",
+         state.facts[b].assigned_line, "); make ", text[at + 2], " ",
+         many_with_s ? "VERB" : "PLVERB");
+  return true;
+}
+
+bool ends_with_punctuation(std::string_view text) {
+  if (text.empty()) return true;
+  auto c = static_cast<unsigned char>(text.back());
+  return !(is_letter(static_cast<char>(c)) || is_digit(static_cast<char>(c)) ||
+           is_variable_char(static_cast<char>(c)));
+}
+
 }  // namespace
 
 void init_structure_checks() { state = StructureChecksState(); }
@@ -134,10 +198,12 @@ void start_template_checks(const StructureTable& table, const LoadIndex& index,
   }
   state.unassigned_use = false;
   state.has_sentence = false;
+  state.last_sentence_line = 0;
   for (int i = header + 1; i < end; ++i) {
     const StoredLine& stored = table.stored_lines[i];
     if (stored.kind != LineKind::Sentence) continue;
     state.has_sentence = true;
+    state.last_sentence_line = index.structure_line[i];
     std::string_view text = record_text(table, stored);
     for (size_t at = 0; at < text.size(); ++at) {
       int v = variable_index(text[at]);
@@ -152,9 +218,16 @@ void check_sentence_line(int32_t line, std::string_view text,
                          FindingSink sink) {
   bool hash_assigned = state.facts[variable_index('#')].assigned_line > 0;
   if (check_line_look(line, text, hash_assigned, sink)) return;
-  check_line_shape(line, text, hash_assigned, sink);
+  bool shaped = check_line_shape(line, text, hash_assigned, sink);
+  // A line cut at its limit is told as cut.
+  if (!shaped && line == state.last_sentence_line &&
+      text.size() < ShortString::k_max_length && !ends_with_punctuation(text))
+    report(sink, line, false, "the template's last line ", Quoted{text},
+           " ends with no punctuation, so the next sentence runs on from it "
+           "(\"... sings The dog ...\"); end it with \".\", \"!\" or \"?\"");
   bool literal_told = false;
   bool article_told = false;
+  bool agreement_told = false;
   for (size_t at = 0; at < text.size(); ++at) {
     // "[" works only right before a variable; with its "]" after it, it
     // is a bracket meant as text.
@@ -175,6 +248,7 @@ void check_sentence_line(int32_t line, std::string_view text,
       continue;
     }
     const VariableFacts& f = state.facts[v];
+    if (!agreement_told) agreement_told = check_agreement(line, text, at, sink);
     if (size_t a = literal_article_before(text, at);
         a != std::string_view::npos && !article_told) {
       std::string_view article = part_of(text, a, at + 1 - a);
@@ -291,6 +365,7 @@ std::string_view keyword_for_category_name(std::string_view upper) {
       {"PLACES", "PLACE"},        {"NAMES", "NAME"},
       {"NOUNS", "NOUN"},          {"PLURALS", "PLURAL"},
       {"ADVERBS", "ADVERB"},      {"VERBS", "VERB"},
+      {"ADV", "ADVERB"},          {"ADJECTIV", "ADJ"},
       {"PLVERBS", "PLVERB"},
   };
   for (const Name& n : k_names)

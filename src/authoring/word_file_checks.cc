@@ -196,9 +196,20 @@ void check_word_file_event(const ToolEvent& event) {
       break;
     case tool_event_type(WordFileEvent::MaskInvalid):
       state.bad_mask_line = event.line;
-      if (!check_comment_style_mask(event.line, event.text, word_sink))
-        word_finding(event.line, true, "mask ", Quoted{event.text},
-                     " is not a number (the run would stop with error 106)");
+      if (!check_comment_style_mask(event.line, event.text, word_sink)) {
+        TextBuffer* out = begin_finding(word_file_name(), event.line, true);
+        put_all(out, "mask ", Quoted{event.text},
+                " is not a number (the run would stop with error 106)");
+        size_t column = 0;
+        bool blank_like = false;
+        Message unseen;
+        if (put_unseen_character(&unseen.buffer, event.text, &column,
+                                 &blank_like))
+          put_all(out, ": it holds ",
+                  std::string_view(unseen.bytes, unseen.buffer.used),
+                  ", which is no blank; type a space after the number");
+        end_line(out);
+      }
       break;
     case tool_event_type(WordFileEvent::TextCut):
       word_finding(event.line, false,

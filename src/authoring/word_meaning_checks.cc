@@ -181,15 +181,83 @@ bool reads_as_plural(std::string_view noun) {
        "forwards",    "outdoors",   "indoors",    "overseas",     "lots"});
 }
 
+namespace {
+
+// A word that brings the article or "to" that its producer or template
+// already gives: "the old pier" as a place reads "the the old pier".
+void check_leading_word(int32_t line, std::string_view word, int mask,
+                        FindingSink sink) {
+  std::string_view first = first_word(word);
+  if (first.size() == word.size()) return;
+  struct Lead {
+    WordCategory category;
+    std::initializer_list<std::string_view> words;
+    std::string_view shown;  // how the producer or a template puts it
+  };
+  const Lead leads[] = {
+      {WordCategory::Nouns, {"a", "an", "the"}, "a "},
+      {WordCategory::Places, {"a", "an", "the"}, "the "},
+      {WordCategory::Plurals, {"the"}, "the "},
+      {WordCategory::Infinitives, {"to"}, "to "},
+  };
+  for (const Lead& lead : leads) {
+    if (!names_category(mask, lead.category) ||
+        !is_one_of_lower(first, lead.words))
+      continue;
+    report(sink, line, false, Quoted{word}, " starts with ", Quoted{first},
+           ", but ", category_report_name(lead.category),
+           " words get that from the program or the template (\"", lead.shown,
+           word, "\"); drop ", Quoted{first});
+    return;
+  }
+}
+
+// Whether any word of a plural phrase has a plural's form: "forms in
+// triplicate", "wolves of the void", "sheep", "nebulae".
+bool has_plural_word(std::string_view phrase) {
+  for (size_t start = 0; start < phrase.size();) {
+    size_t stop = phrase.find(' ', start);
+    if (stop == std::string_view::npos) stop = phrase.size();
+    std::string_view w = phrase.substr(start, stop - start);
+    start = stop + 1;
+    if (ends_lower(w, "s") || reads_as_plural(w)) return true;
+    // The plurals that look like their singular, and the Latin ones.
+    for (std::string_view end :
+         {"sheep",  "deer",     "moose",     "fish",   "salmon", "trout",
+          "cattle", "aircraft", "offspring", "police", "staff",  "ae",
+          "i",      "ice",      "eese",      "eet",    "eeth",   "ople",
+          "dren",   "men",      "data",      "ria",    "ena",    "folk",
+          "swine",  "bison"})
+      if (ends_lower(w, end)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void check_word_meaning(int32_t line, std::string_view word, int mask,
                         FindingSink sink) {
   if (names_category(mask, WordCategory::Names)) {
     check_name(line, word, mask, sink);
     return;
   }
+  check_leading_word(line, word, mask, sink);
+  if (names_category(mask, WordCategory::Transitions) && word.ends_with(','))
+    report(sink, line, false, Quoted{word},
+           " ends with a comma, but a transition is followed by what the "
+           "template or pattern puts after it (\"",
+           word, ", the cat\"); drop the comma");
   if (needs_expansion(word)) return;
   if (names_category(mask, WordCategory::Nouns))
     check_noun(line, word, mask, sink);
+  if (names_category(mask, WordCategory::Plurals) &&
+      !names_category(mask, WordCategory::Nouns) && !has_plural_word(word))
+    report(sink, line, false, Quoted{word},
+           " is in Plurals, but it reads as one: PLURAL prints it where many "
+           "belong (\"the ",
+           word, " sing\"); write its plural (",
+           Quoted{plural_of(ShortString(word)).view()},
+           " by the rule), or give it mask 1 (Nouns) if it is one thing");
   if (names_category(mask, WordCategory::PresentVerbs) &&
       !any_word_ends(word, "ing"))
     report(sink, line, false, Quoted{word},

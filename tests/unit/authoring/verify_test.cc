@@ -172,6 +172,31 @@ TEST_F(VerifyTest, EveryCaseIsReportedAtItsFileAndLine) {
   }
 }
 
+// A near miss gets the keyword it misses by a letter or a swap; a text
+// near no keyword, or as near two, gets no guess.
+TEST_F(VerifyTest, UnknownKeywordsGetTheNearestKeyword) {
+  const struct {
+    const char* written;
+    const char* meant;  // empty: no suggestion
+  } cases[] = {
+      {"NOUM", "NOUN"},  {"NUON", "NOUN"},    {"naem", "NAME"},
+      {"VREB", "VERB"},  {"PLVRB", "PLVERB"}, {"PHARSE", "PHRASE"},
+      {"PLAC", "PLACE"}, {"NOUNN", "NOUN"},   {"ADV", "ADVERB"},
+      {"XYZ", ""},       {"WEATHER", ""},     {"ADJX", "ADJ"},
+  };
+  for (const auto& c : cases) {
+    std::string out = verify(k_sound_words, std::string(k_sound_structures) +
+                                                ":@=" + c.written + "\n");
+    std::string expected =
+        std::string("sen:5: error: unknown keyword \"") + c.written +
+        "\" draws a word of a random category" +
+        (*c.meant ? std::string("; did you mean ") + c.meant + "?"
+                  : std::string()) +
+        "\n";
+    EXPECT_EQ(expected, out.substr(0, out.find('\n') + 1)) << c.written;
+  }
+}
+
 // A word whose own derived forms show that its mask put it into the wrong
 // category, with the form that shows it and the mask or word to write.
 TEST_F(VerifyTest, WordsInTheWrongCategoryAreShownByTheirForms) {
@@ -217,6 +242,20 @@ TEST_F(VerifyTest, WordsInTheWrongCategoryAreShownByTheirForms) {
       {"-ly forms that drop a letter", "16 gentle",
        "the -ly form (ADVERB) of \"gentle\" is \"gentlely\"; add \"gently\" as "
        "a word of its own (mask 8) and leave \"gentle\" out of Adjectives"},
+      {"a place with its article", "128 the old pier",
+       "\"the old pier\" starts with \"the\", but Places words get that from "
+       "the program or the template (\"the the old pier\"); drop \"the\""},
+      {"a verb with its to", "4 to wait",
+       "\"to wait\" starts with \"to\", but Infinitives words get that from "
+       "the program or the template (\"to to wait\"); drop \"to\""},
+      {"a transition with its comma", "8192 Meanwhile,",
+       "\"Meanwhile,\" ends with a comma, but a transition is followed by "
+       "what the template or pattern puts after it (\"Meanwhile,, the "
+       "cat\"); drop the comma"},
+      {"a singular listed as a plural", "2 ticket",
+       "\"ticket\" is in Plurals, but it reads as one: PLURAL prints it where "
+       "many belong (\"the ticket sing\"); write its plural (\"tickets\" by "
+       "the rule), or give it mask 1 (Nouns) if it is one thing"},
       {"", "16 true",
        "the -ly form (ADVERB) of \"true\" is \"truely\"; add \"truly\" as a "
        "word of its own (mask 8) and leave \"true\" out of Adjectives"},
@@ -231,6 +270,7 @@ TEST_F(VerifyTest, WordsInTheWrongCategoryAreShownByTheirForms) {
   // What the checks must leave alone.
   EXPECT_EQ("0 errors, 0 warnings\n",
             verify(w + "1 atlas\n1 lens\n1 kindness\n1 night out\n1 bus\n"
+                       "2 sheep\n2 nebulae\n2 wolves of the void\n2 critics\n"
                        "1 specimen\n2 hailstones\n512 can sing\n"
                        "512 quickly runs\n32 always singing\n"
                        "1024 & Junior\n",
@@ -278,6 +318,20 @@ TEST_F(VerifyTest, ShapeOfTemplatesIsChecked) {
        "article: it stays as written whatever # holds (\"a icy evening\", \"an "
        "cold one\"); write \"[#\" for \"a\" or \"an\" to fit the value\n"
        "0 errors, 2 warnings\n"},
+      {"a verb form for the other number", w,
+       s + "-u\n:@=NOUN\n:#=VERB\nThe @ # well.\n-v\n:@=PLURAL\n:#=PLVERB\n"
+           "The @ # well.\n",
+       "sen:8: warning: \"@ #\" in \"The @ # well.\" puts a base form after "
+       "one subject (\"the teapot paint\"): @ is NOUN (line 6) and # is VERB "
+       "(line 7); make # PLVERB\n"
+       "sen:12: warning: \"@ #\" in \"The @ # well.\" puts an -s form after a "
+       "plural (\"the teapots paints\"): @ is PLURAL (line 10) and # is PLVERB "
+       "(line 11); make # VERB\n0 errors, 2 warnings\n"},
+      {"a last line with no full stop", w, s + "-u\nThe cat sings\n",
+       "sen:6: warning: the template's last line \"The cat sings\" ends with "
+       "no "
+       "punctuation, so the next sentence runs on from it (\"... sings The dog "
+       "...\"); end it with \".\", \"!\" or \"?\"\n0 errors, 1 warning\n"},
       {"a tab before a sentence line", w, s + "\tThe @ hums.\n",
        "sen:5: warning: the line starts with a tab, which the loader keeps: it "
        "is printed inside the text; take it out (spaces before a line are "
@@ -294,10 +348,43 @@ TEST_F(VerifyTest, ShapeOfTemplatesIsChecked) {
   for (const auto& c : cases)
     EXPECT_EQ(c.expected, verify(c.words, c.structures)) << c.what;
   // Sound lines that look like these.
-  EXPECT_EQ(
-      "0 errors, 0 warnings\n",
-      verify(w, s + "-u\n:#=NOUN\n# sighs.\nThe # and [# hum; it is a "
-                    "day.\n:@=ADJ\nIt is @.\n-v\n:@=NOUN\nThe @ hums.\n"));
+  EXPECT_EQ("0 errors, 0 warnings\n",
+            verify(w, s + "-u\n:#=NOUN\n# sighs.\nThe # and [# hum; it is a "
+                          "day.\n:@=ADJ\nIt is @.\n-v\n:@=NOUN\nThe @ hums.\n"
+                          ":#=VERB\n:$=NAME\nDoes the @ #? Let $ # and @ #,\n"
+                          "and then go.\n"));
+}
+
+// What the eye cannot tell from a blank or from nothing, named with its
+// code point, and a Ctrl-Z that ends a file early with what it leaves out.
+TEST_F(VerifyTest, UnseenCharactersAndAnEarlyCtrlZAreShown) {
+  const std::string w = k_sound_words;       // 17 lines
+  const std::string s = k_sound_structures;  // 4 lines
+  struct {
+    const char* what;
+    std::string words, structures, expected;
+  } cases[] = {
+      {"a no-break space after a mask", w + "1\xC2\xA0hill\n", s,
+       "dct:18: warning: a no-break space (U+00A0) at column 2 looks like a "
+       "blank but is none: the program keeps it as text; type a plain space\n"
+       "dct:18: error: mask \"1\xC2\xA0hill\" is not a number (the run would "
+       "stop with error 106): it holds a no-break space (U+00A0), which is no "
+       "blank; type a space after the number\n1 error, 1 warning\n"},
+      {"a zero-width space and a control character", w + "1 mo\xE2\x80\x8Bon\n",
+       s + "The @ \x07sings.\n",
+       "dct:18: warning: a zero-width space (U+200B) at column 5 cannot be "
+       "seen, but the program keeps it as text; take it out\n"
+       "sen:5: warning: a control character (U+0007) at column 7 cannot be "
+       "seen, but the program keeps it as text; take it out\n"
+       "0 errors, 2 warnings\n"},
+      {"a Ctrl-Z before the end", w + "1 hill\x1A\n1 moon\n\n2 stars\n",
+       s + "\x1A",
+       "dct:18: warning: a Ctrl-Z (byte 0x1A) at column 7 ends the file here: "
+       "2 lines after it are not read; take the Ctrl-Z out\n"
+       "0 errors, 1 warning\n"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.expected, verify(c.words, c.structures)) << c.what;
 }
 
 // The mistakes a new author makes that the loaders take without a word,
@@ -309,6 +396,10 @@ TEST_F(VerifyTest, LookAlikesAndLeftoversAreFound) {
     const char* what;
     std::string words, structures, expected;
   } cases[] = {
+      // No word at all: one error, not one per empty category.
+      {"a word file of comments only", "; words to come\n", s,
+       "dct: error: no word: a word line is a mask and a word, as \"1 "
+       "teapot\"; a run of this file stops at once\n1 error, 0 warnings\n"},
       // No template at all: one error, not one per line.
       {"an empty structure file", w, "",
        "sen: error: no template: a template starts with a line that begins "
