@@ -12,7 +12,8 @@
 namespace {
 
 constexpr int k_min_words = 1000;
-constexpr int k_min_templates = 100;
+// With fewer, a template comes back within a dozen sentences too often.
+constexpr int k_min_templates = 200;
 // The adverb producer uses stored adverbs only from a list of three.
 constexpr int k_min_adverbs = 3;
 constexpr int k_long_run_lines = 20000;

@@ -229,7 +229,7 @@ TEST(Trace, SaysWhereEachWordCameFrom) {
       std::string::npos,
       run.out.find("After the smugglers' cave, the aunts slide.\n"
                    "  template 273 \"- behind the place\" "
-                   "(babblewright.sen:1726)\n"
+                   "(babblewright.sen:1731)\n"
                    "  :@=PREP -> \"after\"\n"
                    "    Prepositions \"after\" (babblewright.dct:4389)\n"))
       << run.out;
