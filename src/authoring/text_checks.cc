@@ -160,6 +160,24 @@ bool has_unseen_bytes(std::string_view text) {
   return false;
 }
 
+// Whether text is blanks with a no-break space among them, then "-" or
+// ";".
+bool starts_after_no_break_space(std::string_view text) {
+  size_t i = 0;
+  bool no_break = false;
+  while (i < text.size()) {
+    if (text[i] == ' ' || text[i] == '\t') {
+      ++i;
+    } else if (part_of(text, i).starts_with("\xC2\xA0")) {
+      no_break = true;
+      i += 2;
+    } else {
+      break;
+    }
+  }
+  return no_break && i < text.size() && (text[i] == '-' || text[i] == ';');
+}
+
 void report_unseen(int32_t line, std::string_view text, int* lines,
                    FindingSink sink) {
   Message m;
@@ -271,7 +289,9 @@ bool check_file_text(const ShortString& path, bool structure_file,
     if (bad != std::string_view::npos && !cut_here &&
         ++non_utf8_lines <= k_encoding_lines_shown)
       report_non_utf8(line, text, bad, sink);
-    report_unseen(line, text, &unseen_lines, sink);
+    // A header or comment after a no-break space is told as such.
+    if (!structure_file || !starts_after_no_break_space(text))
+      report_unseen(line, text, &unseen_lines, sink);
     if (!structure_file) continue;
     std::string_view t = trimmed(text);
     if (end_line > 0 && !t.empty() && t[0] == '-') {

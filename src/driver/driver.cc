@@ -173,20 +173,20 @@ std::string_view utf16_encoding_of(const ShortString& name) {
 }
 
 // A data file in UTF-16, which reads as garbled bytes: the run ends as for
-// a missing file, with the encoding named in place of other advice.
-void stop_if_utf16(const ShortString& name, std::string_view kind,
+// a missing file, in the same form ("Word file \"NAME\" ..." alone, or
+// "\"NAME\" structure file ..." between empty lines), with the encoding
+// named in place of other advice.
+void stop_if_utf16(const ShortString& name, bool word_file,
                    const ShortString& as_given) {
   std::string_view encoding = utf16_encoding_of(name);
   if (encoding.empty()) return;
-  write_line("");
-  write_text("\"");
+  if (!word_file) write_line("");
+  write_text(word_file ? "Word file \"" : "\"");
   write_text(upper_case(name));
-  write_text("\" ");
-  write_text(ShortString(kind));
-  write_text(" file is ");
+  write_text(word_file ? "\" is " : "\" structure file is ");
   write_text(ShortString(encoding));
   write_line(": save it as UTF-8!");
-  write_line("");
+  if (!word_file) write_line("");
   if (!console_is_terminal())
     write_diagnostic({as_given.view(), ": the file is ", encoding,
                       ", which the program does not read; save it as UTF-8"});
@@ -516,11 +516,12 @@ void require_a_word() {
     garbled |= word[0] > 0 && word[1] == 0;
   }
   const Settings& s = settings();
-  if (!any || garbled) stop_if_utf16(s.word_file, "word", s.word_file_as_given);
+  if (!any || garbled) stop_if_utf16(s.word_file, true, s.word_file_as_given);
   if (any) return;
-  write_line("");
-  write_line("\"" + upper_case(s.word_file) + "\" word file has no word!");
-  write_line("");
+  // In pieces, as the message of a missing word file.
+  write_text("Word file \"");
+  write_text(upper_case(s.word_file));
+  write_line("\" has no word!");
   if (!console_is_terminal())
     write_diagnostic({s.word_file_as_given.view(),
                       ": no word: a word line is a mask and a word, as "
@@ -532,14 +533,14 @@ void require_a_template() {
   const StructureTable& table = structure_table();
   const Settings& s = settings();
   if (table.template_count == 0) {
-    stop_if_utf16(s.structure_file, "structure", s.structure_file_as_given);
+    stop_if_utf16(s.structure_file, false, s.structure_file_as_given);
   } else {
     // A UTF-16 header reads as "-", a NUL byte, and so on.
     const unsigned char* header =
         table.structure_store +
         table.stored_lines[table.template_line[1]].position;
     if (header[0] > 1 && header[2] == 0)
-      stop_if_utf16(s.structure_file, "structure", s.structure_file_as_given);
+      stop_if_utf16(s.structure_file, false, s.structure_file_as_given);
     return;
   }
   write_line("");

@@ -106,7 +106,7 @@ TEST_F(BadInputTest, EveryCaseEndsAsExpected) {
                      c.words.find("32768") == 0;
       EXPECT_NE(
           std::string::npos,
-          run.out.find(no_word ? "\" word file has no word!\r\n"
+          run.out.find(no_word ? "\" has no word!\r\n"
                                : "\" structure file has no template!\r\n"));
     } else if (c.exit_code != 0) {
       // Nothing after the error: the output stops at the opening lines.
@@ -286,8 +286,7 @@ TEST_F(BadInputTest, FilesInUtf16AreNamedSo) {
        "\" structure file is UTF-16 (little-endian): save it as UTF-8!\r\n",
        "s.sen"},
       {"words without a mark", utf16(words, false), structures, 1,
-       "\" word file is UTF-16 (little-endian): save it as UTF-8!\r\n",
-       "w.dct"},
+       "\" is UTF-16 (little-endian): save it as UTF-8!\r\n", "w.dct"},
       // The mark reads as a mask that is no number.
       {"words with a mark", utf16(words, true), structures, 106, "", "w.dct"},
   };
@@ -314,8 +313,7 @@ TEST_F(BadInputTest, WordFileWithoutAWordEndsTheRun) {
   EXPECT_EQ(1, run.exit_code);
   std::string upper = w;
   for (char& ch : upper) ch = static_cast<char>(toupper(ch));
-  EXPECT_EQ("\r\n\r\n\r\n\"" + upper + "\" word file has no word!\r\n\r\n",
-            run.out);
+  EXPECT_EQ("\r\n\r\nWord file \"" + upper + "\" has no word!\r\n", run.out);
   EXPECT_EQ("babblewright: " + w +
                 ": no word: a word line is a mask and a word, as \"1 "
                 "teapot\"",

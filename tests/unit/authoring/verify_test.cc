@@ -429,6 +429,10 @@ TEST_F(VerifyTest, UnseenCharactersAndAnEarlyCtrlZAreShown) {
        "sen:5: warning: a control character (U+0007) at column 7 cannot be "
        "seen, but the program keeps it as text; take it out\n"
        "0 errors, 2 warnings\n"},
+      {"a no-break space before a header", w, s + "\xC2\xA0- u\nHi.\n",
+       "sen:5: error: the line starts with a no-break space before \"-\", so "
+       "it is no template header but a sentence line; only spaces may stand "
+       "before the \"-\"\n1 error, 0 warnings\n"},
       {"a Ctrl-Z before the end", w + "1 hill\x1A\n1 moon\n\n2 stars\n",
        s + "\x1A",
        "dct:18: warning: a Ctrl-Z (byte 0x1A) at column 7 ends the file here: "
