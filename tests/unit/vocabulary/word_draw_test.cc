@@ -131,7 +131,11 @@ TEST_F(WordDrawTest, TransIsCutTo79AndSometimesReplaced) {
        {1, 10, 2, 10, 3, 3, 5}},
       {"the catchphrase", {0, 0, 1}, long_catchphrase, std::string(79, 'c'),
        {1, 10, 2}},
-      {"no catchphrase yet", {0, 0, 1}, "", "", {1, 10, 2}},
+      {"no catchphrase yet: the word stays",
+       {0, 0, 1},
+       "",
+       std::string(79, 't'),
+       {1, 10, 2}},
       // The 79th byte would begin a two-byte character: it goes whole.
       {"a cut between the bytes of a character",
        {0, 0, 1},
