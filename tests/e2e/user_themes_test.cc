@@ -114,7 +114,9 @@ TEST_F(UserThemesTest, ThemesOfTheUsersOwnAreFoundAndHideShippedOnes) {
   // With XDG_DATA_HOME set, the place under HOME is not searched.
   RunResult run = run_babblewright({"THEME=attic"});
   EXPECT_EQ(1, run.exit_code);
-  EXPECT_EQ("babblewright: attic.DCT: No such file or directory\n", run.err);
+  EXPECT_EQ(
+      "babblewright: THEME=attic: no such theme (THEMES lists them all)\n",
+      run.err);
 }
 
 TEST_F(UserThemesTest, ThemesListsEveryPlaceInTheOrderSearched) {

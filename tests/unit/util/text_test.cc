@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
+#include "util/edit_distance.h"
 #include "util/utf8.h"
 
 TEST(Text, TextToNumber) {
@@ -118,4 +120,46 @@ TEST(Utf8, CutsFallBeforeASplitCharacter) {
               whole_character_limit(c.text, c.limit,
                                     static_cast<int>(strlen(c.text))))
         << c.text << " at " << c.limit;
+}
+
+TEST(EditDistance, CountsEachSlipOnce) {
+  const struct {
+    const char* a;
+    const char* b;
+    int distance;
+  } cases[] = {
+      {"space", "space", 0},    {"SPACE", "space", 0},  {"spcae", "space", 1},
+      {"spac", "space", 1},     {"spacex", "space", 1}, {"spice", "space", 1},
+      {"", "gothic", 6},        {"kitchen", "", 7},     {"ab", "ba", 1},
+      {"gothic", "kitchen", 5}, {"ca", "abc", 3},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.distance, edit_distance_ignoring_case(c.a, c.b))
+        << c.a << " " << c.b;
+    EXPECT_EQ(c.distance, edit_distance_ignoring_case(c.b, c.a))
+        << c.b << " " << c.a;
+  }
+  // Past 255 bytes nothing counts, and nothing is read beyond.
+  EXPECT_EQ(0, edit_distance_ignoring_case(std::string(300, 'a') + "x",
+                                           std::string(255, 'a')));
+}
+
+TEST(WithoutControls, EscapesWhatATerminalWouldObey) {
+  const struct {
+    std::string text;
+    const char* shown;
+  } cases[] = {
+      {"space", "space"},
+      {"caf\xc3\xa9", "caf\xc3\xa9"},
+      {"a\x1b]0;title\x07z", "a\\x1B]0;title\\x07z"},
+      {"cr\rlf\n\x7f", "cr\\x0Dlf\\x0A\\x7F"},
+      {"csi\xc2\x9b"
+       "2J",
+       "csi\\xC2\\x9B2J"},  // U+009B
+      {"\xc2\xa0nbsp", "\xc2\xa0nbsp"},
+      {"latin\x9b\xe9", "latin\\x9B\\xE9"},
+      {"cut\xc2", "cut\\xC2"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.shown, without_controls(c.text)) << c.shown;
 }

@@ -127,9 +127,15 @@ TEST_F(WordDrawTest, TransIsCutTo79AndSometimesReplaced) {
   } cases[] = {
       {"the word", {0, 1}, "", std::string(79, 't'), {1, 10}},
       // ADVERB: r = 2, then random_below(3) + 3 <= 3 draws a stored adverb.
-      {"an adverb", {0, 0, 0, 2, 0, 0, 1}, "", std::string(79, 'a'),
+      {"an adverb",
+       {0, 0, 0, 2, 0, 0, 1},
+       "",
+       std::string(79, 'a'),
        {1, 10, 2, 10, 3, 3, 5}},
-      {"the catchphrase", {0, 0, 1}, long_catchphrase, std::string(79, 'c'),
+      {"the catchphrase",
+       {0, 0, 1},
+       long_catchphrase,
+       std::string(79, 'c'),
        {1, 10, 2}},
       {"no catchphrase yet: the word stays",
        {0, 0, 1},
