@@ -371,11 +371,50 @@ void warn_if_cut(const char* parameter) {
        " are read"});
 }
 
+// The long words people bring from other programs, and the option each
+// probably meant; `value` says whether that option takes one.
+struct LongWord {
+  const char* word;
+  const char* option;
+  bool value;
+};
+constexpr LongWord k_long_words[] = {
+    {"LINES", "L", true},           {"LENGTH", "L", true},
+    {"WIDTH", "W", true},           {"MARGIN", "M", true},
+    {"INDENT", "I", true},          {"COLOR", "C", true},
+    {"COLOUR", "C", true},          {"HEADER", "H", true},
+    {"PARAGRAPHS", "P", true},      {"PARAGRAPH", "P", true},
+    {"PAUSE", "PR", true},          {"QUIET", "Q", false},
+    {"WORDS", "FW", true},          {"WORDFILE", "FW", true},
+    {"STRUCTURES", "FS", true},     {"STRUCTUREFILE", "FS", true},
+    {"INFORMATION", "INFO", false},
+};
+
+// "; did you mean L=3?" for "--lines=3", or empty when the parameter's
+// word is none of the long words.
+ShortString hint_for(const ShortString& text, const ShortString& as_written) {
+  int end = 0;
+  while (end < text.length() && text[end] != '=') ++end;
+  ShortString word = left_part(text, end);
+  for (const LongWord& w : k_long_words) {
+    if (!(word == w.word)) continue;
+    ShortString meant = w.option;
+    if (w.value)
+      meant += end < text.length()
+                   ? "=" + without_controls(after(as_written, end + 1).view())
+                   : ShortString("=#");
+    return "; did you mean " + meant + "?";
+  }
+  return ShortString();
+}
+
 void warn_about(const char* parameter, const ShortString& text,
-                const Misread& bad) {
+                const ShortString& as_written, const Misread& bad) {
   if (text.empty()) return;
+  ShortString hint = hint_for(text, as_written);
   if (!matches_an_option(text)) {
-    write_diagnostic({parameter, ": matches no option and is ignored"});
+    write_diagnostic(
+        {parameter, ": matches no option and is ignored", hint.view()});
     return;
   }
   if (bad.refused) {
@@ -387,7 +426,7 @@ void warn_about(const char* parameter, const ShortString& text,
   if (bad.result != nullptr) result = " " + number_to_text(*bad.result);
   write_diagnostic({parameter, ": read as ", bad.letters, " with value \"",
                     bad.value.view(), "\", which ", bad.problem, ": ",
-                    bad.setting, result.view()});
+                    bad.setting, result.view(), hint.view()});
 }
 
 // A line of the usage screen for an option its fixed lines leave out, in
@@ -415,7 +454,7 @@ void read_command_line(int argc, const char* const* argv) {
     apply_bounds(&numbers);
     store_numbers(numbers, &s);
     warn_if_cut(argv[i]);
-    warn_about(argv[i], text, bad);
+    warn_about(argv[i], text, as_written, bad);
     if (bad.refused) s.refused = true;
   }
 }

@@ -338,16 +338,27 @@ TEST_F(CommandLineTest, WarningsSayWhatAParameterWasReadAs) {
   } cases[] = {
       {{"WIDTH=60"},
        "WIDTH=60: read as W with value \"IDTH=60\", which is not a number: "
-       "width 1\n"},
+       "width 1; did you mean W=60?\n"},
       {{"--width=60"},
        "--width=60: read as W with value \"IDTH=60\", which is not a "
-       "number: width 1\n"},
+       "number: width 1; did you mean W=60?\n"},
       {{"LINES=3"},
        "LINES=3: read as L with value \"INES=3\", which is not a number: "
+       "lines 1; did you mean L=3?\n"},
+      {{"--lines", "--words=My.dct", "-pause=2"},
+       "--lines: read as L with value \"INES\", which is not a number: "
+       "lines 1; did you mean L=#?\n"
+       "--words=My.dct: read as W with value \"ORDS=MY.DCT\", which is not "
+       "a number: width 1; did you mean FW=My.dct?\n"
+       "-pause=2: read as P with value \"AUSE=2\", which is not a number: "
+       "paragraph chance 1; did you mean PR=2?\n"},
+      // A word that is no known slip gets no hint.
+      {{"--linez=3"},
+       "--linez=3: read as L with value \"INEZ=3\", which is not a number: "
        "lines 1\n"},
       {{"COLOR=3"},
        "COLOR=3: read as C with value \"OLOR=3\", which is not a number: "
-       "main colour 0\n"},
+       "main colour 0; did you mean C=3?\n"},
       {{"PRINT"},
        "PRINT: read as PR with value \"INT\", which is not a number: pause "
        "rate 0\n"},
@@ -359,7 +370,7 @@ TEST_F(CommandLineTest, WarningsSayWhatAParameterWasReadAs) {
        "colour 0\n"
        "M=y: read as M with value \"Y\", which is not a number: margin 0\n"
        "INDENT: read as I with value \"NDENT\", which is not a number: "
-       "indent 0\n"},
+       "indent 0; did you mean I=#?\n"},
       {{"SEED=x"},
        "SEED=x: read as SEED with value \"X\", which is not a number: seed "
        "0\n"},
@@ -377,7 +388,7 @@ TEST_F(CommandLineTest, WarningsSayWhatAParameterWasReadAs) {
        "FORMS=: read as FORMS with value \"\", which is not a number: "
        "category mask 0\n"},
       {{"--quiet", "X=5", "EOL"},
-       "--quiet: matches no option and is ignored\n"
+       "--quiet: matches no option and is ignored; did you mean Q?\n"
        "X=5: matches no option and is ignored\n"
        "EOL: matches no option and is ignored\n"},
       // Options as they are meant, short forms and empty parameters: no word.
