@@ -122,6 +122,28 @@ class ThemePathsTest(unittest.TestCase):
                 self.assertEqual([], [p for p, d in paths
                                       if not self.allowed(p, d)])
 
+    def test_themes_reads_a_directory_of_lone_word_files_once(self):
+        # Each word file without its structure file once cost a search of
+        # the whole directory: quadratic in the files.
+        lone = os.path.join(self.root, "lone")
+        os.makedirs(lone)
+        for i in range(300):
+            with open(os.path.join(lone, "t%03d.dct" % i), "w") as f:
+                f.write("1 w\n")
+        log = os.path.join(self.root, "trace")
+        done = subprocess.run(
+            ["strace", "-f", "-e", "trace=open,openat", "-o", log, PROGRAM,
+             "THEMES", "SEED=1"],
+            cwd=self.cwd, env=dict(self.env, BABBLEWRIGHT_PATH=lone),
+            stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+        self.assertEqual(0, done.returncode, done.stderr)
+        self.assertIn(b"t299           does not load: t299.SEN: No such file",
+                      done.stdout)
+        with open(log) as f:
+            listings = sum(1 for line in f
+                           if '"%s' % lone in line and "O_DIRECTORY" in line)
+        self.assertLessEqual(listings, 3)
+
 
 def main():
     global PROGRAM
