@@ -118,7 +118,10 @@ install(FILES python/babblewright/__init__.py ${CMAKE_BINARY_DIR}/python/_locati
 # --- Tests of the library --------------------------------------------------
 if(BABBLEWRIGHT_TESTS)
   babblewright_test_binary(babblewright_library_tests
-    tests/unit/library/library_test.cc)
+    tests/unit/library/library_test.cc
+    tests/unit/library/data_directory_test.cc
+    src/library/data_directory_posix.cc)
+  target_include_directories(babblewright_library_tests PRIVATE src)
   target_link_libraries(babblewright_library_tests PRIVATE babblewright_shared)
   add_dependencies(babblewright_library_tests shipped_data)
 
