@@ -81,15 +81,15 @@ void find_data_directory() {
 void installed_data_directory(const char* built_for, const char* data_dirs,
                               char* directory, size_t capacity) {
   char candidate[PATH_MAX + 2];
-  if (is_directory(built_for) &&
-      join(directory, capacity, built_for, "/"))
+  if (is_directory(built_for) && join(directory, capacity, built_for, "/"))
     return;
   // The base-directory convention's search path, and its default.
   if (data_dirs == nullptr || data_dirs[0] == '\0')
     data_dirs = "/usr/local/share:/usr/share";
   for (const char* start = data_dirs; *start != '\0';) {
     const char* end = strchr(start, ':');
-    size_t n = end != nullptr ? static_cast<size_t>(end - start) : strlen(start);
+    size_t n =
+        end != nullptr ? static_cast<size_t>(end - start) : strlen(start);
     // Only absolute entries count, as the convention says.
     if (n > 0 && start[0] == '/' && n < sizeof candidate - 16) {
       memcpy(candidate, start, n);

@@ -14,8 +14,8 @@ namespace {
 TEST(InstalledDataDirectory, BuiltForThenTheSystemsDataDirectories) {
   std::string root = make_temp_directory();
   mkdir((root + "/built").c_str(), 0700);
-  for (const char* place : {"/a", "/b", "/b/babblewright", "/c",
-                            "/c/babblewright"})
+  for (const char* place :
+       {"/a", "/b", "/b/babblewright", "/c", "/c/babblewright"})
     mkdir((root + place).c_str(), 0700);
   const std::string gone = root + "/gone";
   const struct {
@@ -24,7 +24,8 @@ TEST(InstalledDataDirectory, BuiltForThenTheSystemsDataDirectories) {
     std::string chosen;
   } cases[] = {
       {root + "/built", root + "/b", root + "/built/"},
-      {gone, root + "/a:" + root + "/b//:" + root + "/c", root + "/b/babblewright/"},
+      {gone, root + "/a:" + root + "/b//:" + root + "/c",
+       root + "/b/babblewright/"},
       // A relative entry is none, and no entry holding it leaves the
       // built-for directory.
       {gone, "b:" + root + "/c", root + "/c/babblewright/"},
