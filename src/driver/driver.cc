@@ -387,7 +387,8 @@ bool generate_counted(const Settings& s) {
   count.document = s.format != OutputFormat::Plain;
   if (s.units == CountUnit::Words) count.words_left = s.line_target;
   if (count.document) {
-    // Its messages go to standard output before the document takes it.
+    // Its messages go to standard error; the document alone to standard
+    // output.
     load_structures();
     require_a_template();
     if (state.messages_diverted) {
