@@ -36,10 +36,8 @@ set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS python3)
 # ldconfig runs from its trigger; the maintainer scripts given here stand
 # in for the ones that would call it themselves.
-configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/prerm.in
-  ${CMAKE_BINARY_DIR}/debian/prerm @ONLY
-  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
-  GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# The prerm is written where the Python module's place is known
+# (cmake/library.cmake); the packages are made after both.
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA
   ${CMAKE_CURRENT_LIST_DIR}/debian/triggers
   ${CMAKE_CURRENT_LIST_DIR}/debian/postinst
