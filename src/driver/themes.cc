@@ -388,13 +388,14 @@ int nearest_themes(const ThemeDirectories& directories, const ShortString& name,
                    ShortString nearest[k_max_nearest_themes]) {
   int distances[k_max_nearest_themes];
   int count = 0;
+  ShortString wanted = upper_case(name);
   for (int d = 0; d < directories.count; ++d) {
     DirectoryListing listing;
     if (list_directory(directories.names[d], &listing) != nullptr) continue;
     for (int i = 0; i < listing.count; ++i) {
       ShortString set = set_name(ShortString(listed_name(listing, i)));
       if (set.empty() || theme_name_problem(set.view()) != nullptr) continue;
-      int distance = edit_distance_ignoring_case(set.view(), name.view());
+      int distance = edit_distance(upper_case(set).view(), wanted.view());
       int longer = std::max(set.length(), name.length());
       if (distance > std::min(3, std::max(1, longer / 3))) continue;
       bool known = false;

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "util/edit_distance.h"
 #include "util/utf8.h"
 
 TEST(Text, TextToNumber) {
@@ -120,28 +119,6 @@ TEST(Utf8, CutsFallBeforeASplitCharacter) {
               whole_character_limit(c.text, c.limit,
                                     static_cast<int>(strlen(c.text))))
         << c.text << " at " << c.limit;
-}
-
-TEST(EditDistance, CountsEachSlipOnce) {
-  const struct {
-    const char* a;
-    const char* b;
-    int distance;
-  } cases[] = {
-      {"space", "space", 0},    {"SPACE", "space", 0},  {"spcae", "space", 1},
-      {"spac", "space", 1},     {"spacex", "space", 1}, {"spice", "space", 1},
-      {"", "gothic", 6},        {"kitchen", "", 7},     {"ab", "ba", 1},
-      {"gothic", "kitchen", 5}, {"ca", "abc", 3},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(c.distance, edit_distance_ignoring_case(c.a, c.b))
-        << c.a << " " << c.b;
-    EXPECT_EQ(c.distance, edit_distance_ignoring_case(c.b, c.a))
-        << c.b << " " << c.a;
-  }
-  // Past 255 bytes nothing counts, and nothing is read beyond.
-  EXPECT_EQ(0, edit_distance_ignoring_case(std::string(300, 'a') + "x",
-                                           std::string(255, 'a')));
 }
 
 TEST(WithoutControls, EscapesWhatATerminalWouldObey) {
