@@ -49,6 +49,10 @@ struct DriverState {
   // its load need not look it up again; empty when it was not found there.
   ShortString default_word_file;
   ShortString default_word_file_found;
+  // A document's run sends its messages to standard error until the
+  // document starts; this is where the console wrote before.
+  bool messages_diverted = false;
+  ConsoleDiversion before_messages = {nullptr, nullptr};
 };
 constinit DriverState state;
 
@@ -119,6 +123,9 @@ void count_piece(std::string_view piece) {
   }
   pass_piece(piece);
 }
+
+constexpr const char* k_unit_names[] = {"lines", "sentences", "paragraphs",
+                                        "words"};
 
 // Whether the run has written its count.
 bool count_reached(const Settings& s, int32_t sentences, int32_t paragraphs) {
@@ -259,6 +266,7 @@ void main_sequence(int argc, char** argv) {
   set_sentence_sink(write_sentence);
   read_command_line(argc, argv);
   const Settings& s = settings();
+  if (s.refused) end_program(k_exit_refused);
   if (s.seed_given) set_random_seed(s.seed);
   set_line_options(line_options_of(s));
   bool tool = s.list_themes ||
@@ -273,6 +281,11 @@ void main_sequence(int argc, char** argv) {
   if (s.show_version && !s.show_help) {
     write_line(ShortString("Babblewright ") + k_version);
     finish_run(0);
+  }
+  if (s.theme_missing) {
+    report_missing_theme(
+        theme_directories_from_environment(state.data_directory), s.theme_name);
+    end_program(1);
   }
   // The tools for data-file authors write their own report, no text.
   if (s.follow && !s.show_help) {
@@ -296,6 +309,8 @@ void main_sequence(int argc, char** argv) {
   if (s.format != OutputFormat::Plain && !s.show_help && !s.trace) {
     mutable_settings().pause_rate = 0;
     set_line_options(line_options_of(s));
+    state.before_messages = divert_console(write_to_standard_error, nullptr);
+    state.messages_diverted = true;
   } else {
     write_line("");
     write_line("");
@@ -411,15 +426,21 @@ void write_header(const Settings& s) {
 // The run of a document or of an exact count. The formatter lays out every
 // piece as in a plain run, so its draws, and with them the paragraph ends
 // and the text, are those of that run; a document only diverts its output.
-void generate_counted(const Settings& s) {
+bool generate_counted(const Settings& s) {
   uint32_t seed = random_state.seed;
   count = CountState();
   count.document = s.format != OutputFormat::Plain && !s.trace;
   if (s.units == CountUnit::Words) count.words_left = s.line_target;
   if (count.document) {
-    // Its messages go to standard output before the document takes it.
+    // Its messages go to standard error; the document alone to standard
+    // output.
     load_structures();
     require_a_template();
+    if (state.messages_diverted) {
+      divert_console(state.before_messages.capture,
+                     state.before_messages.context);
+      state.messages_diverted = false;
+    }
     begin_document(document_options_of(s, seed));
   } else {
     write_header(s);
@@ -454,18 +475,26 @@ void generate_counted(const Settings& s) {
     if (empty_calls >= k_max_empty_sentences) break;
   } while (!count_reached(s, sentences, paragraphs));
   set_sentence_sink(before_count);
+  bool reached = count_reached(s, sentences, paragraphs);
   if (count.document) {
     finish_document();
-    return;
+  } else {
+    write_line("");
+    write_line("");
+    set_color(3);
   }
-  write_line("");
-  write_line("");
-  set_color(3);
+  if (!reached)
+    write_diagnostic(
+        {"the templates write no more text: the run stops short "
+         "of its count of ",
+         number_to_text(s.line_target).view(), " ",
+         k_unit_names[static_cast<int>(s.units)]});
+  return reached;
 }
 
 }  // namespace
 
-void generate_text() {
+bool generate_text() {
   const Settings& s = settings();
   if (s.trace) {
     load_structures();
@@ -475,9 +504,9 @@ void generate_text() {
   // TRACE counts as the run it repeats does, but writes no document.
   if (s.units != CountUnit::Lines ||
       (!s.trace && s.format != OutputFormat::Plain)) {
-    generate_counted(s);
+    bool reached = generate_counted(s);
     if (s.trace) finish_trace();
-    return;
+    return reached;
   }
   write_header(s);
   set_layout(layout_of(s));
@@ -499,6 +528,7 @@ void generate_text() {
   write_line("");
   set_color(3);
   if (s.trace) finish_trace();
+  return true;
 }
 
 void load_structures() {
@@ -564,6 +594,5 @@ int run_program(int argc, char** argv) {
   init_terminal();
   put_status_text(0, 0, k_banner, k_status_attribute);
   main_sequence(argc, argv);
-  generate_text();
-  finish_run(0);
+  finish_run(generate_text() ? 0 : k_exit_count_not_reached);
 }

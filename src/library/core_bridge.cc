@@ -372,6 +372,10 @@ bw_status bridge_describe(const BridgeSet& set, bw_set_info* info,
   return status;
 }
 
+bool bridge_is_theme_name(std::string_view name) {
+  return theme_name_problem(name) == nullptr;
+}
+
 bool bridge_find_theme(std::string_view name, char* word_file,
                        char* structure_file, size_t capacity) {
   ShortString directory(library_data_directory());

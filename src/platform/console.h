@@ -77,6 +77,10 @@ struct ConsoleDiversion {
 };
 ConsoleDiversion divert_console(ConsoleCapture capture, void* context);
 
+// A capture for divert_console that hands the bytes to standard error as
+// they are; errors are ignored, as for diagnostics.
+void write_to_standard_error(void* context, const char* bytes, size_t n);
+
 // Test hooks: while set, console writes (or each diagnostic line, instead
 // of standard error) go to capture(context, bytes, n). nullptr ends it.
 void capture_console_to_for_testing(ConsoleCapture capture, void* context);

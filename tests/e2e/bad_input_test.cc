@@ -319,3 +319,65 @@ TEST_F(BadInputTest, WordFileWithoutAWordEndsTheRun) {
                 "teapot\"",
             first_line(run.err));
 }
+
+// A document's standard output holds the document or nothing: what went
+// wrong is said on standard error, and the exit code says it too.
+TEST_F(BadInputTest, ADocumentRunThatFailsSaysSoOnStandardError) {
+  std::string words = write_temp_file("w.dct", k_good_words);
+  std::string structures = write_temp_file("s.sen", k_good_structures);
+  // A template of assignments alone writes nothing.
+  std::string silent = write_temp_file("silent.sen", "- quiet\n:@=NOUN\n");
+  std::string bare = write_temp_file("bare.sen", "; nothing yet\n");
+  const struct {
+    std::vector<std::string> options;
+    int exit_code;
+    const char* said;     // in standard error
+    const char* written;  // in standard output, or nullptr for nothing
+  } cases[] = {
+      {{"FORMAT=PDF", "UNITS=PARAGRAPHS", "L=1", "Q"},
+       64,
+       "babblewright: FORMAT=PDF: no such format; the formats are TEXT, "
+       "MARKDOWN, HTML, HTMLPAGE and JSON\n",
+       nullptr},
+      {{"UNITS=MILES"},
+       64,
+       "babblewright: UNITS=MILES: no such units; the units are LINES, "
+       "SENTENCES, PARAGRAPHS and WORDS\n",
+       nullptr},
+      {{"FORMAT=HTML", "FW=nosuch"},
+       1,
+       "Word file \"NOSUCH.DCT\" not found!",
+       nullptr},
+      {{"FORMAT=JSON", "FS=" + bare},
+       1,
+       "structure file has no template!",
+       nullptr},
+      {{"FORMAT=JSON", "NOBUILTIN", "UNITS=WORDS", "L=5", "FS=" + silent},
+       65,
+       "babblewright: the templates write no more text: the run stops short "
+       "of its count of 5 words\n",
+       "\"target\": 5"},
+      {{"NOBUILTIN", "UNITS=SENTENCES", "L=3", "Q", "FS=" + silent},
+       65,
+       "of its count of 3 sentences\n",
+       ""},
+      // Reached, as before.
+      {{"FORMAT=JSON", "UNITS=WORDS", "L=5", "FS=" + structures},
+       0,
+       "",
+       "\"target\": 5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options[0] + " " + c.options.back());
+    std::vector<std::string> options = {"SEED=1", "FW=" + words};
+    options.insert(options.end(), c.options.begin(), c.options.end());
+    RunResult run = run_babblewright(options);
+    EXPECT_EQ(c.exit_code, run.exit_code);
+    EXPECT_NE(std::string::npos, run.err.find(c.said)) << run.err;
+    if (c.written == nullptr) {
+      EXPECT_EQ("", run.out);
+    } else {
+      EXPECT_NE(std::string::npos, run.out.find(c.written)) << run.out;
+    }
+  }
+}
