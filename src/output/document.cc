@@ -2,6 +2,9 @@
 
 #include <bit>
 #include <cstring>
+#include <array>
+#include <memory>
+#include <type_traits>
 
 #include "platform/console.h"
 #include "util/utf8.h"
@@ -14,41 +17,22 @@ namespace {
 
 constexpr std::string_view k_replacement = "\xEF\xBF\xBD";  // U+FFFD
 
-struct DocumentState {
-  DocumentOptions options;
-  bool open = false;
-  bool wrote_heading = false;
-  std::string sentence;
-  int32_t paragraph_sentences = 0;
-  int32_t paragraphs = 0;
-  int32_t sentences = 0;
-  int64_t words = 0;
-  // A wrapped paragraph's last line: whether it holds a word, and its
-  // width in characters so far.
-  bool line_open = false;
-  int column = 0;
-  std::string out;  // written, not yet on standard output
-};
-DocumentState state;
-
 // Sixteen bytes at a time: a test of a block is a few instructions, where
 // a test of each byte is a few per byte.
 using Block = signed char __attribute__((vector_size(16)));
 using UnsignedBlock = unsigned char __attribute__((vector_size(16)));
 constexpr size_t k_block = sizeof(Block);
 
-// The bytes text[i, n) as a block, the bytes past n set to `pad`.
-inline Block block_at(const char* text, size_t i, size_t n, char pad) {
+// The sixteen bytes at text: the texts scanned here have room behind them.
+inline Block block_at(const char* text) {
   Block b;
-  if (n - i >= k_block) {
-    std::memcpy(&b, text + i, k_block);
-  } else {
-    char bytes[k_block];
-    std::memset(bytes, pad, k_block);
-    std::memcpy(bytes, text + i, n - i);
-    std::memcpy(&b, bytes, k_block);
-  }
+  std::memcpy(&b, text, k_block);
   return b;
+}
+
+// The bits of a block's first `left` bytes.
+inline uint32_t within(uint32_t bits, size_t left) {
+  return left < k_block ? bits & ((1u << left) - 1) : bits;
 }
 
 // One bit for each byte of a block that is all ones, the first byte lowest.
@@ -71,27 +55,6 @@ inline Block in_range(Block b, unsigned char low, unsigned char high) {
 // Bytes below 0x20 and from 0x80 on (as signed bytes, both are below 0x20).
 inline Block controls_or_high(Block b) { return b < 0x20; }
 
-// Each format's marks: every byte it may have to write in another form,
-// and a few more that the byte's own test then lets through.
-struct HtmlMarks {
-  Block operator()(Block b) const {
-    return controls_or_high(b) | (b == 0x7F) | (b == '&') | (b == '<') |
-           (b == '>') | (b == '"') | (b == '\'');
-  }
-};
-struct JsonMarks {
-  Block operator()(Block b) const {
-    return controls_or_high(b) | (b == '"') | (b == '\\');
-  }
-};
-// "[\]^_`" and "|}~" and DEL by two ranges.
-struct MarkdownMarks {
-  Block operator()(Block b) const {
-    return controls_or_high(b) | in_range(b, '[', '`') | in_range(b, '|', 0x7F) |
-           (b == '<') | (b == '>') | (b == '#') | (b == '&') | (b == '*');
-  }
-};
-
 // The ASCII bytes a format writes in a form of its own.
 struct Specials {
   bool ascii[128];
@@ -106,138 +69,222 @@ constexpr Specials specials_of(std::string_view chars, bool controls,
   return t;
 }
 
-constexpr Specials k_html = specials_of("&<>\"'\x7F", true, '\t');
-constexpr Specials k_json = specials_of("\"\\", true, ' ');
-constexpr Specials k_markdown = specials_of("\\`*_[]<>#&~|\x7F", true, '\t');
+inline char* put(char* to, std::string_view text) {
+  std::memcpy(to, text.data(), text.size());
+  return to + text.size();
+}
 
-// Copies text, by whole runs of ordinary bytes, found a block at a time:
-// escape(c, out) writes each special ASCII byte, valid UTF-8 characters are
-// copied (the C1 controls replaced where asked), and every byte that
-// begins none becomes U+FFFD.
-template <typename Marks, typename Escape>
-void append_clean(std::string* out, std::string_view text,
-                  const Specials& specials, bool replace_c1, Marks marks,
-                  Escape escape) {
-  const char* data = text.data();
-  size_t n = text.size();
-  size_t run = 0;
+// The most bytes a format writes for one byte of text, and the room the
+// block copies take past the end.
+constexpr size_t k_most_per_byte = 6;
+constexpr size_t k_slack = 2 * k_block;
+
+struct Html {
+  static constexpr bool replace_c1 = true;
+  static constexpr Specials specials = specials_of("&<>\"'\x7F", true, '\t');
+  static Block marks(Block b) {
+    return controls_or_high(b) | (b == 0x7F) | (b == '&') | (b == '<') |
+           (b == '>') | (b == '"') | (b == '\'');
+  }
+  static char* escape(char c, char* to) {
+    switch (c) {
+      case '&':
+        return put(to, "&amp;");
+      case '<':
+        return put(to, "&lt;");
+      case '>':
+        return put(to, "&gt;");
+      case '"':
+        return put(to, "&quot;");
+      case '\'':
+        return put(to, "&#39;");
+      default:  // control characters are errors in HTML text; a tab is not
+        return put(to, k_replacement);
+    }
+  }
+};
+
+struct Json {
+  static constexpr bool replace_c1 = false;
+  static constexpr Specials specials = specials_of("\"\\", true, ' ');
+  static Block marks(Block b) {
+    return controls_or_high(b) | (b == '"') | (b == '\\');
+  }
+  static char* escape(char c, char* to) {
+    switch (c) {
+      case '"':
+        return put(to, "\\\"");
+      case '\\':
+        return put(to, "\\\\");
+      case '\n':
+        return put(to, "\\n");
+      case '\r':
+        return put(to, "\\r");
+      case '\t':
+        return put(to, "\\t");
+      default: {
+        constexpr char k_hex[] = "0123456789abcdef";
+        to = put(to, "\\u00");
+        *to++ = k_hex[(c >> 4) & 0xF];
+        *to++ = k_hex[c & 0xF];
+        return to;
+      }
+    }
+  }
+};
+
+// Every character that could start emphasis, code, a link, HTML or an
+// entity is escaped wherever it stands. Control characters, which could
+// end the line, are replaced as in HTML.
+struct Markdown {
+  static constexpr bool replace_c1 = true;
+  static constexpr Specials specials =
+      specials_of("\\`*_[]<>#&~|\x7F", true, '\t');
+  // "[\]^_`" and "|}~" with DEL by two ranges.
+  static Block marks(Block b) {
+    return controls_or_high(b) | in_range(b, '[', '`') |
+           in_range(b, '|', 0x7F) | (b == '<') | (b == '>') | (b == '#') |
+           (b == '&') | (b == '*');
+  }
+  static char* escape(char c, char* to) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+      return put(to, k_replacement);
+    *to++ = '\\';
+    *to++ = c;
+    return to;
+  }
+};
+
+// Writes text to `to`, which has room for k_most_per_byte bytes a byte and
+// k_slack more; returns the end. REQUIRES: k_block bytes readable past n. Runs of ordinary bytes are found and
+// copied a block at a time: each special ASCII byte is escaped, valid
+// UTF-8 characters are copied (the C1 controls replaced where the format
+// says), and every byte that begins none becomes U+FFFD.
+template <typename Format>
+char* clean(const char* data, size_t n, char* to) {
   size_t i = 0;
   while (i < n) {
-    // 'a' is special in no format.
-    uint32_t bits = bits_of(marks(block_at(data, i, n, 'a')));
+    Block b = block_at(data + i);
+    uint32_t bits = within(bits_of(Format::marks(b)), n - i);
+    std::memcpy(to, &b, k_block);
     if (bits == 0) {
-      i += k_block;
+      size_t step = n - i < k_block ? n - i : k_block;
+      to += step;
+      i += step;
       continue;
     }
-    i += static_cast<size_t>(std::countr_zero(bits));
+    auto at = static_cast<size_t>(std::countr_zero(bits));
+    to += at;
+    i += at;
     auto c = static_cast<unsigned char>(data[i]);
     if (c < 0x80) {
-      if (!specials.ascii[c]) {
-        ++i;
-        continue;
-      }
-      out->append(data + run, i - run);
-      escape(static_cast<char>(c), out);
-      run = ++i;
+      to = Format::specials.ascii[c] ? Format::escape(static_cast<char>(c), to)
+                                     : to + 1;
+      ++i;
       continue;
     }
     // A stray continuation, an overlong form, a surrogate, a code past
     // U+10FFFF or a character cut short begins no character.
     auto length = static_cast<size_t>(valid_utf8_length(data, i, n));
-    bool c1 = replace_c1 && c == 0xC2 && length == 2 &&
+    bool c1 = Format::replace_c1 && c == 0xC2 && length == 2 &&
               static_cast<unsigned char>(data[i + 1]) < 0xA0;
     if (length != 0 && !c1) {
+      std::memcpy(to, data + i, length);
+      to += length;
       i += length;
       continue;
     }
-    out->append(data + run, i - run);
-    out->append(k_replacement);
+    to = put(to, k_replacement);
     i += c1 ? 2 : 1;
-    run = i;
   }
-  out->append(data + run, n - run);
+  return to;
 }
 
-void append_html(std::string* out, std::string_view text) {
-  append_clean(out, text, k_html, true, HtmlMarks(), [](char c, std::string* o) {
-    switch (c) {
-      case '&':
-        o->append("&amp;");
-        break;
-      case '<':
-        o->append("&lt;");
-        break;
-      case '>':
-        o->append("&gt;");
-        break;
-      case '"':
-        o->append("&quot;");
-        break;
-      case '\'':
-        o->append("&#39;");
-        break;
-      default:  // control characters are errors in HTML text; a tab is not
-        o->append(k_replacement);
-        break;
-    }
-  });
+size_t leading_digits(std::string_view text) {
+  size_t digits = 0;
+  while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9')
+    ++digits;
+  return digits;
 }
 
-// Every character that could start emphasis, code, a link, HTML or an
-// entity is escaped wherever it stands; those that make a heading, a list,
-// a quote, a rule or code only where a line begins (`line_start`). Control
-// characters, which could end the line, are replaced as in HTML.
-void append_markdown(std::string* out, std::string_view text,
-                     bool line_start) {
-  if (line_start && !text.empty()) {
-    size_t digits = 0;
-    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9')
-      ++digits;
-    char first = text[0];
-    size_t done = 0;
-    if (first == '\t') {
-      // An entity is no indentation: no code block.
-      out->append("&#9;");
-      done = 1;
-    } else if (first == '-' || first == '+' || first == '=') {
-      out->push_back('\\');
-    } else if (digits > 0 && digits < text.size() &&
-               (text[digits] == '.' || text[digits] == ')')) {
-      out->append(text.data(), digits);
-      out->push_back('\\');
-      done = digits;
-    }
-    text.remove_prefix(done);
+// Markdown's marks that make a heading, a list, a quote, a rule or code
+// only where a line begins: escaped there. `to` has room for the leading
+// digits and 8 bytes more. Returns how much of the text it wrote.
+size_t markdown_line_start(std::string_view text, char** to) {
+  if (text.empty()) return 0;
+  char first = text[0];
+  if (first == '\t') {
+    // An entity is no indentation: no code block.
+    *to = put(*to, "&#9;");
+    return 1;
   }
-  append_clean(out, text, k_markdown, true, MarkdownMarks(),
-               [](char c, std::string* o) {
-                 if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-                   o->append(k_replacement);
-                   return;
-                 }
-                 o->push_back('\\');
-                 o->push_back(c);
-               });
+  if (first == '-' || first == '+' || first == '=') {
+    *(*to)++ = '\\';
+    return 0;
+  }
+  size_t digits = leading_digits(text);
+  if (digits > 0 && digits < text.size() &&
+      (text[digits] == '.' || text[digits] == ')')) {
+    *to = put(*to, text.substr(0, digits));
+    *(*to)++ = '\\';
+    return digits;
+  }
+  return 0;
+}
+
+// The written document: a plain growing buffer, so that the block copies
+// may write past the end.
+struct Output {
+  std::unique_ptr<char[]> bytes;
+  size_t size = 0;
+  size_t capacity = 0;
+};
+
+// Room for n bytes (and k_slack more) at the end of the unwritten bytes.
+inline char* room(Output* out, size_t n) {
+  n += k_slack;
+  if (out->capacity - out->size < n) [[unlikely]] {
+    size_t capacity = out->capacity * 2 > out->size + n ? out->capacity * 2
+                                                        : out->size + n;
+    auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+    if (out->size > 0) std::memcpy(grown.get(), out->bytes.get(), out->size);
+    out->bytes = std::move(grown);
+    out->capacity = capacity;
+  }
+  return out->bytes.get() + out->size;
+}
+
+// A text cleaned for a format into a std::string, for the public helpers.
+template <typename Format>
+void append_cleaned(std::string* out, std::string_view text,
+                    bool line_start) {
+  std::string padded(text.size() + k_block, '\0');
+  std::memcpy(padded.data(), text.data(), text.size());
+  size_t old = out->size();
+  out->resize(old + text.size() * k_most_per_byte + k_slack);
+  char* to = out->data() + old;
+  size_t done = line_start ? markdown_line_start(text, &to) : 0;
+  to = clean<Format>(padded.data() + done, text.size() - done, to);
+  out->resize(static_cast<size_t>(to - out->data()));
 }
 
 bool is_blank(char c) { return c == ' '; }
 
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 // The words of text: the bytes after a blank (or at the start) that are
-// not blank themselves, a block at a time.
-int64_t word_count(std::string_view text) {
+// not blank themselves, a block at a time. REQUIRES: k_block bytes
+// readable past n.
+constexpr auto k_bits_set = [] {
+  std::array<uint8_t, 256> t = {};
+  for (int k = 0; k < 256; ++k) t[k] = static_cast<uint8_t>(std::popcount(static_cast<unsigned>(k)));
+  return t;
+}();
+int64_t word_count(const char* data, size_t n) {
   int64_t count = 0;
-  uint32_t blank_before = 1;  // the start counts as a blank
-  for (size_t i = 0; i < text.size(); i += k_block) {
-    uint32_t blanks =
-        bits_of(block_at(text.data(), i, text.size(), ' ') == ' ');
-    uint32_t starts = ~blanks & ((blanks << 1) | blank_before) & 0xFFFF;
-    count += std::popcount(starts);
+  uint32_t blank_before = 1;
+  for (size_t i = 0; i < n; i += k_block) {
+    uint32_t blanks = bits_of(block_at(data + i) == ' ');
+    uint32_t starts = within(~blanks & ((blanks << 1) | blank_before), n - i);
+    count += k_bits_set[starts & 0xFF] + k_bits_set[(starts >> 8) & 0xFF];
     blank_before = (blanks >> (k_block - 1)) & 1;
   }
   return count;
@@ -247,11 +294,89 @@ int characters(std::string_view text) {
   return utf8_character_count(text.data(), static_cast<int>(text.size()));
 }
 
-void append_line_text(std::string_view text, bool line_start) {
-  if (state.options.format == OutputFormat::Markdown)
-    append_markdown(&state.out, text, line_start);
-  else
-    state.out.append(text);
+struct DocumentState {
+  DocumentOptions options;
+  bool open = false;
+  bool wrote_heading = false;
+  bool wrapped = false;  // TEXT or Markdown at a width
+  Output sentence;       // the sentence being gathered, room behind it
+  int32_t paragraph_sentences = 0;
+  int32_t paragraphs = 0;
+  int32_t sentences = 0;
+  int64_t words = 0;
+  // A wrapped paragraph's last line: whether it holds a word, and its
+  // width in characters so far.
+  bool line_open = false;
+  int column = 0;
+  Output out;        // written, not yet on standard output
+  size_t block = 0;  // written out when this full
+};
+DocumentState state;
+
+// The document goes out as it is made, in blocks that standard output
+// takes best: however long a paragraph, it never gathers whole.
+void put_out() {
+  console_write_past_discard(state.out.bytes.get(), state.out.size);
+  state.out.size = 0;
+}
+
+inline void put_out_when_full() {
+  if (state.out.size >= state.block) [[unlikely]]
+    put_out();
+}
+
+inline void append(std::string_view text) {
+  std::memcpy(room(&state.out, text.size()), text.data(), text.size());
+  state.out.size += text.size();
+}
+
+// Text of a format, a slice at a time, so that its room stays small
+// whatever the text's length. REQUIRES: k_block bytes readable past it.
+template <typename Format>
+void append_clean(std::string_view text, bool line_start) {
+  constexpr size_t k_slice = 1 << 14;
+  const char* data = text.data();
+  size_t n = text.size();
+  size_t i = 0;
+  if (line_start && std::is_same_v<Format, Markdown>) {
+    char* to = room(&state.out, leading_digits(text) + 8);
+    char* start = to;
+    i = markdown_line_start(text, &to);
+    state.out.size += static_cast<size_t>(to - start);
+  }
+  while (i < n) {
+    size_t end = n - i > k_slice ? i + k_slice : n;
+    // A slice ends where a character does.
+    while (end < n && is_continuation_byte(static_cast<unsigned char>(data[end])))
+      ++end;
+    char* to = room(&state.out, (end - i) * k_most_per_byte);
+    char* after = clean<Format>(data + i, end - i, to);
+    state.out.size += static_cast<size_t>(after - to);
+    i = end;
+    put_out_when_full();
+  }
+}
+
+// Text of a sentence in the document's format. `line_start`: it begins a
+// line (Markdown marks blocks there).
+void append_text(std::string_view text, bool line_start) {
+  switch (state.options.format) {
+    case OutputFormat::Plain:
+    case OutputFormat::Text:
+      append(text);
+      break;
+    case OutputFormat::Markdown:
+      append_clean<Markdown>(text, line_start);
+      break;
+    case OutputFormat::Html:
+    case OutputFormat::HtmlPage:
+      append_clean<Html>(text, false);
+      break;
+    case OutputFormat::Json:
+      append_clean<Json>(text, false);
+      state.words += word_count(text.data(), text.size());
+      break;
+  }
 }
 
 // A sentence into a paragraph wrapped at the width, word by word, where
@@ -270,16 +395,16 @@ void append_wrapped(std::string_view text, int gap) {
     std::string_view word = text.substr(i, end - i);
     int length = characters(word);
     if (state.line_open && state.column + gap + length > width) {
-      state.out += '\n';
+      append("\n");
       state.line_open = false;
     }
     if (state.line_open) {
-      state.out.append(static_cast<size_t>(gap), ' ');
+      for (int k = 0; k < gap; ++k) append(" ");
       state.column += gap + length;
     } else {
       state.column = length;
     }
-    append_line_text(word, !state.line_open);
+    append_text(word, !state.line_open);
     state.line_open = true;
     gap = 0;
     i = end;
@@ -300,56 +425,34 @@ std::string_view unit_name(CountUnit units) {
   return "lines";
 }
 
-void open_paragraph() {
-  std::string& out = state.out;
+// What stands before a sentence: the paragraph's start, or what parts it
+// from the sentence before.
+void start_sentence(bool first) {
   const DocumentOptions& o = state.options;
   switch (o.format) {
     case OutputFormat::Plain:
     case OutputFormat::Text:
       // Wrapped paragraphs need an empty line to tell them apart.
-      if (o.width > 0 && state.paragraphs > 0) out += '\n';
+      if (first && o.width > 0 && state.paragraphs > 0) append("\n");
+      if (!first && !state.wrapped) append(" ");
       break;
     case OutputFormat::Markdown:
-      if (state.wrote_heading || state.paragraphs > 0) out += '\n';
+      if (first && (state.wrote_heading || state.paragraphs > 0)) append("\n");
+      if (!first && !state.wrapped) append(" ");
       break;
     case OutputFormat::Html:
     case OutputFormat::HtmlPage:
-      out += "<p>";
+      append(first ? "<p>" : " ");
       break;
     case OutputFormat::Json:
-      out += state.paragraphs > 0 ? ",\n  [" : "\n  [";
+      append(first ? (state.paragraphs > 0 ? ",\n  [\"" : "\n  [\"")
+                   : ", \"");
       break;
   }
-  state.line_open = false;
-  state.column = 0;
-}
-
-void close_paragraph() {
-  switch (state.options.format) {
-    case OutputFormat::Plain:
-    case OutputFormat::Text:
-    case OutputFormat::Markdown:
-      state.out += '\n';
-      break;
-    case OutputFormat::Html:
-    case OutputFormat::HtmlPage:
-      state.out += "</p>\n";
-      break;
-    case OutputFormat::Json:
-      state.out += ']';
-      break;
+  if (first) {
+    state.line_open = false;
+    state.column = 0;
   }
-}
-
-// The document goes out as it is made, in blocks that standard output
-// takes best: however long a paragraph, it never gathers whole.
-void put_out() {
-  console_write_past_discard(state.out.data(), state.out.size());
-  state.out.clear();
-}
-
-void put_out_when_full() {
-  if (state.out.size() >= console_block_bytes()) put_out();
 }
 
 }  // namespace
@@ -370,31 +473,34 @@ void begin_document(const DocumentOptions& options) {
   init_document();
   state.options = options;
   state.open = true;
+  state.wrapped = options.width > 0 && (options.format == OutputFormat::Text ||
+                                        options.format == OutputFormat::Markdown);
   begin_console_discard();
-  state.out.reserve(console_block_bytes() + (1 << 12));
-  std::string& out = state.out;
+  state.block = console_block_bytes();
+  room(&state.out, state.block + (1 << 12));
+  room(&state.sentence, 1 << 12);
   switch (options.format) {
     case OutputFormat::Markdown:
-      if (options.heading) out += "# Babblewright\n";
+      if (options.heading) append("# Babblewright\n");
       state.wrote_heading = options.heading;
       break;
     case OutputFormat::HtmlPage:
-      out +=
+      append(
           "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n"
           "<meta charset=\"utf-8\">\n<title>Babblewright</title>\n"
-          "</head>\n<body>\n";
+          "</head>\n<body>\n");
       break;
     case OutputFormat::Json: {
       // As SEED= reads it back: above 2147483647 a decimal seed is
-      // negative, and the one whose decimal SEED= cannot take is written
-      // as SEED= takes it.
+      // negative, and the one seed whose decimal SEED= refuses is written
+      // in the hexadecimal form it takes.
       auto seed = static_cast<int32_t>(options.seed);
-      out += "{\"seed\": ";
-      out += seed == INT32_MIN ? "\"$80000000\"" : std::to_string(seed);
-      out += ", \"units\": \"";
-      out += unit_name(options.units);
-      out += "\", \"target\": " + std::to_string(options.target) +
-             ", \"paragraphs\": [";
+      append("{\"seed\": ");
+      append(seed == INT32_MIN ? "\"$80000000\"" : std::to_string(seed));
+      append(", \"units\": \"");
+      append(unit_name(options.units));
+      append("\", \"target\": " + std::to_string(options.target) +
+             ", \"paragraphs\": [");
       break;
     }
     default:
@@ -402,48 +508,50 @@ void begin_document(const DocumentOptions& options) {
   }
 }
 
-void add_to_sentence(std::string_view text) { state.sentence.append(text); }
+void add_to_sentence(std::string_view text) {
+  std::memcpy(room(&state.sentence, text.size()), text.data(), text.size());
+  state.sentence.size += text.size();
+}
 
 bool end_sentence() {
-  std::string_view text = trimmed(state.sentence);
-  bool added = !text.empty();
-  if (added) {
-    bool first = state.paragraph_sentences == 0;
-    if (first) open_paragraph();
-    const DocumentOptions& o = state.options;
-    switch (o.format) {
-      case OutputFormat::Plain:
-      case OutputFormat::Text:
-      case OutputFormat::Markdown:
-        if (o.width > 0) {
-          append_wrapped(text, first ? 0 : 1);
-        } else {
-          if (!first) state.out += ' ';
-          append_line_text(text, first);
-        }
-        break;
-      case OutputFormat::Html:
-      case OutputFormat::HtmlPage:
-        if (!first) state.out += ' ';
-        append_html(&state.out, text);
-        break;
-      case OutputFormat::Json:
-        if (!first) state.out += ", ";
-        append_json_string(&state.out, text);
-        state.words += word_count(text);
-        break;
-    }
-    ++state.paragraph_sentences;
-    ++state.sentences;
-    put_out_when_full();
-  }
-  state.sentence.clear();
-  return added;
+  const char* data = state.sentence.bytes.get();
+  size_t start = 0;
+  size_t end = state.sentence.size;
+  while (start < end && is_blank(data[start])) ++start;
+  while (end > start && is_blank(data[end - 1])) --end;
+  state.sentence.size = 0;
+  if (start == end) return false;
+  // The sentence's room holds k_slack bytes past its end.
+  std::string_view text(data + start, end - start);
+  bool first = state.paragraph_sentences == 0;
+  start_sentence(first);
+  if (state.wrapped)
+    append_wrapped(text, first ? 0 : 1);
+  else
+    append_text(text, first);
+  if (state.options.format == OutputFormat::Json) append("\"");
+  ++state.paragraph_sentences;
+  ++state.sentences;
+  put_out_when_full();
+  return true;
 }
 
 bool end_document_paragraph() {
   if (state.paragraph_sentences == 0) return false;
-  close_paragraph();
+  switch (state.options.format) {
+    case OutputFormat::Plain:
+    case OutputFormat::Text:
+    case OutputFormat::Markdown:
+      append("\n");
+      break;
+    case OutputFormat::Html:
+    case OutputFormat::HtmlPage:
+      append("</p>\n");
+      break;
+    case OutputFormat::Json:
+      append("]");
+      break;
+  }
   ++state.paragraphs;
   state.paragraph_sentences = 0;
   put_out_when_full();
@@ -456,60 +564,33 @@ void finish_document() {
   end_document_paragraph();
   switch (state.options.format) {
     case OutputFormat::HtmlPage:
-      state.out += "</body>\n</html>\n";
+      append("</body>\n</html>\n");
       break;
     case OutputFormat::Json:
-      state.out += "\n], \"counts\": {\"paragraphs\": " +
-                   std::to_string(state.paragraphs) +
-                   ", \"sentences\": " + std::to_string(state.sentences) +
-                   ", \"words\": " + std::to_string(state.words) + "}}\n";
+      append("\n], \"counts\": {\"paragraphs\": " +
+             std::to_string(state.paragraphs) +
+             ", \"sentences\": " + std::to_string(state.sentences) +
+             ", \"words\": " + std::to_string(state.words) + "}}\n");
       break;
     default:
       break;
   }
   put_out();
   end_console_discard();
-  state.open = false;
   // A long run's texts give their memory back.
-  state.out = std::string();
-  state.sentence = std::string();
+  init_document();
 }
 
 void append_html_escaped(std::string* out, std::string_view text) {
-  append_html(out, text);
+  append_cleaned<Html>(out, text, false);
 }
 
 void append_json_string(std::string* out, std::string_view text) {
   out->push_back('"');
-  append_clean(out, text, k_json, false, JsonMarks(), [](char c, std::string* o) {
-    switch (c) {
-      case '"':
-        o->append("\\\"");
-        break;
-      case '\\':
-        o->append("\\\\");
-        break;
-      case '\n':
-        o->append("\\n");
-        break;
-      case '\r':
-        o->append("\\r");
-        break;
-      case '\t':
-        o->append("\\t");
-        break;
-      default: {
-        constexpr char k_hex[] = "0123456789abcdef";
-        o->append("\\u00");
-        o->push_back(k_hex[(c >> 4) & 0xF]);
-        o->push_back(k_hex[c & 0xF]);
-        break;
-      }
-    }
-  });
+  append_cleaned<Json>(out, text, false);
   out->push_back('"');
 }
 
 void append_markdown_escaped(std::string* out, std::string_view text) {
-  append_markdown(out, text, true);
+  append_cleaned<Markdown>(out, text, true);
 }
