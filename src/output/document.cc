@@ -240,17 +240,20 @@ struct Output {
   size_t capacity = 0;
 };
 
+[[gnu::noinline]] void grow(Output* out, size_t n) {
+  size_t capacity =
+      out->capacity * 2 > out->size + n ? out->capacity * 2 : out->size + n;
+  auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+  if (out->size > 0) std::memcpy(grown.get(), out->bytes.get(), out->size);
+  out->bytes = std::move(grown);
+  out->capacity = capacity;
+}
+
 // Room for n bytes (and k_slack more) at the end of the unwritten bytes.
-inline char* room(Output* out, size_t n) {
+[[gnu::always_inline]] inline char* room(Output* out, size_t n) {
   n += k_slack;
-  if (out->capacity - out->size < n) [[unlikely]] {
-    size_t capacity = out->capacity * 2 > out->size + n ? out->capacity * 2
-                                                        : out->size + n;
-    auto grown = std::make_unique_for_overwrite<char[]>(capacity);
-    if (out->size > 0) std::memcpy(grown.get(), out->bytes.get(), out->size);
-    out->bytes = std::move(grown);
-    out->capacity = capacity;
-  }
+  if (out->capacity - out->size < n) [[unlikely]]
+    grow(out, n);
   return out->bytes.get() + out->size;
 }
 
@@ -299,7 +302,15 @@ struct DocumentState {
   bool open = false;
   bool wrote_heading = false;
   bool wrapped = false;  // TEXT or Markdown at a width
-  Output sentence;       // the sentence being gathered, room behind it
+  // The sentence so far: whether it has shown a byte that is not blank,
+  // and the blanks after its last such byte, written only if more text
+  // follows them.
+  bool sentence_started = false;
+  size_t blanks_held = 0;
+  // Text that may run on into the next piece (a word or a character cut
+  // at a piece's end), and every sentence of a wrapped paragraph: kept,
+  // with room behind it, until it can be written whole.
+  Output held;
   int32_t paragraph_sentences = 0;
   int32_t paragraphs = 0;
   int32_t sentences = 0;
@@ -325,7 +336,7 @@ inline void put_out_when_full() {
     put_out();
 }
 
-inline void append(std::string_view text) {
+[[gnu::always_inline]] inline void append(std::string_view text) {
   std::memcpy(room(&state.out, text.size()), text.data(), text.size());
   state.out.size += text.size();
 }
@@ -343,6 +354,11 @@ void append_clean(std::string_view text, bool line_start) {
     char* start = to;
     i = markdown_line_start(text, &to);
     state.out.size += static_cast<size_t>(to - start);
+  }
+  if (n - i <= k_slice) [[likely]] {
+    char* to = room(&state.out, (n - i) * k_most_per_byte);
+    state.out.size += static_cast<size_t>(clean<Format>(data + i, n - i, to) - to);
+    return;
   }
   while (i < n) {
     size_t end = n - i > k_slice ? i + k_slice : n;
@@ -455,6 +471,46 @@ void start_sentence(bool first) {
   }
 }
 
+// A piece of the sentence: the blanks at the sentence's start dropped,
+// those at its end held until more text follows them.
+void add_piece(std::string_view piece) {
+  const char* data = piece.data();
+  size_t start = 0;
+  size_t end = piece.size();
+  bool started = state.sentence_started;
+  if (!started) {
+    while (start < end && is_blank(data[start])) ++start;
+    if (start == end) return;
+  }
+  while (end > start && is_blank(data[end - 1])) --end;
+  size_t trailing = piece.size() - end;
+  if (end == start) {
+    state.blanks_held += trailing;
+    return;
+  }
+  std::string_view text(data + start, end - start);
+  bool line_start = false;
+  if (!started) {
+    line_start = state.paragraph_sentences == 0;
+    start_sentence(line_start);
+    state.sentence_started = true;
+    if (state.wrapped) {
+      append_wrapped(text, line_start ? 0 : 1);
+      return;
+    }
+  } else if (state.blanks_held > 0) {
+    std::memset(room(&state.out, state.blanks_held), ' ', state.blanks_held);
+    state.out.size += state.blanks_held;
+  }
+  append_text(text, line_start);
+  state.blanks_held = trailing;
+}
+
+void add_held() {
+  add_piece(std::string_view(state.held.bytes.get(), state.held.size));
+  state.held.size = 0;
+}
+
 }  // namespace
 
 DocumentOptions document_options_of(const Settings& s, uint32_t seed) {
@@ -478,7 +534,7 @@ void begin_document(const DocumentOptions& options) {
   begin_console_discard();
   state.block = console_block_bytes();
   room(&state.out, state.block + (1 << 12));
-  room(&state.sentence, 1 << 12);
+  room(&state.held, 1 << 12);
   switch (options.format) {
     case OutputFormat::Markdown:
       if (options.heading) append("# Babblewright\n");
@@ -509,26 +565,23 @@ void begin_document(const DocumentOptions& options) {
 }
 
 void add_to_sentence(std::string_view text) {
-  std::memcpy(room(&state.sentence, text.size()), text.data(), text.size());
-  state.sentence.size += text.size();
+  // Most pieces end in a blank: nothing in them runs on into the next.
+  if (state.held.size == 0 && !text.empty() && is_blank(text.back()) &&
+      !state.wrapped) [[likely]] {
+    add_piece(text);
+    return;
+  }
+  std::memcpy(room(&state.held, text.size()), text.data(), text.size());
+  state.held.size += text.size();
+  if (!text.empty() && is_blank(text.back()) && !state.wrapped) add_held();
 }
 
 bool end_sentence() {
-  const char* data = state.sentence.bytes.get();
-  size_t start = 0;
-  size_t end = state.sentence.size;
-  while (start < end && is_blank(data[start])) ++start;
-  while (end > start && is_blank(data[end - 1])) --end;
-  state.sentence.size = 0;
-  if (start == end) return false;
-  // The sentence's room holds k_slack bytes past its end.
-  std::string_view text(data + start, end - start);
-  bool first = state.paragraph_sentences == 0;
-  start_sentence(first);
-  if (state.wrapped)
-    append_wrapped(text, first ? 0 : 1);
-  else
-    append_text(text, first);
+  if (state.held.size > 0) add_held();
+  bool added = state.sentence_started;
+  state.sentence_started = false;
+  state.blanks_held = 0;
+  if (!added) return false;
   if (state.options.format == OutputFormat::Json) append("\"");
   ++state.paragraph_sentences;
   ++state.sentences;
