@@ -47,13 +47,19 @@ inline uint32_t bits_of(Block marks) {
 #endif
 }
 
-inline Block in_range(Block b, unsigned char low, unsigned char high) {
-  auto from_low = std::bit_cast<UnsignedBlock>(b) - low;
-  return std::bit_cast<Block>(from_low <= static_cast<unsigned char>(high - low));
-}
 
 // Bytes below 0x20 and from 0x80 on (as signed bytes, both are below 0x20).
 inline Block controls_or_high(Block b) { return b < 0x20; }
+// The same and DEL: every byte outside 0x20-0x7E, which the addition moves
+// to the lowest signed values.
+inline Block outside_printable(Block b) {
+  auto moved = std::bit_cast<Block>(std::bit_cast<UnsignedBlock>(b) + 0x60);
+  return moved > static_cast<signed char>(0xDE);
+}
+// b is c or c with the low bits in `low` set.
+inline Block equal_but(Block b, signed char low, signed char c) {
+  return (b | low) == c;
+}
 
 // The ASCII bytes a format writes in a form of its own.
 struct Specials {
@@ -82,9 +88,10 @@ constexpr size_t k_slack = 2 * k_block;
 struct Html {
   static constexpr bool replace_c1 = true;
   static constexpr Specials specials = specials_of("&<>\"'\x7F", true, '\t');
+  // "&'" and "<>" differ from each other in one low bit.
   static Block marks(Block b) {
-    return controls_or_high(b) | (b == 0x7F) | (b == '&') | (b == '<') |
-           (b == '>') | (b == '"') | (b == '\'');
+    return outside_printable(b) | (b == '"') | equal_but(b, 1, '\'') |
+           equal_but(b, 2, '>');
   }
   static char* escape(char c, char* to) {
     switch (c) {
@@ -140,11 +147,12 @@ struct Markdown {
   static constexpr bool replace_c1 = true;
   static constexpr Specials specials =
       specials_of("\\`*_[]<>#&~|\x7F", true, '\t');
-  // "[\]^_`" and "|}~" with DEL by two ranges.
+  // A few more than the specials ("^" and "}") where two low bits group
+  // them.
   static Block marks(Block b) {
-    return controls_or_high(b) | in_range(b, '[', '`') |
-           in_range(b, '|', 0x7F) | (b == '<') | (b == '>') | (b == '#') |
-           (b == '&') | (b == '*');
+    return outside_printable(b) | equal_but(b, 3, '_') | (b == '[') |
+           (b == '`') | equal_but(b, 3, 0x7F) | equal_but(b, 2, '>') |
+           (b == '#') | (b == '&') | (b == '*');
   }
   static char* escape(char c, char* to) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
@@ -165,12 +173,15 @@ char* clean(const char* data, size_t n, char* to) {
   size_t i = 0;
   while (i < n) {
     Block b = block_at(data + i);
-    uint32_t bits = within(bits_of(Format::marks(b)), n - i);
+    uint32_t bits = bits_of(Format::marks(b));
     std::memcpy(to, &b, k_block);
-    if (bits == 0) {
-      size_t step = n - i < k_block ? n - i : k_block;
-      to += step;
-      i += step;
+    size_t left = n - i;
+    if (left <= k_block) {
+      bits = within(bits, left);
+      if (bits == 0) return to + left;
+    } else if (bits == 0) {
+      to += k_block;
+      i += k_block;
       continue;
     }
     auto at = static_cast<size_t>(std::countr_zero(bits));
