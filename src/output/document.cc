@@ -56,6 +56,12 @@ inline Block outside_printable(Block b) {
   auto moved = std::bit_cast<Block>(std::bit_cast<UnsignedBlock>(b) + 0x60);
   return moved > static_cast<signed char>(0xDE);
 }
+// Bytes from `low` to `high`.
+inline Block in_range(Block b, unsigned char low, unsigned char high) {
+  auto from_low = std::bit_cast<UnsignedBlock>(b) - low;
+  return std::bit_cast<Block>(from_low <=
+                              static_cast<unsigned char>(high - low));
+}
 // b is c or c with the low bits in `low` set.
 inline Block equal_but(Block b, signed char low, signed char c) {
   return (b | low) == c;
@@ -147,12 +153,11 @@ struct Markdown {
   static constexpr bool replace_c1 = true;
   static constexpr Specials specials =
       specials_of("\\`*_[]<>#&~|\x7F", true, '\t');
-  // A few more than the specials ("^" and "}") where two low bits group
-  // them.
+  // By ranges that hold a few more ("$%'()" "=" "^" "{}"): "[\]^_" and
+  // "{|}~" with DEL differ in one bit.
   static Block marks(Block b) {
-    return outside_printable(b) | equal_but(b, 3, '_') | (b == '[') |
-           (b == '`') | equal_but(b, 3, 0x7F) | equal_but(b, 2, '>') |
-           (b == '#') | (b == '&') | (b == '*');
+    return controls_or_high(b) | in_range(b & static_cast<signed char>(0xDF), '[', '_') |
+           (b == '`') | in_range(b, '#', '*') | in_range(b, '<', '>');
   }
   static char* escape(char c, char* to) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
@@ -162,6 +167,9 @@ struct Markdown {
     return to;
   }
 };
+
+// TEXT: the text as it is.
+struct Plain {};
 
 // Writes text to `to`, which has room for k_most_per_byte bytes a byte and
 // k_slack more; returns the end. REQUIRES: k_block bytes readable past n. Runs of ordinary bytes are found and
@@ -332,6 +340,7 @@ struct DocumentState {
   int column = 0;
   Output out;        // written, not yet on standard output
   size_t block = 0;  // written out when this full
+  void (*add_piece)(std::string_view piece) = nullptr;  // of the format
 };
 DocumentState state;
 
@@ -384,24 +393,35 @@ void append_clean(std::string_view text, bool line_start) {
   }
 }
 
-// Text of a sentence in the document's format. `line_start`: it begins a
-// line (Markdown marks blocks there).
+// Text of a sentence in a format. `line_start`: it begins a line
+// (Markdown marks blocks there).
+template <typename Format>
+[[gnu::always_inline]] inline void write_text(std::string_view text,
+                                              bool line_start) {
+  if constexpr (std::is_same_v<Format, Plain>) {
+    append(text);
+  } else {
+    append_clean<Format>(text, line_start);
+    if constexpr (std::is_same_v<Format, Json>)
+      state.words += word_count(text.data(), text.size());
+  }
+}
+
 void append_text(std::string_view text, bool line_start) {
   switch (state.options.format) {
     case OutputFormat::Plain:
     case OutputFormat::Text:
-      append(text);
+      write_text<Plain>(text, line_start);
       break;
     case OutputFormat::Markdown:
-      append_clean<Markdown>(text, line_start);
+      write_text<Markdown>(text, line_start);
       break;
     case OutputFormat::Html:
     case OutputFormat::HtmlPage:
-      append_clean<Html>(text, false);
+      write_text<Html>(text, line_start);
       break;
     case OutputFormat::Json:
-      append_clean<Json>(text, false);
-      state.words += word_count(text.data(), text.size());
+      write_text<Json>(text, line_start);
       break;
   }
 }
@@ -454,27 +474,19 @@ std::string_view unit_name(CountUnit units) {
 
 // What stands before a sentence: the paragraph's start, or what parts it
 // from the sentence before.
-void start_sentence(bool first) {
-  const DocumentOptions& o = state.options;
-  switch (o.format) {
-    case OutputFormat::Plain:
-    case OutputFormat::Text:
-      // Wrapped paragraphs need an empty line to tell them apart.
-      if (first && o.width > 0 && state.paragraphs > 0) append("\n");
-      if (!first && !state.wrapped) append(" ");
-      break;
-    case OutputFormat::Markdown:
-      if (first && (state.wrote_heading || state.paragraphs > 0)) append("\n");
-      if (!first && !state.wrapped) append(" ");
-      break;
-    case OutputFormat::Html:
-    case OutputFormat::HtmlPage:
-      append(first ? "<p>" : " ");
-      break;
-    case OutputFormat::Json:
-      append(first ? (state.paragraphs > 0 ? ",\n  [\"" : "\n  [\"")
-                   : ", \"");
-      break;
+template <typename Format>
+[[gnu::always_inline]] inline void start_sentence(bool first) {
+  if constexpr (std::is_same_v<Format, Plain>) {
+    // Wrapped paragraphs need an empty line to tell them apart.
+    if (first && state.wrapped && state.paragraphs > 0) append("\n");
+    if (!first && !state.wrapped) append(" ");
+  } else if constexpr (std::is_same_v<Format, Markdown>) {
+    if (first && (state.wrote_heading || state.paragraphs > 0)) append("\n");
+    if (!first && !state.wrapped) append(" ");
+  } else if constexpr (std::is_same_v<Format, Html>) {
+    append(first ? "<p>" : " ");
+  } else {
+    append(first ? (state.paragraphs > 0 ? ",\n  [\"" : "\n  [\"") : ", \"");
   }
   if (first) {
     state.line_open = false;
@@ -484,7 +496,8 @@ void start_sentence(bool first) {
 
 // A piece of the sentence: the blanks at the sentence's start dropped,
 // those at its end held until more text follows them.
-void add_piece(std::string_view piece) {
+template <typename Format>
+void add_piece_as(std::string_view piece) {
   const char* data = piece.data();
   size_t start = 0;
   size_t end = piece.size();
@@ -503,9 +516,9 @@ void add_piece(std::string_view piece) {
   bool line_start = false;
   if (!started) {
     line_start = state.paragraph_sentences == 0;
-    start_sentence(line_start);
+    start_sentence<Format>(line_start);
     state.sentence_started = true;
-    if (state.wrapped) {
+    if (state.wrapped) [[unlikely]] {
       append_wrapped(text, line_start ? 0 : 1);
       return;
     }
@@ -513,12 +526,29 @@ void add_piece(std::string_view piece) {
     std::memset(room(&state.out, state.blanks_held), ' ', state.blanks_held);
     state.out.size += state.blanks_held;
   }
-  append_text(text, line_start);
+  write_text<Format>(text, line_start);
   state.blanks_held = trailing;
 }
 
+using PieceWriter = void (*)(std::string_view piece);
+PieceWriter piece_writer_of(OutputFormat format) {
+  switch (format) {
+    case OutputFormat::Plain:
+    case OutputFormat::Text:
+      break;
+    case OutputFormat::Markdown:
+      return add_piece_as<Markdown>;
+    case OutputFormat::Html:
+    case OutputFormat::HtmlPage:
+      return add_piece_as<Html>;
+    case OutputFormat::Json:
+      return add_piece_as<Json>;
+  }
+  return add_piece_as<Plain>;
+}
+
 void add_held() {
-  add_piece(std::string_view(state.held.bytes.get(), state.held.size));
+  state.add_piece(std::string_view(state.held.bytes.get(), state.held.size));
   state.held.size = 0;
 }
 
@@ -542,6 +572,7 @@ void begin_document(const DocumentOptions& options) {
   state.open = true;
   state.wrapped = options.width > 0 && (options.format == OutputFormat::Text ||
                                         options.format == OutputFormat::Markdown);
+  state.add_piece = piece_writer_of(options.format);
   begin_console_discard();
   state.block = console_block_bytes();
   room(&state.out, state.block + (1 << 12));
@@ -579,7 +610,7 @@ void add_to_sentence(std::string_view text) {
   // Most pieces end in a blank: nothing in them runs on into the next.
   if (state.held.size == 0 && !text.empty() && is_blank(text.back()) &&
       !state.wrapped) [[likely]] {
-    add_piece(text);
+    state.add_piece(text);
     return;
   }
   std::memcpy(room(&state.held, text.size()), text.data(), text.size());
