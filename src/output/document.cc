@@ -57,10 +57,11 @@ inline Block outside_printable(Block b) {
   return moved > static_cast<signed char>(0xDE);
 }
 // Bytes from `low` to `high`.
+// (moved so that `low` is the lowest signed byte: one comparison).
 inline Block in_range(Block b, unsigned char low, unsigned char high) {
-  auto from_low = std::bit_cast<UnsignedBlock>(b) - low;
-  return std::bit_cast<Block>(from_low <=
-                              static_cast<unsigned char>(high - low));
+  auto moved = std::bit_cast<Block>(std::bit_cast<UnsignedBlock>(b) +
+                                    static_cast<unsigned char>(0x80 - low));
+  return moved < static_cast<signed char>(-128 + (high - low) + 1);
 }
 // b is c or c with the low bits in `low` set.
 inline Block equal_but(Block b, signed char low, signed char c) {
@@ -177,7 +178,8 @@ struct Plain {};
 // UTF-8 characters are copied (the C1 controls replaced where the format
 // says), and every byte that begins none becomes U+FFFD.
 template <typename Format>
-char* clean(const char* data, size_t n, char* to) {
+[[gnu::always_inline]] inline char* clean(const char* data, size_t n,
+                                          char* to) {
   size_t i = 0;
   while (i < n) {
     Block b = block_at(data + i);
@@ -303,7 +305,28 @@ constexpr auto k_bits_set = [] {
 int64_t word_count(const char* data, size_t n) {
   int64_t count = 0;
   uint32_t blank_before = 1;
-  for (size_t i = 0; i < n; i += k_block) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  // Whole blocks: the starts summed in the vector, the blank before each
+  // block shifted in from the one before.
+  const __m128i blank = _mm_set1_epi8(' ');
+  const __m128i one = _mm_set1_epi8(1);
+  __m128i carry = _mm_cvtsi32_si128(0xFF);
+  __m128i sums = _mm_setzero_si128();
+  for (; n - i > k_block; i += k_block) {
+    __m128i bytes;
+    std::memcpy(&bytes, data + i, k_block);
+    __m128i blanks = _mm_cmpeq_epi8(bytes, blank);
+    __m128i before = _mm_or_si128(_mm_slli_si128(blanks, 1), carry);
+    carry = _mm_srli_si128(blanks, 15);
+    __m128i starts = _mm_and_si128(_mm_andnot_si128(blanks, before), one);
+    sums = _mm_add_epi64(sums, _mm_sad_epu8(starts, _mm_setzero_si128()));
+  }
+  count = _mm_cvtsi128_si64(sums) +
+          _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
+  blank_before = static_cast<uint32_t>(_mm_cvtsi128_si32(carry)) & 1;
+#endif
+  for (; i < n; i += k_block) {
     uint32_t blanks = bits_of(block_at(data + i) == ' ');
     uint32_t starts = within(~blanks & ((blanks << 1) | blank_before), n - i);
     count += k_bits_set[starts & 0xFF] + k_bits_set[(starts >> 8) & 0xFF];
@@ -364,7 +387,8 @@ inline void put_out_when_full() {
 // Text of a format, a slice at a time, so that its room stays small
 // whatever the text's length. REQUIRES: k_block bytes readable past it.
 template <typename Format>
-void append_clean(std::string_view text, bool line_start) {
+[[gnu::always_inline]] inline void append_clean(std::string_view text,
+                                                bool line_start) {
   constexpr size_t k_slice = 1 << 14;
   const char* data = text.data();
   size_t n = text.size();
