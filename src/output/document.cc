@@ -87,6 +87,10 @@ inline char* put(char* to, std::string_view text) {
   return to + text.size();
 }
 
+// Texts longer than this are cleaned a slice at a time, so that their
+// room stays small.
+constexpr size_t k_slice = 1 << 14;
+
 // The most bytes a format writes for one byte of text, and the room the
 // block copies take past the end.
 constexpr size_t k_most_per_byte = 6;
@@ -389,7 +393,6 @@ inline void put_out_when_full() {
 template <typename Format>
 [[gnu::always_inline]] inline void append_clean(std::string_view text,
                                                 bool line_start) {
-  constexpr size_t k_slice = 1 << 14;
   const char* data = text.data();
   size_t n = text.size();
   size_t i = 0;
@@ -496,8 +499,43 @@ std::string_view unit_name(CountUnit units) {
   return "lines";
 }
 
-// What stands before a sentence: the paragraph's start, or what parts it
-// from the sentence before.
+// What stands before a sentence that is not wrapped: the paragraph's
+// start, or what parts it from the sentence before.
+// Held in eight bytes, so that it is copied as one block.
+struct Opening {
+  char bytes[8];
+  size_t size;
+};
+constexpr size_t k_most_opening = sizeof(Opening::bytes);
+constexpr Opening opening(std::string_view text) {
+  Opening o = {};
+  for (size_t k = 0; k < text.size(); ++k) o.bytes[k] = text[k];
+  o.size = text.size();
+  return o;
+}
+template <typename Format>
+[[gnu::always_inline]] inline const Opening& sentence_opening(bool first) {
+  static constexpr Opening k_none = opening("");
+  static constexpr Opening k_blank = opening(" ");
+  if constexpr (std::is_same_v<Format, Plain>) {
+    return first ? k_none : k_blank;
+  } else if constexpr (std::is_same_v<Format, Markdown>) {
+    static constexpr Opening k_line = opening("\n");
+    return first ? (state.wrote_heading || state.paragraphs > 0 ? k_line
+                                                                : k_none)
+                 : k_blank;
+  } else if constexpr (std::is_same_v<Format, Html>) {
+    static constexpr Opening k_p = opening("<p>");
+    return first ? k_p : k_blank;
+  } else {
+    static constexpr Opening k_first = opening("\n  [\"");
+    static constexpr Opening k_next = opening(",\n  [\"");
+    static constexpr Opening k_after = opening(", \"");
+    return first ? (state.paragraphs > 0 ? k_next : k_first) : k_after;
+  }
+}
+
+// The same as start_sentence writes it, for a wrapped one too.
 template <typename Format>
 [[gnu::always_inline]] inline void start_sentence(bool first) {
   if constexpr (std::is_same_v<Format, Plain>) {
@@ -537,9 +575,40 @@ void add_piece_as(std::string_view piece) {
     return;
   }
   std::string_view text(data + start, end - start);
-  bool line_start = false;
+  bool line_start = !started && state.paragraph_sentences == 0;
+  if (!state.wrapped && text.size() <= k_slice) [[likely]] {
+    // The common case in one room: what parts the text from what stands
+    // before it, then the text (a prefix at a line's start is made of
+    // bytes of the text, at most 6 for each).
+    char* to = room(&state.out, text.size() * k_most_per_byte +
+                                    state.blanks_held + k_most_opening);
+    if (!started) {
+      const Opening& o = sentence_opening<Format>(line_start);
+      std::memcpy(to, o.bytes, k_most_opening);
+      to += o.size;
+      state.sentence_started = true;
+    } else {
+      std::memset(to, ' ', state.blanks_held);
+      to += state.blanks_held;
+    }
+    if constexpr (std::is_same_v<Format, Plain>) {
+      // A piece has room behind it to be read in blocks.
+      for (size_t k = 0; k < text.size(); k += k_block)
+        std::memcpy(to + k, text.data() + k, k_block);
+      to += text.size();
+    } else {
+      size_t done = 0;
+      if constexpr (std::is_same_v<Format, Markdown>)
+        if (line_start) done = markdown_line_start(text, &to);
+      to = clean<Format>(text.data() + done, text.size() - done, to);
+      if constexpr (std::is_same_v<Format, Json>)
+        state.words += word_count(text.data(), text.size());
+    }
+    state.out.size = static_cast<size_t>(to - state.out.bytes.get());
+    state.blanks_held = trailing;
+    return;
+  }
   if (!started) {
-    line_start = state.paragraph_sentences == 0;
     start_sentence<Format>(line_start);
     state.sentence_started = true;
     if (state.wrapped) [[unlikely]] {
