@@ -306,7 +306,7 @@ constexpr auto k_bits_set = [] {
   for (int k = 0; k < 256; ++k) t[k] = static_cast<uint8_t>(std::popcount(static_cast<unsigned>(k)));
   return t;
 }();
-int64_t word_count(const char* data, size_t n) {
+[[gnu::always_inline]] inline int64_t word_count(const char* data, size_t n) {
   int64_t count = 0;
   uint32_t blank_before = 1;
   size_t i = 0;
