@@ -82,7 +82,8 @@ struct ConsoleDiversion {
 };
 ConsoleDiversion divert_console(ConsoleCapture capture, void* context);
 
-// Between these two every console write is dropped, at the cost of a
+// Between these two (or until divert_console) every console write is
+// dropped, at the cost of a
 // buffered write (a document keeps the formatter's draws but not its
 // text), while console_write_past_discard writes to standard output or its
 // diversion at once.

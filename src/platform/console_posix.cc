@@ -251,6 +251,9 @@ ConsoleDiversion divert_console(ConsoleCapture capture, void* context) {
   ConsoleDiversion previous = {state.capture, state.capture_context};
   state.capture = capture;
   state.capture_context = context;
+  // A run cut short inside a document (a caller that catches the end of
+  // the program) leaves no discard behind for the next.
+  state.discarding = false;
   set_buffering();
   return previous;
 }
@@ -258,6 +261,7 @@ ConsoleDiversion divert_console(ConsoleCapture capture, void* context) {
 void capture_console_to_for_testing(ConsoleCapture capture, void* context) {
   state.capture = capture;
   state.capture_context = context;
+  state.discarding = false;
   set_buffering();
   console_buffer.used = 0;
 }
