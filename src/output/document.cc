@@ -1,8 +1,8 @@
 #include "output/document.h"
 
+#include <array>
 #include <bit>
 #include <cstring>
-#include <array>
 #include <memory>
 #include <type_traits>
 
@@ -38,7 +38,8 @@ inline uint32_t within(uint32_t bits, size_t left) {
 // One bit for each byte of a block that is all ones, the first byte lowest.
 inline uint32_t bits_of(Block marks) {
 #if defined(__SSE2__)
-  return static_cast<uint32_t>(_mm_movemask_epi8(std::bit_cast<__m128i>(marks)));
+  return static_cast<uint32_t>(
+      _mm_movemask_epi8(std::bit_cast<__m128i>(marks)));
 #else
   uint32_t bits = 0;
   for (size_t k = 0; k < k_block; ++k)
@@ -46,7 +47,6 @@ inline uint32_t bits_of(Block marks) {
   return bits;
 #endif
 }
-
 
 // Bytes below 0x20 and from 0x80 on (as signed bytes, both are below 0x20).
 inline Block controls_or_high(Block b) { return b < 0x20; }
@@ -161,8 +161,9 @@ struct Markdown {
   // By ranges that hold a few more ("$%'()" "=" "^" "{}"): "[\]^_" and
   // "{|}~" with DEL differ in one bit.
   static Block marks(Block b) {
-    return controls_or_high(b) | in_range(b & static_cast<signed char>(0xDF), '[', '_') |
-           (b == '`') | in_range(b, '#', '*') | in_range(b, '<', '>');
+    return controls_or_high(b) |
+           in_range(b & static_cast<signed char>(0xDF), '[', '_') | (b == '`') |
+           in_range(b, '#', '*') | in_range(b, '<', '>');
   }
   static char* escape(char c, char* to) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
@@ -177,10 +178,10 @@ struct Markdown {
 struct Plain {};
 
 // Writes text to `to`, which has room for k_most_per_byte bytes a byte and
-// k_slack more; returns the end. REQUIRES: k_block bytes readable past n. Runs of ordinary bytes are found and
-// copied a block at a time: each special ASCII byte is escaped, valid
-// UTF-8 characters are copied (the C1 controls replaced where the format
-// says), and every byte that begins none becomes U+FFFD.
+// k_slack more; returns the end. REQUIRES: k_block bytes readable past n. Runs
+// of ordinary bytes are found and copied a block at a time: each special ASCII
+// byte is escaped, valid UTF-8 characters are copied (the C1 controls replaced
+// where the format says), and every byte that begins none becomes U+FFFD.
 template <typename Format>
 [[gnu::always_inline]] inline char* clean(const char* data, size_t n,
                                           char* to) {
@@ -284,8 +285,7 @@ struct Output {
 
 // A text cleaned for a format into a std::string, for the public helpers.
 template <typename Format>
-void append_cleaned(std::string* out, std::string_view text,
-                    bool line_start) {
+void append_cleaned(std::string* out, std::string_view text, bool line_start) {
   std::string padded(text.size() + k_block, '\0');
   std::memcpy(padded.data(), text.data(), text.size());
   size_t old = out->size();
@@ -303,7 +303,8 @@ bool is_blank(char c) { return c == ' '; }
 // readable past n.
 constexpr auto k_bits_set = [] {
   std::array<uint8_t, 256> t = {};
-  for (int k = 0; k < 256; ++k) t[k] = static_cast<uint8_t>(std::popcount(static_cast<unsigned>(k)));
+  for (int k = 0; k < 256; ++k)
+    t[k] = static_cast<uint8_t>(std::popcount(static_cast<unsigned>(k)));
   return t;
 }();
 [[gnu::always_inline]] inline int64_t word_count(const char* data, size_t n) {
@@ -404,13 +405,15 @@ template <typename Format>
   }
   if (n - i <= k_slice) [[likely]] {
     char* to = room(&state.out, (n - i) * k_most_per_byte);
-    state.out.size += static_cast<size_t>(clean<Format>(data + i, n - i, to) - to);
+    state.out.size +=
+        static_cast<size_t>(clean<Format>(data + i, n - i, to) - to);
     return;
   }
   while (i < n) {
     size_t end = n - i > k_slice ? i + k_slice : n;
     // A slice ends where a character does.
-    while (end < n && is_continuation_byte(static_cast<unsigned char>(data[end])))
+    while (end < n &&
+           is_continuation_byte(static_cast<unsigned char>(data[end])))
       ++end;
     char* to = room(&state.out, (end - i) * k_most_per_byte);
     char* after = clean<Format>(data + i, end - i, to);
@@ -521,9 +524,9 @@ template <typename Format>
     return first ? k_none : k_blank;
   } else if constexpr (std::is_same_v<Format, Markdown>) {
     static constexpr Opening k_line = opening("\n");
-    return first ? (state.wrote_heading || state.paragraphs > 0 ? k_line
-                                                                : k_none)
-                 : k_blank;
+    return first
+               ? (state.wrote_heading || state.paragraphs > 0 ? k_line : k_none)
+               : k_blank;
   } else if constexpr (std::is_same_v<Format, Html>) {
     static constexpr Opening k_p = opening("<p>");
     return first ? k_p : k_blank;
@@ -663,8 +666,9 @@ void begin_document(const DocumentOptions& options) {
   init_document();
   state.options = options;
   state.open = true;
-  state.wrapped = options.width > 0 && (options.format == OutputFormat::Text ||
-                                        options.format == OutputFormat::Markdown);
+  state.wrapped =
+      options.width > 0 && (options.format == OutputFormat::Text ||
+                            options.format == OutputFormat::Markdown);
   state.add_piece = piece_writer_of(options.format);
   begin_console_discard();
   state.block = console_block_bytes();

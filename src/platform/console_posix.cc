@@ -1,3 +1,5 @@
+#include "platform/console.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,7 +9,6 @@
 #include <cstring>
 #include <new>
 
-#include "platform/console.h"
 #include "platform/fatal.h"
 
 namespace {
@@ -120,7 +121,8 @@ void init_console() {
 
 void console_write(const char* bytes, size_t n) {
   // The common case first: a redirected run with room in the buffer.
-  if (console_buffer.buffered && n <= console_buffer.limit - console_buffer.used) {
+  if (console_buffer.buffered &&
+      n <= console_buffer.limit - console_buffer.used) {
     std::memcpy(state.buffer + console_buffer.used, bytes, n);
     console_buffer.used += n;
     return;

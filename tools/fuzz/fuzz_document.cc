@@ -38,7 +38,8 @@ bool valid_utf8(std::string_view text) {
 bool has_control(std::string_view text, std::string_view allowed) {
   for (size_t i = 0; i < text.size(); ++i) {
     auto c = static_cast<unsigned char>(text[i]);
-    if ((c < 0x20 || c == 0x7F) && allowed.find(text[i]) == std::string_view::npos)
+    if ((c < 0x20 || c == 0x7F) &&
+        allowed.find(text[i]) == std::string_view::npos)
       return true;
     if (c == 0xC2 && i + 1 < text.size() &&
         static_cast<unsigned char>(text[i + 1]) < 0xA0)
@@ -172,8 +173,8 @@ struct JsonReader {
           break;
         case 'u': {
           expect(text.substr(at, 2) == "00", "JSON \\u escape");
-          value += static_cast<char>(
-              std::strtol(std::string(text.substr(at + 2, 2)).c_str(), nullptr, 16));
+          value += static_cast<char>(std::strtol(
+              std::string(text.substr(at + 2, 2)).c_str(), nullptr, 16));
           at += 4;
           break;
         }
@@ -252,9 +253,9 @@ void check_json(std::string_view out, const Settings& s) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
-  constexpr OutputFormat k_formats[] = {OutputFormat::Text, OutputFormat::Markdown,
-                                        OutputFormat::Html, OutputFormat::HtmlPage,
-                                        OutputFormat::Json};
+  constexpr OutputFormat k_formats[] = {
+      OutputFormat::Text, OutputFormat::Markdown, OutputFormat::Html,
+      OutputFormat::HtmlPage, OutputFormat::Json};
   constexpr CountUnit k_units[] = {CountUnit::Lines, CountUnit::Sentences,
                                    CountUnit::Paragraphs, CountUnit::Words};
   reset_program_state();
@@ -277,8 +278,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t before = fuzz_output().size();
   generate_text();
   std::string_view out = std::string_view(fuzz_output()).substr(before);
-  if (s.format != OutputFormat::Text)
-    expect(valid_utf8(out), "not UTF-8");
+  if (s.format != OutputFormat::Text) expect(valid_utf8(out), "not UTF-8");
   switch (s.format) {
     case OutputFormat::Html:
     case OutputFormat::HtmlPage:

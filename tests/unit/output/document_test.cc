@@ -81,7 +81,8 @@ TEST(Document, MarkdownEscaping) {
       {"\tindented code", "&#9;indented code"},
       {"a\tb", "a\tb"},
       {"> quote | table", "\\> quote \\| table"},
-      {"line\n# heading\r\x01\x7f", "line\xEF\xBF\xBD\\# heading"
+      {"line\n# heading\r\x01\x7f",
+       "line\xEF\xBF\xBD\\# heading"
        "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
       {"caf\xE9 \xC2\x9B", "caf\xEF\xBF\xBD \xEF\xBF\xBD"},
       {"{a} ^b^ $5 (c) = 'd'", "{a} ^b^ $5 (c) = 'd'"},
@@ -161,8 +162,9 @@ TEST_F(DocumentTest, EachFormatsLayout) {
 // Pieces that cut a word or a character, blanks at a sentence's ends and
 // between its pieces: the same document as the sentence given whole.
 TEST_F(DocumentTest, PiecesJoinAsTheWholeSentence) {
-  const std::vector<std::string> pieces = {
-      "  ", " Caf\xC3", "\xA9 <", "a> ", "  ", "1\xE2\x82", "\xAC", " b ", "  "};
+  const std::vector<std::string> pieces = {"  ",   " Caf\xC3", "\xA9 <",
+                                           "a> ",  "  ",       "1\xE2\x82",
+                                           "\xAC", " b ",      "  "};
   std::string whole;
   for (const std::string& piece : pieces) whole += piece;
   for (OutputFormat format : {OutputFormat::Text, OutputFormat::Markdown,
@@ -214,7 +216,8 @@ TEST_F(DocumentTest, JsonSeedAsSeedReadsIt) {
                {2147483649u, "-2147483647"},
                {4294967295u, "-1"}};
   for (const auto& c : cases) {
-    std::string json = write({.format = OutputFormat::Json, .seed = c.seed}, {});
+    std::string json =
+        write({.format = OutputFormat::Json, .seed = c.seed}, {});
     EXPECT_EQ(0u, json.find(std::string("{\"seed\": ") + c.shown + ", "))
         << json;
   }
