@@ -118,17 +118,9 @@ PieceWords words_in_piece(std::string_view piece, bool in_word) {
   return found;
 }
 
-void count_piece(std::string_view piece) {
-  if (count.cut) return;
-  if (count.words_left == 0) {
-    // Most pieces show their first character at once.
-    for (size_t i = 0; i < piece.size() && !count.sentence_has_text; ++i)
-      count.sentence_has_text = piece[i] != ' ';
-    pass_piece(piece);
-    return;
-  }
-  // A piece whose words all fit is counted whole; the one that holds the
-  // last word is looked at byte by byte, to cut it there.
+// UNITS=WORDS: a piece whose words all fit is counted whole; the one that
+// holds the last word is looked at byte by byte, to cut it there.
+[[gnu::noinline]] void count_words_of_piece(std::string_view piece) {
   PieceWords words = words_in_piece(piece, count.in_word);
   if (words.starts < count.words_left && !piece.empty()) {
     count.words_left -= words.starts;
@@ -149,6 +141,18 @@ void count_piece(std::string_view piece) {
     }
     count.in_word = !blank;
   }
+  pass_piece(piece);
+}
+
+void count_piece(std::string_view piece) {
+  if (count.cut) return;
+  if (count.words_left > 0) {
+    count_words_of_piece(piece);
+    return;
+  }
+  // Most pieces show their first character at once.
+  for (size_t i = 0; i < piece.size() && !count.sentence_has_text; ++i)
+    count.sentence_has_text = piece[i] != ' ';
   pass_piece(piece);
 }
 
