@@ -23,6 +23,13 @@ using Block = signed char __attribute__((vector_size(16)));
 using UnsignedBlock = unsigned char __attribute__((vector_size(16)));
 constexpr size_t k_block = sizeof(Block);
 
+// The same bytes as another type (not every library has std::bit_cast).
+template <typename To, typename From>
+inline To bytes_as(From from) {
+  static_assert(sizeof(To) == sizeof(From));
+  return __builtin_bit_cast(To, from);
+}
+
 // The sixteen bytes at text: the texts scanned here have room behind them.
 inline Block block_at(const char* text) {
   Block b;
@@ -39,7 +46,7 @@ inline uint32_t within(uint32_t bits, size_t left) {
 inline uint32_t bits_of(Block marks) {
 #if defined(__SSE2__)
   return static_cast<uint32_t>(
-      _mm_movemask_epi8(std::bit_cast<__m128i>(marks)));
+      _mm_movemask_epi8(bytes_as<__m128i>(marks)));
 #else
   uint32_t bits = 0;
   for (size_t k = 0; k < k_block; ++k)
@@ -53,13 +60,13 @@ inline Block controls_or_high(Block b) { return b < 0x20; }
 // The same and DEL: every byte outside 0x20-0x7E, which the addition moves
 // to the lowest signed values.
 inline Block outside_printable(Block b) {
-  auto moved = std::bit_cast<Block>(std::bit_cast<UnsignedBlock>(b) + 0x60);
+  auto moved = bytes_as<Block>(bytes_as<UnsignedBlock>(b) + 0x60);
   return moved > static_cast<signed char>(0xDE);
 }
 // Bytes from `low` to `high`.
 // (moved so that `low` is the lowest signed byte: one comparison).
 inline Block in_range(Block b, unsigned char low, unsigned char high) {
-  auto moved = std::bit_cast<Block>(std::bit_cast<UnsignedBlock>(b) +
+  auto moved = bytes_as<Block>(bytes_as<UnsignedBlock>(b) +
                                     static_cast<unsigned char>(0x80 - low));
   return moved < static_cast<signed char>(-128 + (high - low) + 1);
 }
@@ -269,7 +276,7 @@ struct Output {
 [[gnu::noinline]] void grow(Output* out, size_t n) {
   size_t capacity =
       out->capacity * 2 > out->size + n ? out->capacity * 2 : out->size + n;
-  auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+  std::unique_ptr<char[]> grown(new char[capacity]);
   if (out->size > 0) std::memcpy(grown.get(), out->bytes.get(), out->size);
   out->bytes = std::move(grown);
   out->capacity = capacity;
