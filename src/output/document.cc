@@ -45,8 +45,7 @@ inline uint32_t within(uint32_t bits, size_t left) {
 // One bit for each byte of a block that is all ones, the first byte lowest.
 inline uint32_t bits_of(Block marks) {
 #if defined(__SSE2__)
-  return static_cast<uint32_t>(
-      _mm_movemask_epi8(bytes_as<__m128i>(marks)));
+  return static_cast<uint32_t>(_mm_movemask_epi8(bytes_as<__m128i>(marks)));
 #else
   uint32_t bits = 0;
   for (size_t k = 0; k < k_block; ++k)
@@ -67,7 +66,7 @@ inline Block outside_printable(Block b) {
 // (moved so that `low` is the lowest signed byte: one comparison).
 inline Block in_range(Block b, unsigned char low, unsigned char high) {
   auto moved = bytes_as<Block>(bytes_as<UnsignedBlock>(b) +
-                                    static_cast<unsigned char>(0x80 - low));
+                               static_cast<unsigned char>(0x80 - low));
   return moved < static_cast<signed char>(-128 + (high - low) + 1);
 }
 // b is c or c with the low bits in `low` set.
