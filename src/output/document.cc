@@ -565,6 +565,25 @@ template <typename Format>
   }
 }
 
+// A wrapped sentence, or a text too long for one room.
+template <typename Format>
+[[gnu::noinline]] void add_text_slowly(std::string_view text, size_t trailing,
+                                       bool line_start) {
+  if (!state.sentence_started) {
+    start_sentence<Format>(line_start);
+    state.sentence_started = true;
+    if (state.wrapped) {
+      append_wrapped(text, line_start ? 0 : 1);
+      return;
+    }
+  } else if (state.blanks_held > 0) {
+    std::memset(room(&state.out, state.blanks_held), ' ', state.blanks_held);
+    state.out.size += state.blanks_held;
+  }
+  write_text<Format>(text, line_start);
+  state.blanks_held = trailing;
+}
+
 // A piece of the sentence: the blanks at the sentence's start dropped,
 // those at its end held until more text follows them.
 template <typename Format>
@@ -617,19 +636,7 @@ void add_piece_as(std::string_view piece) {
     state.blanks_held = trailing;
     return;
   }
-  if (!started) {
-    start_sentence<Format>(line_start);
-    state.sentence_started = true;
-    if (state.wrapped) [[unlikely]] {
-      append_wrapped(text, line_start ? 0 : 1);
-      return;
-    }
-  } else if (state.blanks_held > 0) {
-    std::memset(room(&state.out, state.blanks_held), ' ', state.blanks_held);
-    state.out.size += state.blanks_held;
-  }
-  write_text<Format>(text, line_start);
-  state.blanks_held = trailing;
+  add_text_slowly<Format>(text, trailing, line_start);
 }
 
 using PieceWriter = void (*)(std::string_view piece);
