@@ -164,12 +164,13 @@ struct Markdown {
   static constexpr bool replace_c1 = true;
   static constexpr Specials specials =
       specials_of("\\`*_[]<>#&~|\x7F", true, '\t');
-  // By ranges that hold a few more ("$%'()" "=" "^" "{}"): "[\]^_" and
-  // "{|}~" with DEL differ in one bit.
+  // By ranges that hold a few more ("$%'()" "^" "{}"): one less,
+  // "[\]^_`" and "{|}~" with DEL differ in one bit.
   static Block marks(Block b) {
+    auto less = bytes_as<Block>(bytes_as<UnsignedBlock>(b) - 1);
     return controls_or_high(b) |
-           in_range(b & static_cast<signed char>(0xDF), '[', '_') | (b == '`') |
-           in_range(b, '#', '*') | in_range(b, '<', '>');
+           in_range(less & static_cast<signed char>(0xDF), 'Z', '_') |
+           in_range(b, '#', '*') | equal_but(b, 2, '>');
   }
   static char* escape(char c, char* to) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
