@@ -197,14 +197,15 @@ template <typename Format>
     Block b = block_at(data + i);
     uint32_t bits = bits_of(Format::marks(b));
     std::memcpy(to, &b, k_block);
+    if (bits == 0 && n - i > k_block) [[likely]] {
+      to += k_block;
+      i += k_block;
+      continue;
+    }
     size_t left = n - i;
     if (left <= k_block) {
       bits = within(bits, left);
       if (bits == 0) return to + left;
-    } else if (bits == 0) {
-      to += k_block;
-      i += k_block;
-      continue;
     }
     auto at = static_cast<size_t>(std::countr_zero(bits));
     to += at;
