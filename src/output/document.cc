@@ -306,15 +306,17 @@ void append_cleaned(std::string* out, std::string_view text, bool line_start) {
 
 bool is_blank(char c) { return c == ' '; }
 
-// The words of text: the bytes after a blank (or at the start) that are
-// not blank themselves, a block at a time. REQUIRES: k_block bytes
-// readable past n.
+// The bits set in each byte value.
 constexpr auto k_bits_set = [] {
   std::array<uint8_t, 256> t = {};
   for (int k = 0; k < 256; ++k)
     t[k] = static_cast<uint8_t>(std::popcount(static_cast<unsigned>(k)));
   return t;
 }();
+
+// The words of text: the bytes after a blank (or at the start) that are
+// not blank themselves, a block at a time. REQUIRES: k_block bytes
+// readable past n.
 [[gnu::always_inline]] inline int64_t word_count(const char* data, size_t n) {
   int64_t count = 0;
   uint32_t blank_before = 1;
