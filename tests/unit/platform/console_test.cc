@@ -115,7 +115,13 @@ TEST(Console, PipeIsGrownAndFilledByEachWrite) {
   if (limit >= static_cast<long>(k_console_pipe_bytes)) {
     EXPECT_EQ(static_cast<int>(k_console_pipe_bytes), size);
   }
-  EXPECT_EQ(static_cast<size_t>(size), block);
+  // A pipe the system would not grow past a console room keeps the
+  // buffer's own block.
+  if (static_cast<size_t>(size) >= k_console_room + k_console_block) {
+    EXPECT_EQ(static_cast<size_t>(size), block);
+  } else {
+    EXPECT_EQ(k_console_buffer_bytes, block);
+  }
 }
 
 // A failed allocation ends the run as the program's error 203.
