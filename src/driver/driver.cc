@@ -25,6 +25,7 @@
 #include "structures/sentence.h"
 #include "structures/structure_file.h"
 #include "util/encoding.h"
+#include "util/byte_blocks.h"
 #include "util/paths.h"
 #include "util/random.h"
 #include "util/settings.h"
@@ -100,12 +101,39 @@ std::string_view cut_after_word(std::string_view piece, size_t word_start,
   return std::string_view(count.cut_piece, n);
 }
 
-void count_piece(std::string_view piece) {
-  if (count.cut) return;
-  if (count.words_left == 0) {
-    // Most pieces show their first character at once.
-    for (size_t i = 0; i < piece.size() && !count.sentence_has_text; ++i)
-      count.sentence_has_text = piece[i] != ' ';
+// The words that start in a piece (after a blank, or at its start when
+// the word before is done), eight bytes at a time, and whether it holds a
+// byte that is not blank. A piece has room behind it to be read in blocks.
+struct PieceWords {
+  int64_t starts;
+  bool has_text;
+};
+PieceWords words_in_piece(std::string_view piece, bool in_word) {
+  constexpr uint64_t k_lowest_bits = 0x0101010101010101u;
+  PieceWords found = {0, false};
+  uint64_t blank_before = in_word ? 0 : 0x80;  // the byte before the first
+  for (size_t i = 0; i < piece.size(); i += 8) {
+    uint64_t blanks = bytes_equal(load_block(piece.data() + i), ' ');
+    uint64_t texts = ~blanks & k_high_bits;
+    if (piece.size() - i < 8)
+      texts &= (uint64_t{1} << (8 * (piece.size() - i))) - 1;
+    uint64_t starts = texts & ((blanks << 8) | blank_before);
+    // One high bit a byte: their count gathers in the top byte.
+    found.starts += static_cast<int64_t>(((starts >> 7) * k_lowest_bits) >> 56);
+    found.has_text |= texts != 0;
+    blank_before = blanks >> 56;
+  }
+  return found;
+}
+
+// UNITS=WORDS: a piece whose words all fit is counted whole; the one that
+// holds the last word is looked at byte by byte, to cut it there.
+[[gnu::noinline]] void count_words_of_piece(std::string_view piece) {
+  PieceWords words = words_in_piece(piece, count.in_word);
+  if (words.starts < count.words_left && !piece.empty()) {
+    count.words_left -= words.starts;
+    count.sentence_has_text |= words.has_text;
+    count.in_word = piece.back() != ' ';
     pass_piece(piece);
     return;
   }
@@ -126,6 +154,18 @@ void count_piece(std::string_view piece) {
 
 constexpr const char* k_unit_names[] = {"lines", "sentences", "paragraphs",
                                         "words"};
+
+void count_piece(std::string_view piece) {
+  if (count.cut) return;
+  if (count.words_left > 0) {
+    count_words_of_piece(piece);
+    return;
+  }
+  // Most pieces show their first character at once.
+  for (size_t i = 0; i < piece.size() && !count.sentence_has_text; ++i)
+    count.sentence_has_text = piece[i] != ' ';
+  pass_piece(piece);
+}
 
 // Whether the run has written its count.
 bool count_reached(const Settings& s, int32_t sentences, int32_t paragraphs) {

@@ -4,9 +4,12 @@
 // this module escapes the text for its format and writes the document.
 //
 // While a document is open, the console (which the paragraph formatter
-// still writes into, for its draws) is diverted into nothing; the document
-// gathers its own bytes and writes them through the real standard output.
-// State: the options, the sentence being gathered, the current paragraph's
+// still writes into, for its draws) drops what it is given; the document
+// is written to the real standard output as it is made, a block at a time,
+// so that its memory stays small however long a paragraph grows. Only the
+// last words of a wrapped paragraph's line and a sentence's closing blanks
+// wait for what follows them.
+// State: the options, the sentence so far, the current paragraph's
 // sentence count, the totals and the unwritten bytes.
 #pragma once
 
@@ -34,7 +37,8 @@ void init_document();
 // Markdown's heading, JSON's opening fields).
 void begin_document(const DocumentOptions& options);
 
-// Adds bytes to the sentence being gathered.
+// Adds bytes to the sentence. REQUIRES: a text that ends in a blank has
+// ShortString::k_block readable bytes behind it, as a sentence piece has.
 void add_to_sentence(std::string_view text);
 // The sentence gathered, its leading and trailing blanks dropped, joins the
 // current paragraph. False, and nothing added, when it holds only blanks.
@@ -47,7 +51,9 @@ bool end_document_paragraph();
 void finish_document();
 
 // The escaping of each format, for the tests too. Bytes that are not
-// UTF-8 become U+FFFD in HTML and JSON.
+// UTF-8 become U+FFFD in HTML, Markdown and JSON, and so do the control
+// characters of HTML and Markdown (C0 but the tab, DEL and C1). Markdown
+// escapes what would make markup, and a tab that begins a line.
 void append_html_escaped(std::string* out, std::string_view text);
 void append_json_string(std::string* out, std::string_view text);
 void append_markdown_escaped(std::string* out, std::string_view text);
