@@ -11,6 +11,7 @@ const k_link_limit = 8000;  // characters of the address that a pair may take
 // by what it is.
 const k_format_labels = {console: 'wrapped text', text: 'TEXT', markdown: 'MARKDOWN', html: 'HTML', json: 'JSON'};
 const k_refresh_delay = 40;  // milliseconds after the last keystroke
+const k_findings_listed = 300;
 // What an empty editor shows until something is typed.
 const k_words_example = '; a category mask, then the word\n1 teapot\n2 teapots\n';
 const k_structures_example = '- a template starts with a header\n:@=NOUN\n[@ hums.\n';
@@ -85,9 +86,12 @@ function showFindings(result) {
   }
   const byFile = {words: [], structures: []};
   let errors = 0;
+  let listed = 0;
   for (const f of result.findings) {
     if (f.severity === 'error') errors++;
     if (f.line > 0 && byFile[f.file]) byFile[f.file].push(f);
+    // The editors mark them all; a list of thousands helps nobody.
+    if (++listed > k_findings_listed) continue;
     const item = element('li', `finding ${f.severity}`);
     item.append(f.line > 0 ? lineLink(f.file, f.line) : element('span', 'line-link', fileName(f.file)));
     item.append(element('span', 'severity', f.severity), element('span', 'message', f.message));
@@ -98,6 +102,8 @@ function showFindings(result) {
     });
     list.append(item);
   }
+  if (listed > k_findings_listed)
+    list.append(element('li', 'hint', `and ${listed - k_findings_listed} more, marked in the editors`));
   if (result.findings.length === 0) list.append(element('li', 'none', 'No findings: both files are sound.'));
   page.words.mark(byFile.words);
   page.structures.mark(byFile.structures);
@@ -326,6 +332,7 @@ function refresh() {
   $('status').textContent = problem || `${ms.toFixed(0)} ms`;
   $('status').className = problem ? 'status problem' : 'status';
   showEdited();
+  if (page.outlineOf !== structures) showOutline();
   save();
 }
 
@@ -614,7 +621,8 @@ function templateHeads(text) {
 
 function showOutline() {
   const select = $('outline');
-  const heads = templateHeads(page.structures.value);
+  page.outlineOf = page.structures.value;
+  const heads = templateHeads(page.outlineOf);
   const options = [new Option(`Templates (${heads.length})`, '')];
   heads.forEach((h, i) => options.push(new Option(`${i + 1}. ${h.title} (line ${h.line})`, String(h.line))));
   select.replaceChildren(...options);
@@ -677,7 +685,6 @@ async function start() {
   page.words.busy = page.structures.busy = '';
   titles();
   refresh();
-  showOutline();
   // Since the page was asked for.
   document.body.dataset.firstTextMs = performance.now().toFixed(0);
   // Finding out which units and formats generate takes a few runs: after
@@ -696,7 +703,6 @@ async function start() {
     await loadTheme(name, true);
     titles();
     refresh();
-    showOutline();
   });
   for (const id of ['seed', 'lines', 'width']) $(id).addEventListener('input', refreshSoon);
   for (const id of ['header', 'templates-only']) $(id).addEventListener('change', refresh);
@@ -708,10 +714,6 @@ async function start() {
   $('text').addEventListener('click', event => {
     const span = event.target.closest('.sentence');
     if (span) selectSentence(Number(span.dataset.i));
-  });
-  page.structures.area.addEventListener('input', () => {
-    clearTimeout(page.outlineTimer);
-    page.outlineTimer = setTimeout(showOutline, 300);
   });
   for (const tab of document.querySelectorAll('[role=tab]')) {
     tab.addEventListener('click', () => {

@@ -209,6 +209,39 @@ function makeEditor(container, kind, placeholder, hooks) {
       colours.replaceChildren(out);
     }
     colours.style.transform = `translate(${-area.scrollLeft}px, ${first * h - area.scrollTop}px)`;
+    if (first !== markedFrom) showMarks(first, first + count, h);
+  }
+
+  // The marks of the lines in view, as paint colours them: a set with
+  // thousands of findings scrolls as one with a few. The message stands at
+  // the end of its line; a click on the mark offers fixes.
+  let markedFrom = -1;
+  function showMarks(from, to, h) {
+    markedFrom = from;
+    gutterMarks.replaceChildren();
+    bars.replaceChildren();
+    const top = padding();
+    const shown = new Set();
+    for (const f of findings) {
+      if (f.line <= from || f.line > to) continue;
+      const y = `${top + (f.line - 1) * h}px`;
+      const dot = element('button', `mark ${f.severity}`);
+      dot.type = 'button';
+      dot.style.top = y;
+      dot.title = f.message;
+      dot.setAttribute('aria-label', `line ${f.line}: ${f.severity}: ${f.message}`);
+      dot.addEventListener('click', event => { event.stopPropagation(); openPopup(f); });
+      const bar = element('div', `bar ${f.severity}`);
+      bar.style.top = y;
+      bar.style.height = `${h}px`;
+      // One message a line: the first; the list has the others.
+      if (!shown.has(f.line)) {
+        shown.add(f.line);
+        bar.append(element('span', 'inline-message', f.message));
+      }
+      gutterMarks.append(dot);
+      bars.append(bar);
+    }
   }
 
   function follow() {
@@ -407,35 +440,12 @@ function makeEditor(container, kind, placeholder, hooks) {
       area.placeholder = text || placeholder;
       area.readOnly = Boolean(text);
     },
-    // Marks [{line, severity, message}]; line 1 is the first. The message
-    // stands at the end of its line; a click on the mark offers fixes.
+    // Marks [{line, severity, message}]; line 1 is the first.
     mark(list) {
       findings = list;
-      gutterMarks.replaceChildren();
-      bars.replaceChildren();
       closePopup();
-      const h = lineHeight();
-      const top = padding();
-      const shown = new Set();
-      for (const f of findings) {
-        const y = `${top + (f.line - 1) * h}px`;
-        const dot = element('button', `mark ${f.severity}`);
-        dot.type = 'button';
-        dot.style.top = y;
-        dot.title = f.message;
-        dot.setAttribute('aria-label', `line ${f.line}: ${f.severity}: ${f.message}`);
-        dot.addEventListener('click', event => { event.stopPropagation(); openPopup(f); });
-        const bar = element('div', `bar ${f.severity}`);
-        bar.style.top = y;
-        bar.style.height = `${h}px`;
-        // One message a line: the first, the others are in the list.
-        if (!shown.has(f.line)) {
-          shown.add(f.line);
-          bar.append(element('span', 'inline-message', f.message));
-        }
-        gutterMarks.append(dot);
-        bars.append(bar);
-      }
+      markedFrom = -1;
+      paint();
     },
     openFinding(f) { openPopup(f); },
     // Puts the cursor at the start of the line and brings it into view.
@@ -463,6 +473,6 @@ function makeEditor(container, kind, placeholder, hooks) {
   area.addEventListener('scroll', () => { follow(); hideCompletion(); closePopup(); });
   area.addEventListener('keyup', () => { showWhere(); showMask(); });
   area.addEventListener('click', () => { showWhere(); showMask(); });
-  new ResizeObserver(() => { paintedFrom = -1; paint(); }).observe(area);
+  new ResizeObserver(() => { paintedFrom = -1; markedFrom = -1; paint(); }).observe(area);
   return editor;
 }
