@@ -291,9 +291,11 @@ function showNoText(run, findings) {
   if (fatal.length === 0) pre.append(run.diagnostics.trim() || `The run ended with error ${run.exit}.`);
 }
 
+// The run's messages with the files by the names the page gives them.
 function describeProblem(diagnostics) {
   return diagnostics.trim().replaceAll('/set/words.dct', fileName('words'))
-      .replaceAll('/set/structures.sen', fileName('structures'));
+      .replaceAll('/set/structures.sen', fileName('structures'))
+      .replace(/\b(words|structures):(\d+)/g, (_, kind, line) => `${fileName(kind)}:${line}`);
 }
 
 function refresh() {
@@ -328,7 +330,8 @@ function refresh() {
   document.body.dataset.options = options;
   document.body.dataset.refreshMs = ms.toFixed(1);
   document.body.dataset.refreshes = Number(document.body.dataset.refreshes || 0) + 1;
-  const problem = isEmptyPair() ? '' : describeProblem(run.diagnostics);
+  // A text pane that says why there is no text needs no echo beside it.
+  const problem = isEmptyPair() || $('text').classList.contains('fatal') ? '' : describeProblem(run.diagnostics);
   $('status').textContent = problem || `${ms.toFixed(0)} ms`;
   $('status').className = problem ? 'status problem' : 'status';
   showEdited();
@@ -601,8 +604,8 @@ function showLaterOptions(features) {
 }
 
 function titles() {
-  page.words.title = `Words: ${fileName('words')}`;
-  page.structures.title = `Structures: ${fileName('structures')}`;
+  page.words.title = fileName('words');
+  page.structures.title = fileName('structures');
 }
 
 // --- The templates: an outline, and a sentence from the one at the cursor -----
@@ -623,7 +626,8 @@ function showOutline() {
   const select = $('outline');
   page.outlineOf = page.structures.value;
   const heads = templateHeads(page.outlineOf);
-  const options = [new Option(`Templates (${heads.length})`, '')];
+  const options = [new Option('Templates', '')];
+  select.title = `Go to one of the ${heads.length} templates`;
   heads.forEach((h, i) => options.push(new Option(`${i + 1}. ${h.title} (line ${h.line})`, String(h.line))));
   select.replaceChildren(...options);
   select.value = '';
@@ -662,6 +666,7 @@ async function start() {
   const outline = document.createElement('select');
   outline.id = 'outline';
   outline.title = 'Go to a template';
+  outline.setAttribute('aria-label', 'Templates');
   outline.addEventListener('change', () => {
     if (outline.value) page.structures.goToLine(Number(outline.value));
     outline.value = '';

@@ -106,7 +106,8 @@ function lineBounds(text, n) {
 // onFix(finding, fix)}.
 function makeEditor(container, kind, placeholder, hooks) {
   const title = element('span', 'file-name');
-  const modified = element('span', 'modified', 'modified');
+  const label = element('span', 'file-kind', kind === 'words' ? 'Words' : 'Structures');
+  const modified = element('span', 'modified', 'edited');
   modified.hidden = true;
   modified.title = 'Changed since it was loaded, opened or downloaded';
   const where = element('span', 'where');
@@ -127,7 +128,7 @@ function makeEditor(container, kind, placeholder, hooks) {
   save.type = 'button';
   save.addEventListener('click', hooks.onDownload);
   const head = element('div', 'editor-head');
-  head.append(title, modified, tools, where, open, picker, save);
+  head.append(label, title, modified, tools, where, open, picker, save);
   const numbers = element('pre', 'numbers');
   const gutterMarks = element('div', 'marks');
   const gutterInner = element('div', 'gutter-inner');
@@ -259,7 +260,7 @@ function makeEditor(container, kind, placeholder, hooks) {
   }
 
   function showWhere() {
-    where.textContent = `line ${cursorLine()} of ${lineCount}`;
+    where.textContent = `line ${cursorLine()}/${lineCount}`;
     if (editor.onCursor) editor.onCursor(cursorLine());
   }
 
