@@ -436,22 +436,54 @@ function keptNote() {
   $('kept').className = page.kept ? 'kept' : 'kept problem';
 }
 
+// A pair too large for local storage goes into the browser's database,
+// which holds far more; local storage then says that it is there.
+const k_database = 'babblewright-playground';
+function database() {
+  return new Promise((resolve, reject) => {
+    const request = indexedDB.open(k_database, 1);
+    request.onupgradeneeded = () => request.result.createObjectStore('pairs');
+    request.onsuccess = () => resolve(request.result);
+    request.onerror = () => reject(request.error);
+  });
+}
+async function inDatabase(mode, act) {
+  const db = await database();
+  try {
+    return await new Promise((resolve, reject) => {
+      const transaction = db.transaction('pairs', mode);
+      const request = act(transaction.objectStore('pairs'));
+      transaction.oncomplete = () => resolve(request.result);
+      transaction.onerror = () => reject(transaction.error);
+    });
+  } finally {
+    db.close();
+  }
+}
+
+async function keep() {
+  const pair = {words: page.words.value, structures: page.structures.value};
+  const record = {settings: settingsNow(), theme: page.shipped ? page.shipped.name : null};
+  try {
+    localStorage.setItem(k_storage_key, JSON.stringify({...record, ...pair}));
+    return true;
+  } catch (e) { /* too large for local storage, or refused */ }
+  try {
+    await inDatabase('readwrite', store => store.put(pair, 'pair'));
+    localStorage.setItem(k_storage_key, JSON.stringify({...record, inDatabase: true}));
+    return true;
+  } catch (e) {
+    // The last pair kept stays, and the page says this one is not kept.
+    return false;
+  }
+}
+
 let saving = 0;
 function save() {
   clearTimeout(saving);
   const refreshes = document.body.dataset.refreshes;
   saving = setTimeout(async () => {
-    try {
-      localStorage.setItem(k_storage_key, JSON.stringify({
-        settings: settingsNow(), theme: page.shipped ? page.shipped.name : null,
-        words: page.words.value, structures: page.structures.value,
-      }));
-      page.kept = true;
-    } catch (e) {
-      // Storage full or refused: the last pair kept stays, and the page
-      // says that this one is not kept.
-      page.kept = false;
-    }
+    page.kept = await keep();
     const params = await linkNow();
     history.replaceState(null, '', `#${params}`);
     keptNote();
@@ -465,6 +497,11 @@ async function restore() {
   const params = new URLSearchParams(location.hash.slice(1));
   let kept = null;
   try { kept = JSON.parse(localStorage.getItem(k_storage_key)); } catch (e) { kept = null; }
+  if (kept && kept.inDatabase) {
+    try {
+      Object.assign(kept, await inDatabase('readonly', store => store.get('pair')));
+    } catch (e) { /* nothing there: as if nothing were kept */ }
+  }
   const keptPair = kept && typeof kept.words === 'string' && typeof kept.structures === 'string' &&
                    (kept.words !== '' || kept.structures !== '') ? kept : null;
   if (params.has('seed')) applySettings(Object.fromEntries(params));

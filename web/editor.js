@@ -403,16 +403,30 @@ function makeEditor(container, kind, placeholder, hooks) {
     popup.style.top = `${padding() + f.line * lineHeight() - area.scrollTop}px`;
     popup.hidden = false;
   }
-  // "did you mean X?" about a quoted word: that word replaced by X.
+  // The fixes a message names: "did you mean X?" about a quoted word, a
+  // quoted text to "write" as another, a mask to "give it".
   function quickFixes(f) {
-    const m = /"([^"]+)"[^]*did you mean ([^?\s]+)\?/.exec(f.message);
-    if (!m) return [];
-    return [{label: `Change "${m[1]}" to ${m[2]}`, from: m[1], to: m[2]}];
+    const fixes = [];
+    const mean = /"([^"]+)"[^]*did you mean ([^?\s]+)\?/.exec(f.message);
+    if (mean) fixes.push({label: `Change "${mean[1]}" to ${mean[2]}`, from: mean[1], to: mean[2]});
+    const write = /^"([^"]+)"[^]*; write "([^"]+)"/.exec(f.message);
+    if (write) fixes.push({label: `Write "${write[2]}" for "${write[1]}"`, from: write[1], to: write[2]});
+    const mask = kind === 'words' && /give it mask (\d+)/.exec(f.message);
+    if (mask) fixes.push({label: `Give it mask ${mask[1]}`, mask: mask[1]});
+    return fixes;
   }
   function applyFix(f, fix) {
     const bounds = lineBounds(area.value, f.line);
     if (!bounds) return;
-    const at = area.value.slice(bounds[0], bounds[1]).indexOf(fix.from);
+    const line = area.value.slice(bounds[0], bounds[1]);
+    if (fix.mask) {
+      const m = /^(\s*)(\d+)/.exec(line);
+      if (!m) return;
+      area.setSelectionRange(bounds[0] + m[1].length, bounds[0] + m[0].length);
+      replaceSelection(fix.mask);
+      return;
+    }
+    const at = line.indexOf(fix.from);
     if (at < 0) return;
     area.setSelectionRange(bounds[0] + at, bounds[0] + at + fix.from.length);
     replaceSelection(fix.to);

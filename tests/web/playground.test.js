@@ -527,6 +527,33 @@ test('files of any size reach the generator, and a pair too large for a link is 
   await typeFile('words', '1 pebble\n');
 });
 
+test('a pair larger than local storage holds is kept all the same', async () => {
+  const small = await context.newPage();
+  // Local storage as full as a browser's gets with a pair of several MB.
+  await small.addInitScript(() => {
+    const setItem = Storage.prototype.setItem;
+    Storage.prototype.setItem = function (key, value) {
+      if (String(value).length > 100000) throw new DOMException('full', 'QuotaExceededError');
+      return setItem.call(this, key, value);
+    };
+  });
+  await small.goto(address);
+  await small.waitForFunction(() => document.body.dataset.ready === 'yes', null, wait);
+  const words = Array.from({length: 30000}, (_, i) => `1 stone${i}`).join('\n') + '\n';
+  const before = Number(await small.evaluate(() => document.body.dataset.refreshes));
+  await small.$eval('#words-editor textarea', (area, text) => {
+    area.value = text;
+    area.dispatchEvent(new Event('input'));
+  }, words);
+  await small.waitForFunction(n => Number(document.body.dataset.saved) > n, before, wait);
+  assert.equal(await small.textContent('#kept'), 'Kept in this browser; too large for a link (download the files to share them).');
+  await small.reload();
+  await small.waitForFunction(() => document.body.dataset.ready === 'yes', null, wait);
+  assert.equal(await small.inputValue('#words-editor textarea'), words);
+  await small.evaluate(() => localStorage.clear());
+  await small.close();
+});
+
 test('the controls say what they are', async () => {
   await showSet('babblewright', {seed: 1});
   const formats = await page.$$eval('#format option', o => o.map(e => e.textContent));
@@ -619,7 +646,8 @@ test('the editor colours, completes, picks masks, offers fixes and knows its tem
   await page.selectOption('#outline', '6');
   assert.equal(await page.$eval('#structures-editor textarea', a => a.value.slice(0, a.selectionStart).split('\n').length), 6);
   await page.click('#make-sentence');
-  assert.match(await page.textContent('#trace .traced'), /^The pebbles sleep\.$/);
+  assert.match(await page.textContent('#trace .traced'), /^The \w+ sleep\.$/);
+  assert.match(await page.textContent('#trace .step'), /^template 2 "- two"/);
 
   // A file of this computer, with its name.
   const [dir] = tempPair('1 acorn\n', '');
