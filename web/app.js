@@ -702,6 +702,7 @@ async function start() {
   page.words.busy = page.structures.busy = 'Loading…';
   const outline = document.createElement('select');
   outline.id = 'outline';
+  outline.append(new Option('Templates', ''));
   outline.title = 'Go to a template';
   outline.setAttribute('aria-label', 'Templates');
   outline.addEventListener('change', () => {

@@ -451,8 +451,7 @@ std::string_view failure_message(const bw_error& error) {
 // over the rest: each such line is blanked (the others keep their
 // numbers) until the set opens, or a failure has no line to blank.
 // Returns the set opened so, which the caller closes, or nullptr.
-bw_set* check_past_failures(std::string_view words,
-                            std::string_view structures,
+bw_set* check_past_failures(std::string_view words, std::string_view structures,
                             std::vector<LoadFailure>* failures,
                             bw_set** opened) {
   constexpr int k_most_blanked = 50;
@@ -541,8 +540,7 @@ EMSCRIPTEN_KEEPALIVE const char* web_verify(const char* words,
 
 // {"sentences":[{"text","lines":[{"depth","text","file","line"}]}],"exit",
 //  "diagnostics"}, in the order of the generated text.
-EMSCRIPTEN_KEEPALIVE const char* web_trace(const char* words,
-                                           size_t words_size,
+EMSCRIPTEN_KEEPALIVE const char* web_trace(const char* words, size_t words_size,
                                            const char* structures,
                                            size_t structures_size,
                                            const char* options) {
