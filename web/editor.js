@@ -343,9 +343,10 @@ function makeEditor(container, kind, placeholder, hooks) {
   // --- The category picker of the word file's masks ------------------------------
 
   const maskBox = element('div', 'mask-picker');
+  const maskToggle = element('button', 'mask-button', 'Categories');
   maskBox.hidden = true;
   if (kind === 'words') {
-    const toggle = element('button', 'mask-button', 'Categories');
+    const toggle = maskToggle;
     toggle.type = 'button';
     toggle.title = 'Pick the categories of the word on the cursor\'s line';
     toggle.setAttribute('aria-expanded', 'false');
@@ -413,12 +414,21 @@ function makeEditor(container, kind, placeholder, hooks) {
     if (write) fixes.push({label: `Write "${write[2]}" for "${write[1]}"`, from: write[1], to: write[2]});
     const mask = kind === 'words' && /give it mask (\d+)/.exec(f.message);
     if (mask) fixes.push({label: `Give it mask ${mask[1]}`, mask: mask[1]});
+    if (kind === 'words' && /^mask .* is not a number/.test(f.message))
+      fixes.push({label: 'Pick its categories', pick: true});
     return fixes;
   }
   function applyFix(f, fix) {
     const bounds = lineBounds(area.value, f.line);
     if (!bounds) return;
     const line = area.value.slice(bounds[0], bounds[1]);
+    if (fix.pick) {
+      area.focus();
+      area.setSelectionRange(bounds[0], bounds[0]);
+      if (maskBox.hidden) maskToggle.click();
+      showMask();
+      return;
+    }
     if (fix.mask) {
       const m = /^(\s*)(\d+)/.exec(line);
       if (!m) return;

@@ -447,6 +447,20 @@ std::string_view failure_message(const bw_error& error) {
   return message;
 }
 
+// The word that stands where a word line's mask should, and what a mask is.
+std::string bad_mask_message(std::string_view line) {
+  size_t start = line.find_first_not_of(" \t\r");
+  if (start == std::string_view::npos) start = line.size();
+  std::string_view rest = line.substr(start);
+  std::string_view first = rest.substr(0, rest.find_first_of(" \t\r"));
+  std::string message = "mask ";
+  append_json_string(&message, first);
+  message +=
+      " is not a number: a word line starts with the sum of its categories' "
+      "values (1 a noun, 2 a plural, 4 a verb...), then the word";
+  return message;
+}
+
 // Lines that stop the pair from opening are findings, and VERIFY goes on
 // over the rest: each such line is blanked (the others keep their
 // numbers) until the set opens, or a failure has no line to blank.
@@ -459,19 +473,28 @@ bw_set* check_past_failures(std::string_view words, std::string_view structures,
   bw_error error = state.open_error;
   for (int round = 0; round <= k_most_blanked; ++round) {
     std::string_view kind = file_kind(error.file);
-    failures->push_back(
-        {std::string(kind), error.line, std::string(failure_message(error))});
-    if (kind.empty() || error.line <= 0 || round == k_most_blanked)
-      return nullptr;
-    std::string& text = texts[kind == "words" ? 0 : 1];
+    std::string* text =
+        kind.empty() ? nullptr : &texts[kind == "words" ? 0 : 1];
     size_t at = 0;
-    for (int n = 1; n < error.line && at != std::string::npos; ++n) {
-      at = text.find('\n', at);
+    for (int n = 1;
+         text != nullptr && n < error.line && at != std::string::npos; ++n) {
+      at = text->find('\n', at);
       if (at != std::string::npos) ++at;
     }
-    if (at == std::string::npos) return nullptr;
-    size_t end = text.find('\n', at);
-    text.erase(at, (end == std::string::npos ? text.size() : end) - at);
+    if (text == nullptr || error.line <= 0 || at == std::string::npos) {
+      failures->push_back(
+          {std::string(kind), error.line, std::string(failure_message(error))});
+      return nullptr;
+    }
+    size_t end = text->find('\n', at);
+    std::string_view line(text->data() + at,
+                          (end == std::string::npos ? text->size() : end) - at);
+    failures->push_back({std::string(kind), error.line,
+                         error.status == BW_E_BAD_MASK
+                             ? bad_mask_message(line)
+                             : std::string(failure_message(error))});
+    if (round == k_most_blanked) return nullptr;
+    text->erase(at, line.size());
     if (bw_open_texts(texts[0].data(), texts[0].size(), texts[1].data(),
                       texts[1].size(), opened, &error) == BW_OK)
       return *opened;

@@ -432,13 +432,22 @@ test('a file that does not load is a finding at its line, and the text pane says
   const words = shown.find(f => f.where === 'mine.dct:2');
   assert.ok(words, JSON.stringify(shown));
   assert.equal(words.severity, 'error');
-  assert.match(words.message, /not a number/);
+  assert.match(words.message, /^mask "stone" is not a number/);
   // The other file is still checked.
   assert.ok(shown.find(f => f.where === 'mine.sen:2' && /NOUNZ/.test(f.message)), JSON.stringify(shown));
   assert.doesNotMatch(await page.textContent('#findings'), /No findings/);
   assert.ok(await page.$eval('#text', t => t.classList.contains('fatal')));
-  assert.match(await pageText(), /do not load[^]*mine\.dct:2: .*not a number/);
+  assert.match(await pageText(), /do not load[^]*mine\.dct:2: mask "stone" is not a number/);
   assert.ok(await page.isVisible('#words-editor .inline-message'));
+  // Its fix: the categories of that line, picked.
+  await page.click('#words-editor .mark.error');
+  await page.click('#words-editor .popup .fix:has-text("Pick its categories")');
+  const before = await refreshes();
+  await page.check('#words-editor .mask-picker input[data-bit="0"]');
+  await refreshed(before);
+  await page.click('#words-editor .mask-button');
+  assert.equal((await page.inputValue('#words-editor textarea')).split('\n')[1], '1 stone');
+  assert.ok(!(await page.$eval('#text', t => t.classList.contains('fatal'))));
 
   // Two lines without a mask: both are found.
   await typeFile('words', '1 pebble\nstone\nrock\n2 pebbles\n');
