@@ -17,6 +17,7 @@ struct StructureChecksState {
   bool assigned[k_variable_count] = {};  // so far in the walk
   bool reported[k_variable_count] = {};  // used unassigned, told once
   bool unassigned_use = false;  // some variable is used and never assigned
+  bool has_sentence = false;    // else the template is told as writing none
   int32_t keyword_line[k_producer_count] = {};
 };
 StructureChecksState state;
@@ -82,6 +83,20 @@ void report_literal(int32_t line, std::string_view text, char c,
          "; no sentence line can hold it as text");
 }
 
+// Where the literal article "a" or "an" before text[at] begins (only
+// blanks between them), or npos.
+size_t literal_article_before(std::string_view text, size_t at) {
+  size_t end = at;
+  while (end > 0 && text[end - 1] == ' ') --end;
+  if (end == at) return std::string_view::npos;
+  size_t start = end;
+  while (start > 0 && is_letter(text[start - 1])) --start;
+  std::string_view w = part_of(text, start, end - start);
+  if (!equals_upper(w, "A") && !equals_upper(w, "AN"))
+    return std::string_view::npos;
+  return start;
+}
+
 }  // namespace
 
 void init_structure_checks() { state = StructureChecksState(); }
@@ -118,9 +133,11 @@ void start_template_checks(const StructureTable& table, const LoadIndex& index,
     }
   }
   state.unassigned_use = false;
+  state.has_sentence = false;
   for (int i = header + 1; i < end; ++i) {
     const StoredLine& stored = table.stored_lines[i];
     if (stored.kind != LineKind::Sentence) continue;
+    state.has_sentence = true;
     std::string_view text = record_text(table, stored);
     for (size_t at = 0; at < text.size(); ++at) {
       int v = variable_index(text[at]);
@@ -135,7 +152,9 @@ void check_sentence_line(int32_t line, std::string_view text,
                          FindingSink sink) {
   bool hash_assigned = state.facts[variable_index('#')].assigned_line > 0;
   if (check_line_look(line, text, hash_assigned, sink)) return;
+  check_line_shape(line, text, hash_assigned, sink);
   bool literal_told = false;
+  bool article_told = false;
   for (size_t at = 0; at < text.size(); ++at) {
     // "[" works only right before a variable; with its "]" after it, it
     // is a bracket meant as text.
@@ -156,6 +175,15 @@ void check_sentence_line(int32_t line, std::string_view text,
       continue;
     }
     const VariableFacts& f = state.facts[v];
+    if (size_t a = literal_article_before(text, at);
+        a != std::string_view::npos && !article_told) {
+      std::string_view article = part_of(text, a, at + 1 - a);
+      report(sink, line, false, Quoted{article}, " in ", Quoted{text},
+             " is a literal article: it stays as written whatever ", text[at],
+             " holds (\"a icy evening\", \"an cold one\"); write \"[", text[at],
+             "\" for \"a\" or \"an\" to fit the value");
+      article_told = true;
+    }
     if (at > 0 && text[at - 1] == k_article_mark &&
         f.keyword == static_cast<int8_t>(ProducerId::Plural))
       report(sink, line, false, Quoted{part_of(text, at - 1, 2)},
@@ -177,7 +205,9 @@ void note_assignment(int32_t line, const StoredLine& stored,
   state.assigned[v] = true;
   const VariableFacts& f = state.facts[v];
   // Beside a use without an assignment, the report of that use names it.
-  if (f.used || f.assigned_line != line || state.unassigned_use) return;
+  if (f.used || f.assigned_line != line || state.unassigned_use ||
+      !state.has_sentence)
+    return;
   report(sink, line, false, "variable ", k_variable_chars[v],
          " is assigned but no sentence line of this template uses it; its "
          "draw is made all the same");
@@ -261,6 +291,7 @@ std::string_view keyword_for_category_name(std::string_view upper) {
       {"PLACES", "PLACE"},        {"NAMES", "NAME"},
       {"NOUNS", "NOUN"},          {"PLURALS", "PLURAL"},
       {"ADVERBS", "ADVERB"},      {"VERBS", "VERB"},
+      {"ADV", "ADVERB"},          {"ADJECTIV", "ADJ"},
       {"PLVERBS", "PLVERB"},
   };
   for (const Name& n : k_names)

@@ -9,6 +9,7 @@
 #include "authoring/text_checks.h"
 #include "authoring/word_checks.h"
 #include "authoring/word_form_checks.h"
+#include "authoring/word_meaning_checks.h"
 #include "forms/compound.h"
 #include "forms/inflection.h"
 #include "vocabulary/producers.h"
@@ -35,9 +36,13 @@ std::string_view text_of(const unsigned char* word) {
 }
 
 void form_finding(std::string_view what, std::string_view word,
-                  const ShortString& made) {
-  word_finding(state.word_line, false, what, " of ", Quoted{word}, " is ",
-               Quoted{made.view()});
+                  const ShortString& made, const FormFix& fix) {
+  TextBuffer* out = begin_finding(word_file_name(), state.word_line, false);
+  put_all(out, what, " of ", Quoted{word}, " is ", Quoted{made.view()});
+  if (!fix.right.empty())
+    put_all(out, "; add ", Quoted{fix.right}, " as a word of its own (mask ",
+            fix.mask, ") and leave ", Quoted{word}, " out of ", fix.category);
+  end_line(out);
 }
 
 void check_stored_word(const ToolEvent& event) {
@@ -54,6 +59,8 @@ void check_stored_word(const ToolEvent& event) {
     word_finding(line, false, "mask ", mask,
                  " has bit 14 set, which names no category");
   check_word_characters(line, word, word_sink);
+  check_word_meaning(line, word, mask, word_sink);
+  check_word_comment(line, word, word_sink);
   note_long_word(line, event.record, mask);
   for (char c : word) {
     int p = slot_code_index(c);
@@ -189,9 +196,20 @@ void check_word_file_event(const ToolEvent& event) {
       break;
     case tool_event_type(WordFileEvent::MaskInvalid):
       state.bad_mask_line = event.line;
-      if (!check_comment_style_mask(event.line, event.text, word_sink))
-        word_finding(event.line, true, "mask ", Quoted{event.text},
-                     " is not a number (the run would stop with error 106)");
+      if (!check_comment_style_mask(event.line, event.text, word_sink)) {
+        TextBuffer* out = begin_finding(word_file_name(), event.line, true);
+        put_all(out, "mask ", Quoted{event.text},
+                " is not a number (the run would stop with error 106)");
+        size_t column = 0;
+        bool blank_like = false;
+        Message unseen;
+        if (put_unseen_character(&unseen.buffer, event.text, &column,
+                                 &blank_like))
+          put_all(out, ": it holds ",
+                  std::string_view(unseen.bytes, unseen.buffer.used),
+                  ", which is no blank; type a space after the number");
+        end_line(out);
+      }
       break;
     case tool_event_type(WordFileEvent::TextCut):
       word_finding(event.line, false,

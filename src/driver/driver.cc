@@ -24,6 +24,7 @@
 #include "platform/terminal.h"
 #include "structures/sentence.h"
 #include "structures/structure_file.h"
+#include "util/encoding.h"
 #include "util/paths.h"
 #include "util/random.h"
 #include "util/settings.h"
@@ -62,6 +63,9 @@ struct CountState {
   bool sentence_has_text = false;
   bool in_word = false;
   bool cut = false;  // the last word is in: the rest of the sentence goes
+  // Where the counted pieces go on to: the formatter, or a tool (TRACE)
+  // that passes them on to it.
+  SentenceSink next_sink = write_sentence;
   // A piece cut after its last word, with its sentence end and closing
   // blank, and the room a piece has behind it.
   char cut_piece[ShortString::k_max_length + 2 + ShortString::k_block] = {};
@@ -69,7 +73,7 @@ struct CountState {
 constinit CountState count;
 
 void pass_piece(std::string_view piece) {
-  write_sentence(piece);
+  count.next_sink(piece);
   if (count.document) add_to_sentence(piece);
 }
 
@@ -156,6 +160,39 @@ ShortString find_data_directory(const ShortString& program_directory,
   end_program(exit_code);
 }
 
+// "UTF-16 (little-endian)" or "UTF-16 (big-endian)" when the data file's
+// first bytes say so, else empty. The file is read again only on the way
+// to a message.
+std::string_view utf16_encoding_of(const ShortString& name) {
+  DataFile file;
+  if (open_data_file(&file, name) != LoadStatus::Loaded) return {};
+  Utf16Guess guess = guess_utf16(
+      std::string_view(reinterpret_cast<const char*>(file.buffer), file.end));
+  if (!guess.utf16) return {};
+  return guess.big_endian ? "UTF-16 (big-endian)" : "UTF-16 (little-endian)";
+}
+
+// A data file in UTF-16, which reads as garbled bytes: the run ends as for
+// a missing file, with the encoding named in place of other advice.
+void stop_if_utf16(const ShortString& name, std::string_view kind,
+                   const ShortString& as_given) {
+  std::string_view encoding = utf16_encoding_of(name);
+  if (encoding.empty()) return;
+  write_line("");
+  write_text("\"");
+  write_text(upper_case(name));
+  write_text("\" ");
+  write_text(ShortString(kind));
+  write_text(" file is ");
+  write_text(ShortString(encoding));
+  write_line(": save it as UTF-8!");
+  write_line("");
+  if (!console_is_terminal())
+    write_diagnostic({as_given.view(), ": the file is ", encoding,
+                      ", which the program does not read; save it as UTF-8"});
+  end_program(1);
+}
+
 // The run-time errors of a load end the run as they always have: one line
 // on standard error naming the file as found, and the error's code.
 [[noreturn]] void stop_for_load_error(const LoadResult& result) {
@@ -163,6 +200,13 @@ ShortString find_data_directory(const ShortString& program_directory,
   const char* name = result.file.empty() ? nullptr : file.text;
   switch (result.status) {
     case LoadStatus::BadMask:
+      // A UTF-16 file's first mask is its byte-order mark: the line says
+      // what is wrong with the file, before the error that ends the run.
+      if (std::string_view encoding = utf16_encoding_of(result.file);
+          !encoding.empty())
+        write_diagnostic({result.file.view(), ": the file is ", encoding,
+                          ", which the program does not read; save it as "
+                          "UTF-8"});
       fatal_runtime_error(RuntimeError::InvalidNumericFormat, name,
                           result.line);
     case LoadStatus::NoMemory:
@@ -262,6 +306,7 @@ void main_sequence(int argc, char** argv) {
   }
   if (!s.show_help && !load_words(s.word_file, false)) end_program(1);
   if (s.show_info && !s.show_help) write_word_report();
+  if (!s.show_help) require_a_word();
   if (s.show_info) report_load_statistics();
   if (s.show_help) {
     write_usage_screen();
@@ -369,7 +414,7 @@ void write_header(const Settings& s) {
 void generate_counted(const Settings& s) {
   uint32_t seed = random_state.seed;
   count = CountState();
-  count.document = s.format != OutputFormat::Plain;
+  count.document = s.format != OutputFormat::Plain && !s.trace;
   if (s.units == CountUnit::Words) count.words_left = s.line_target;
   if (count.document) {
     // Its messages go to standard output before the document takes it.
@@ -387,6 +432,7 @@ void generate_counted(const Settings& s) {
   load_structures();
   require_a_template();
   SentenceSink before_count = sentence_sink;
+  count.next_sink = before_count;
   set_sentence_sink(count_piece);
   int32_t sentences = 0;
   int32_t paragraphs = 0;
@@ -421,15 +467,17 @@ void generate_counted(const Settings& s) {
 
 void generate_text() {
   const Settings& s = settings();
-  if (!s.trace &&
-      (s.format != OutputFormat::Plain || s.units != CountUnit::Lines)) {
-    generate_counted(s);
-    return;
-  }
   if (s.trace) {
     load_structures();
     require_a_template();
     begin_traced_output();
+  }
+  // TRACE counts as the run it repeats does, but writes no document.
+  if (s.units != CountUnit::Lines ||
+      (!s.trace && s.format != OutputFormat::Plain)) {
+    generate_counted(s);
+    if (s.trace) finish_trace();
+    return;
   }
   write_header(s);
   set_layout(layout_of(s));
@@ -458,9 +506,42 @@ void load_structures() {
   if (!load_structure_set(settings().structure_file)) end_program(1);
 }
 
-void require_a_template() {
-  if (structure_table().template_count > 0) return;
+void require_a_word() {
+  const WordStore& store = word_store();
+  bool any = has_drawable_word(store);
+  bool garbled = false;  // a word of UTF-16 text starts with its NUL byte
+  for (int k = 0; k < k_category_count; ++k) {
+    if (store.filled_count[k] == 0) continue;
+    const unsigned char* word = store.word_lists[k][0];
+    garbled |= word[0] > 0 && word[1] == 0;
+  }
   const Settings& s = settings();
+  if (!any || garbled) stop_if_utf16(s.word_file, "word", s.word_file_as_given);
+  if (any) return;
+  write_line("");
+  write_line("\"" + upper_case(s.word_file) + "\" word file has no word!");
+  write_line("");
+  if (!console_is_terminal())
+    write_diagnostic({s.word_file_as_given.view(),
+                      ": no word: a word line is a mask and a word, as "
+                      "\"1 teapot\""});
+  end_program(1);
+}
+
+void require_a_template() {
+  const StructureTable& table = structure_table();
+  const Settings& s = settings();
+  if (table.template_count == 0) {
+    stop_if_utf16(s.structure_file, "structure", s.structure_file_as_given);
+  } else {
+    // A UTF-16 header reads as "-", a NUL byte, and so on.
+    const unsigned char* header =
+        table.structure_store +
+        table.stored_lines[table.template_line[1]].position;
+    if (header[0] > 1 && header[2] == 0)
+      stop_if_utf16(s.structure_file, "structure", s.structure_file_as_given);
+    return;
+  }
   write_line("");
   write_line("\"" + upper_case(s.structure_file) +
              "\" structure file has no template!");

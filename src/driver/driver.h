@@ -49,6 +49,16 @@ void load_structures();
 // the line "babblewright: NAME: no template: ..." on standard error when
 // standard output is not a terminal, and exit code 1.
 void require_a_template();
+// Once the words are loaded: a file with no word in any category would
+// write placeholders only, so the run ends the same way: "",
+// "\"NAME\" word file has no word!", "", the line "babblewright: NAME:
+// no word: ..." on standard error when standard output is not a terminal,
+// and exit code 1.
+//
+// Both name the encoding instead when the file is UTF-16 (which reads as
+// no template, or as garbled words): "\"NAME\" word file is UTF-16
+// (little-endian): save it as UTF-8!".
+void require_a_word();
 
 // What the driver derived from the program's path.
 const ShortString& program_name();

@@ -107,10 +107,11 @@ void write_theme(const ShortString& directory, const ShortString& file,
              pad_left(number_to_text(structure_table().template_count),
                       k_count_width) +
              " templates");
-  if (structure_table().template_count == 0)
-    write_line(spaces(k_sample_indent) +
-               "(no template: a run stops at once; VERIFY THEME=" + name +
-               " says why)");
+  if (structure_table().template_count == 0 || !has_drawable_word(word_store()))
+    write_line(
+        spaces(k_sample_indent) +
+        (structure_table().template_count == 0 ? "(no template" : "(no word") +
+        ": a run stops at once; VERIFY THEME=" + name + " says why)");
   else
     write_wrapped(sample_sentence(), k_sample_indent, settings().width);
   write_line("");

@@ -226,6 +226,11 @@ TEST_F(Library, ASetWithoutTemplatesSaysItHasNoText) {
   char buffer[256];
   EXPECT_EQ(bw_generate(empty, &o, buffer, sizeof buffer, nullptr),
             BW_E_NO_TEXT);
+  // A word file without a word, as the command line's exit 1.
+  bw_set* wordless = open_texts("; nothing\n0 zero\n", "- a\nHello.\n");
+  o.no_builtin = 0;
+  EXPECT_EQ(bw_generate(wordless, &o, buffer, sizeof buffer, nullptr),
+            BW_E_NO_TEXT);
 }
 
 TEST_F(Library, TheBufferHoldsTheTextOrItsStartAndItsLength) {
