@@ -401,8 +401,14 @@ function makeEditor(container, kind, placeholder, hooks) {
       button.addEventListener('click', () => { applyFix(f, fix); closePopup(); });
       popup.append(button);
     }
-    popup.style.top = `${padding() + f.line * lineHeight() - area.scrollTop}px`;
     popup.hidden = false;
+    // Below its line, or above it where the editor ends too soon.
+    const h = lineHeight();
+    const lineTop = padding() + (f.line - 1) * h - area.scrollTop;
+    const below = lineTop + h;
+    const fitsAbove = lineTop - popup.offsetHeight >= 0;
+    popup.style.top = `${below + popup.offsetHeight > body.clientHeight && fitsAbove
+        ? lineTop - popup.offsetHeight : below}px`;
   }
   // The fixes a message names: "did you mean X?" about a quoted word, a
   // quoted text to "write" as another, a mask to "give it".

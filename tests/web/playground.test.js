@@ -676,6 +676,7 @@ test('a screenshot for review', async () => {
   await showSet('babblewright', {seed: 1});
   await typeOver('structures', 17, 7, 7, 'S');
   await page.click('#text .sentence >> nth=1');
+  await page.click('#structures-editor .mark.error');
   await page.screenshot({path: path.join(results, 'playground.png')});
   assert.deepEqual(problems, []);
   assert.deepEqual(outside, []);
