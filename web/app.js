@@ -227,6 +227,7 @@ function showText(text, sentences, format) {
   const pre = $('text');
   pre.replaceChildren();
   pre.classList.remove('fatal', 'loading');
+  pre.dataset.format = format;
   page.sentences = sentences;
   const ranges = sentenceRanges(text, sentences, format);
   let at = 0;
