@@ -534,7 +534,8 @@ EMSCRIPTEN_KEEPALIVE const char* web_generate(const char* words,
 }
 
 // {"findings":[{"file","line","severity","message"}],"exit","diagnostics"}:
-// file is "words" or "structures", line 0 for none.
+// file is "words" or "structures", line 0 for none; a line that stops the
+// files from loading comes first, with "fatal":true.
 EMSCRIPTEN_KEEPALIVE const char* web_verify(const char* words,
                                             size_t words_size,
                                             const char* structures,
