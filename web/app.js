@@ -30,6 +30,7 @@ const page = {
   choices: {},        // units and format asked for before their menus exist
   linkFits: true,     // the pair fits into a link
   kept: true,         // the pair is kept in this browser
+  inDatabase: false,  // kept in the browser's database, being too large
 };
 
 function fileName(kind) {
@@ -283,13 +284,19 @@ function showNoText(run, findings) {
     return;
   }
   pre.classList.add('fatal');
-  pre.append(element('strong', '', 'No text: the files do not load.'), '\n\n');
   const fatal = findings.filter(f => f.fatal);
-  for (const f of fatal) {
+  // Files that load but give nothing (no template, no word) say why in
+  // their errors.
+  const why = fatal.length ? fatal : findings.filter(f => f.severity === 'error').slice(0, 5);
+  pre.append(element('strong', '', fatal.length ? 'No text: the files do not load.' : 'No text.'), '\n\n');
+  for (const f of why) {
     pre.append(f.line > 0 && f.file ? lineLink(f.file, f.line) : element('span', '', f.file ? fileName(f.file) : ''),
                `${f.file ? ': ' : ''}${f.message}\n`);
   }
-  if (fatal.length === 0) pre.append(run.diagnostics.trim() || `The run ended with error ${run.exit}.`);
+  if (why.length === 0) {
+    pre.append(describeProblem(run.diagnostics) ||
+               (run.exit ? `The run ended with error ${run.exit}.` : 'The files give no text.'));
+  }
 }
 
 // The run's messages with the files by the names the page gives them.
@@ -321,7 +328,7 @@ function refresh() {
     page.lastVerify = {key: '', result: {findings: []}};
   }
   const findings = page.lastVerify.result.findings;
-  if (run.text === '' && (run.exit !== 0 || isEmptyPair())) showNoText(run, findings);
+  if (run.text === '') showNoText(run, findings);
   else showText(run.text, traced.sentences, ($('format') && $('format').value) || 'console');
   showFindings(page.lastVerify.result);
   page.samplesStale = true;
@@ -467,11 +474,16 @@ async function keep() {
   const record = {settings: settingsNow(), theme: page.shipped ? page.shipped.name : null};
   try {
     localStorage.setItem(k_storage_key, JSON.stringify({...record, ...pair}));
+    if (page.inDatabase) {
+      page.inDatabase = false;
+      inDatabase('readwrite', store => store.delete('pair')).catch(() => {});
+    }
     return true;
   } catch (e) { /* too large for local storage, or refused */ }
   try {
     await inDatabase('readwrite', store => store.put(pair, 'pair'));
     localStorage.setItem(k_storage_key, JSON.stringify({...record, inDatabase: true}));
+    page.inDatabase = true;
     return true;
   } catch (e) {
     // The last pair kept stays, and the page says this one is not kept.
@@ -499,6 +511,7 @@ async function restore() {
   let kept = null;
   try { kept = JSON.parse(localStorage.getItem(k_storage_key)); } catch (e) { kept = null; }
   if (kept && kept.inDatabase) {
+    page.inDatabase = true;
     try {
       Object.assign(kept, await inDatabase('readonly', store => store.get('pair')));
     } catch (e) { /* nothing there: as if nothing were kept */ }

@@ -449,6 +449,10 @@ test('a file that does not load is a finding at its line, and the text pane says
   assert.equal((await page.inputValue('#words-editor textarea')).split('\n')[1], '1 stone');
   assert.ok(!(await page.$eval('#text', t => t.classList.contains('fatal'))));
 
+  // Files that load and give nothing say why in the text pane.
+  await typeFile('structures', 'hello there\n');
+  assert.match(await pageText(), /^No text\.\s+mine\.sen: no template/);
+
   // Two lines without a mask: both are found.
   await typeFile('words', '1 pebble\nstone\nrock\n2 pebbles\n');
   const both = (await findingsShown()).map(f => f.where);
