@@ -325,6 +325,7 @@ function makeEditor(container, kind, placeholder, hooks) {
   area.addEventListener('keydown', event => {
     if (completion.hidden) {
       if (event.key === ' ' && event.ctrlKey) { event.preventDefault(); showCompletion(); }
+      if (event.key === 'Escape') closePopup();
       return;
     }
     if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
