@@ -421,7 +421,7 @@ function makeEditor(container, kind, placeholder, hooks) {
     if (write) fixes.push({label: `Write "${write[2]}" for "${write[1]}"`, from: write[1], to: write[2]});
     const mask = kind === 'words' && /give it mask (\d+)/.exec(f.message);
     if (mask) fixes.push({label: `Give it mask ${mask[1]}`, mask: mask[1]});
-    if (kind === 'words' && /^mask .* is not a number/.test(f.message))
+    if (kind === 'words' && /^mask .* is not (a number|above 0)/.test(f.message))
       fixes.push({label: 'Pick its categories', pick: true});
     return fixes;
   }
