@@ -8,9 +8,12 @@
 #include "output/document.h"
 #include "output/line_output.h"
 #include "output/paragraph.h"
+#include "platform/console.h"
 #include "structures/sentence.h"
+#include "util/byte_blocks.h"
 #include "util/random.h"
 #include "util/settings.h"
+#include "util/text.h"
 
 namespace {
 
@@ -24,7 +27,7 @@ CountState& count_state() { return current_run().count; }
 
 void pass_piece(std::string_view piece) {
   CountState& count = count_state();
-  write_sentence(piece);
+  count.next_sink(piece);
   if (count.document) add_to_sentence(piece);
 }
 
@@ -48,13 +51,40 @@ std::string_view cut_after_word(std::string_view piece, size_t word_start,
   return std::string_view(count.cut_piece, n);
 }
 
-void count_piece(std::string_view piece) {
+// The words that start in a piece (after a blank, or at its start when
+// the word before is done), eight bytes at a time, and whether it holds a
+// byte that is not blank. A piece has room behind it to be read in blocks.
+struct PieceWords {
+  int64_t starts;
+  bool has_text;
+};
+PieceWords words_in_piece(std::string_view piece, bool in_word) {
+  constexpr uint64_t k_lowest_bits = 0x0101010101010101u;
+  PieceWords found = {0, false};
+  uint64_t blank_before = in_word ? 0 : 0x80;  // the byte before the first
+  for (size_t i = 0; i < piece.size(); i += 8) {
+    uint64_t blanks = bytes_equal(load_block(piece.data() + i), ' ');
+    uint64_t texts = ~blanks & k_high_bits;
+    if (piece.size() - i < 8)
+      texts &= (uint64_t{1} << (8 * (piece.size() - i))) - 1;
+    uint64_t starts = texts & ((blanks << 8) | blank_before);
+    // One high bit a byte: their count gathers in the top byte.
+    found.starts += static_cast<int64_t>(((starts >> 7) * k_lowest_bits) >> 56);
+    found.has_text |= texts != 0;
+    blank_before = blanks >> 56;
+  }
+  return found;
+}
+
+// UNITS=WORDS: a piece whose words all fit is counted whole; the one that
+// holds the last word is looked at byte by byte, to cut it there.
+[[gnu::noinline]] void count_words_of_piece(std::string_view piece) {
   CountState& count = count_state();
-  if (count.cut) return;
-  if (count.words_left == 0) {
-    // Most pieces show their first character at once.
-    for (size_t i = 0; i < piece.size() && !count.sentence_has_text; ++i)
-      count.sentence_has_text = piece[i] != ' ';
+  PieceWords words = words_in_piece(piece, count.in_word);
+  if (words.starts < count.words_left && !piece.empty()) {
+    count.words_left -= words.starts;
+    count.sentence_has_text |= words.has_text;
+    count.in_word = piece.back() != ' ';
     pass_piece(piece);
     return;
   }
@@ -70,6 +100,22 @@ void count_piece(std::string_view piece) {
     }
     count.in_word = !blank;
   }
+  pass_piece(piece);
+}
+
+constexpr const char* k_unit_names[] = {"lines", "sentences", "paragraphs",
+                                        "words"};
+
+void count_piece(std::string_view piece) {
+  CountState& count = count_state();
+  if (count.cut) return;
+  if (count.words_left > 0) {
+    count_words_of_piece(piece);
+    return;
+  }
+  // Most pieces show their first character at once.
+  for (size_t i = 0; i < piece.size() && !count.sentence_has_text; ++i)
+    count.sentence_has_text = piece[i] != ' ';
   pass_piece(piece);
 }
 
@@ -106,10 +152,11 @@ bool generate_counted(const Settings& s, StructuresReady ready) {
   CountState& count = count_state();
   uint32_t seed = current_random().seed;
   count = CountState();
-  count.document = s.format != OutputFormat::Plain;
+  count.document = s.format != OutputFormat::Plain && !s.trace;
   if (s.units == CountUnit::Words) count.words_left = s.line_target;
   if (count.document) {
-    // Its messages go to standard output before the document takes it.
+    // Its messages go to standard error; the document alone to standard
+    // output (the caller's `ready` puts the console back).
     if (!ready()) return false;
     begin_document(document_options_of(s, seed));
   } else {
@@ -122,6 +169,7 @@ bool generate_counted(const Settings& s, StructuresReady ready) {
   set_line_number(1);
   if (!ready()) return false;
   SentenceSink before_count = sentence_sink();
+  count.next_sink = before_count;
   set_sentence_sink(count_piece);
   int32_t sentences = 0;
   int32_t paragraphs = 0;
@@ -145,26 +193,37 @@ bool generate_counted(const Settings& s, StructuresReady ready) {
       break;
   } while (!count_reached(s, sentences, paragraphs));
   set_sentence_sink(before_count);
+  bool reached = count_reached(s, sentences, paragraphs);
   if (count.document) {
     finish_document();
-    return true;
+  } else {
+    write_line("");
+    write_line("");
+    set_color(3);
   }
-  write_line("");
-  write_line("");
-  set_color(3);
-  return true;
+  if (!reached)
+    write_diagnostic(
+        {"the templates write no more text: the run stops short "
+         "of its count of ",
+         number_to_text(s.line_target).view(), " ",
+         k_unit_names[static_cast<int>(s.units)]});
+  return reached;
 }
 
 }  // namespace
 
 bool generate(StructuresReady ready) {
   const Settings& s = settings();
-  if (!s.trace &&
-      (s.format != OutputFormat::Plain || s.units != CountUnit::Lines))
-    return generate_counted(s, ready);
   if (s.trace) {
     if (!ready()) return false;
     begin_traced_output();
+  }
+  // TRACE counts as the run it repeats does, but writes no document.
+  if (s.units != CountUnit::Lines ||
+      (!s.trace && s.format != OutputFormat::Plain)) {
+    bool reached = generate_counted(s, ready);
+    if (s.trace) finish_trace();
+    return reached;
   }
   write_header(s);
   set_layout(layout_of(s));
@@ -189,3 +248,4 @@ bool generate(StructuresReady ready) {
   if (s.trace) finish_trace();
   return true;
 }
+

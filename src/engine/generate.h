@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "output/paragraph.h"
+#include "structures/sentence.h"
 #include "util/short_string.h"
 
 // A run that counts sentences, paragraphs or words, or writes a document:
@@ -14,6 +16,9 @@ struct CountState {
   bool sentence_has_text = false;
   bool in_word = false;
   bool cut = false;  // the last word is in: the rest of the sentence goes
+  // Where the counted pieces go on to: the formatter, or a tool (TRACE)
+  // that passes them on to it.
+  SentenceSink next_sink = write_sentence;
   // A piece cut after its last word, with its sentence end and closing
   // blank, and the room a piece has behind it.
   char cut_piece[ShortString::k_max_length + 2 + ShortString::k_block] = {};
@@ -28,5 +33,7 @@ using StructuresReady = bool (*)();
 // line_target lines are written, two empty lines, colour 3; a document or
 // an exact count (UNITS=) with the same sentences and paragraph ends. A run
 // whose output asked to stop ends after the sentence under way. False when
-// `ready` said no.
+// `ready` said no, or when a run of an exact count or a document stopped
+// short of its count because the templates write nothing (said on
+// standard error).
 bool generate(StructuresReady ready);

@@ -408,6 +408,11 @@ bw_status make_text(BridgeResult* result) {
   // sentence; here that is the run's status, and nothing is written.
   if (structure_table().template_count == 0)
     return no_template(library_run().error);
+  if (!has_drawable_word(word_store())) {
+    set_error(library_run().error, BW_E_NO_TEXT, "", 0,
+              "no word: a word line is a mask and a word, as \"1 teapot\"");
+    return BW_E_NO_TEXT;
+  }
   library_run().output_on = true;
   // A document has nothing before it, as on the command line.
   if (settings().format == OutputFormat::Plain) {
@@ -507,6 +512,10 @@ bw_status bridge_describe(BridgeSet* set, bw_set_info* info, bw_error* error) {
 void bridge_forget(BridgeSet* set) {
   free_loaded_set(const_cast<LoadedSet*>(set->loaded));
   set->loaded = nullptr;
+}
+
+bool bridge_is_theme_name(std::string_view name) {
+  return theme_name_problem(name) == nullptr;
 }
 
 bool bridge_find_theme(std::string_view name, char* word_file,

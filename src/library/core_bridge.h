@@ -94,6 +94,10 @@ bw_status bridge_describe(BridgeSet* set, bw_set_info* info, bw_error* error);
 // Frees set->loaded. REQUIRES: no run on it under way.
 void bridge_forget(BridgeSet* set);
 
+// Whether THEME= takes `name` as a theme's name: not empty, no path (a
+// separator, ".."), no control character.
+bool bridge_is_theme_name(std::string_view name);
+
 // THEME=NAME as the command line finds it, with the library's own data
 // directory last. False when no directory holds the theme.
 bool bridge_find_theme(std::string_view name, char* word_file,

@@ -1,18 +1,79 @@
 #include "output/document.h"
 
+#include <array>
+#include <bit>
+#include <cstring>
+#include <memory>
+#include <type_traits>
+
 #include "engine/run.h"
 #include "platform/console.h"
 #include "util/utf8.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
-// The document goes out in blocks of about this size.
-constexpr size_t k_flush_bytes = 1 << 16;
 constexpr std::string_view k_replacement = "\xEF\xBF\xBD";  // U+FFFD
 
-DocumentState& document_state() { return current_run().document; }
+// Sixteen bytes at a time: a test of a block is a few instructions, where
+// a test of each byte is a few per byte.
+using Block = signed char __attribute__((vector_size(16)));
+using UnsignedBlock = unsigned char __attribute__((vector_size(16)));
+constexpr size_t k_block = sizeof(Block);
 
-void discard(void*, const char*, size_t) {}
+// The same bytes as another type (not every library has std::bit_cast).
+template <typename To, typename From>
+inline To bytes_as(From from) {
+  static_assert(sizeof(To) == sizeof(From));
+  return __builtin_bit_cast(To, from);
+}
+
+// The sixteen bytes at text: the texts scanned here have room behind them.
+inline Block block_at(const char* text) {
+  Block b;
+  std::memcpy(&b, text, k_block);
+  return b;
+}
+
+// The bits of a block's first `left` bytes.
+inline uint32_t within(uint32_t bits, size_t left) {
+  return left < k_block ? bits & ((1u << left) - 1) : bits;
+}
+
+// One bit for each byte of a block that is all ones, the first byte lowest.
+inline uint32_t bits_of(Block marks) {
+#if defined(__SSE2__)
+  return static_cast<uint32_t>(_mm_movemask_epi8(bytes_as<__m128i>(marks)));
+#else
+  uint32_t bits = 0;
+  for (size_t k = 0; k < k_block; ++k)
+    bits |= static_cast<uint32_t>(marks[k] & 1) << k;
+  return bits;
+#endif
+}
+
+// Bytes below 0x20 and from 0x80 on (as signed bytes, both are below 0x20).
+inline Block controls_or_high(Block b) { return b < 0x20; }
+// The same and DEL: every byte outside 0x20-0x7E, which the addition moves
+// to the lowest signed values.
+inline Block outside_printable(Block b) {
+  auto moved = bytes_as<Block>(bytes_as<UnsignedBlock>(b) + 0x60);
+  return moved > static_cast<signed char>(0xDE);
+}
+// Bytes from `low` to `high`.
+// (moved so that `low` is the lowest signed byte: one comparison).
+inline Block in_range(Block b, unsigned char low, unsigned char high) {
+  auto moved = bytes_as<Block>(bytes_as<UnsignedBlock>(b) +
+                               static_cast<unsigned char>(0x80 - low));
+  return moved < static_cast<signed char>(-128 + (high - low) + 1);
+}
+// b is c or c with the low bits in `low` set.
+inline Block equal_but(Block b, signed char low, signed char c) {
+  return (b | low) == c;
+}
 
 // The ASCII bytes a format writes in a form of its own.
 struct Specials {
@@ -28,55 +89,256 @@ constexpr Specials specials_of(std::string_view chars, bool controls,
   return t;
 }
 
-// Copies text, runs of ordinary bytes at once: escape(c, out) writes each
-// special ASCII byte, valid UTF-8 characters are copied, and every byte
-// that begins none becomes U+FFFD.
-template <typename Escape>
-void append_clean(std::string* out, std::string_view text,
-                  const Specials& specials, Escape escape) {
-  size_t run = 0;
-  for (size_t i = 0; i < text.size();) {
-    auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x80 && !specials.ascii[c]) {
+inline char* put(char* to, std::string_view text) {
+  std::memcpy(to, text.data(), text.size());
+  return to + text.size();
+}
+
+// Texts longer than this are cleaned a slice at a time, so that their
+// room stays small.
+constexpr size_t k_slice = 1 << 14;
+
+// The most bytes a format writes for one byte of text, and the room the
+// block copies take past the end.
+constexpr size_t k_most_per_byte = 6;
+constexpr size_t k_slack = 2 * k_block;
+
+struct Html {
+  static constexpr bool replace_c1 = true;
+  static constexpr Specials specials = specials_of("&<>\"'\x7F", true, '\t');
+  // "&'" and "<>" differ from each other in one low bit.
+  static Block marks(Block b) {
+    return outside_printable(b) | (b == '"') | equal_but(b, 1, '\'') |
+           equal_but(b, 2, '>');
+  }
+  static char* escape(char c, char* to) {
+    switch (c) {
+      case '&':
+        return put(to, "&amp;");
+      case '<':
+        return put(to, "&lt;");
+      case '>':
+        return put(to, "&gt;");
+      case '"':
+        return put(to, "&quot;");
+      case '\'':
+        return put(to, "&#39;");
+      default:  // control characters are errors in HTML text; a tab is not
+        return put(to, k_replacement);
+    }
+  }
+};
+
+struct Json {
+  static constexpr bool replace_c1 = false;
+  static constexpr Specials specials = specials_of("\"\\", true, ' ');
+  static Block marks(Block b) {
+    return controls_or_high(b) | (b == '"') | (b == '\\');
+  }
+  static char* escape(char c, char* to) {
+    switch (c) {
+      case '"':
+        return put(to, "\\\"");
+      case '\\':
+        return put(to, "\\\\");
+      case '\n':
+        return put(to, "\\n");
+      case '\r':
+        return put(to, "\\r");
+      case '\t':
+        return put(to, "\\t");
+      default: {
+        constexpr char k_hex[] = "0123456789abcdef";
+        to = put(to, "\\u00");
+        *to++ = k_hex[(c >> 4) & 0xF];
+        *to++ = k_hex[c & 0xF];
+        return to;
+      }
+    }
+  }
+};
+
+// Every character that could start emphasis, code, a link, HTML or an
+// entity is escaped wherever it stands. Control characters, which could
+// end the line, are replaced as in HTML.
+struct Markdown {
+  static constexpr bool replace_c1 = true;
+  static constexpr Specials specials =
+      specials_of("\\`*_[]<>#&~|\x7F", true, '\t');
+  // By ranges that hold a few more ("$%'()" "^" "{}"): one less,
+  // "[\]^_`" and "{|}~" with DEL differ in one bit.
+  static Block marks(Block b) {
+    auto less = bytes_as<Block>(bytes_as<UnsignedBlock>(b) - 1);
+    return controls_or_high(b) |
+           in_range(less & static_cast<signed char>(0xDF), 'Z', '_') |
+           in_range(b, '#', '*') | equal_but(b, 2, '>');
+  }
+  static char* escape(char c, char* to) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+      return put(to, k_replacement);
+    *to++ = '\\';
+    *to++ = c;
+    return to;
+  }
+};
+
+// TEXT: the text as it is.
+struct Plain {};
+
+// Writes text to `to`, which has room for k_most_per_byte bytes a byte and
+// k_slack more; returns the end. REQUIRES: k_block bytes readable past n. Runs
+// of ordinary bytes are found and copied a block at a time: each special ASCII
+// byte is escaped, valid UTF-8 characters are copied (the C1 controls replaced
+// where the format says), and every byte that begins none becomes U+FFFD.
+template <typename Format>
+[[gnu::always_inline]] inline char* clean(const char* data, size_t n,
+                                          char* to) {
+  size_t i = 0;
+  while (i < n) {
+    Block b = block_at(data + i);
+    uint32_t bits = bits_of(Format::marks(b));
+    std::memcpy(to, &b, k_block);
+    if (bits == 0 && n - i > k_block) [[likely]] {
+      to += k_block;
+      i += k_block;
+      continue;
+    }
+    size_t left = n - i;
+    if (left <= k_block) {
+      bits = within(bits, left);
+      if (bits == 0) return to + left;
+    }
+    auto at = static_cast<size_t>(std::countr_zero(bits));
+    to += at;
+    i += at;
+    auto c = static_cast<unsigned char>(data[i]);
+    if (c < 0x80) {
+      to = Format::specials.ascii[c] ? Format::escape(static_cast<char>(c), to)
+                                     : to + 1;
       ++i;
       continue;
     }
-    out->append(text.data() + run, i - run);
-    if (c < 0x80) {
-      escape(static_cast<char>(c), out);
-      ++i;
-    } else {
-      // A stray continuation, an overlong form, a surrogate, a code past
-      // U+10FFFF or a character cut short begins no character.
-      auto length =
-          static_cast<size_t>(valid_utf8_length(text.data(), i, text.size()));
-      if (length == 0) {
-        out->append(k_replacement);
-        ++i;
-      } else {
-        out->append(text.data() + i, length);
-        i += length;
-      }
+    // A stray continuation, an overlong form, a surrogate, a code past
+    // U+10FFFF or a character cut short begins no character.
+    auto length = static_cast<size_t>(valid_utf8_length(data, i, n));
+    bool c1 = Format::replace_c1 && c == 0xC2 && length == 2 &&
+              static_cast<unsigned char>(data[i + 1]) < 0xA0;
+    if (length != 0 && !c1) {
+      std::memcpy(to, data + i, length);
+      to += length;
+      i += length;
+      continue;
     }
-    run = i;
+    to = put(to, k_replacement);
+    i += c1 ? 2 : 1;
   }
-  out->append(text.data() + run, text.size() - run);
+  return to;
+}
+
+size_t leading_digits(std::string_view text) {
+  size_t digits = 0;
+  while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9')
+    ++digits;
+  return digits;
+}
+
+// Markdown's marks that make a heading, a list, a quote, a rule or code
+// only where a line begins: escaped there. `to` has room for the leading
+// digits and 8 bytes more. Returns how much of the text it wrote.
+size_t markdown_line_start(std::string_view text, char** to) {
+  if (text.empty()) return 0;
+  char first = text[0];
+  if (first == '\t') {
+    // An entity is no indentation: no code block.
+    *to = put(*to, "&#9;");
+    return 1;
+  }
+  if (first == '-' || first == '+' || first == '=') {
+    *(*to)++ = '\\';
+    return 0;
+  }
+  size_t digits = leading_digits(text);
+  if (digits > 0 && digits < text.size() &&
+      (text[digits] == '.' || text[digits] == ')')) {
+    *to = put(*to, text.substr(0, digits));
+    *(*to)++ = '\\';
+    return digits;
+  }
+  return 0;
+}
+
+[[gnu::noinline]] void grow(Output* out, size_t n) {
+  size_t capacity =
+      out->capacity * 2 > out->size + n ? out->capacity * 2 : out->size + n;
+  std::unique_ptr<char[]> grown(new char[capacity]);
+  if (out->size > 0) std::memcpy(grown.get(), out->bytes.get(), out->size);
+  out->bytes = std::move(grown);
+  out->capacity = capacity;
+}
+
+// Room for n bytes (and k_slack more) at the end of the unwritten bytes.
+[[gnu::always_inline]] inline char* room(Output* out, size_t n) {
+  n += k_slack;
+  if (out->capacity - out->size < n) [[unlikely]]
+    grow(out, n);
+  return out->bytes.get() + out->size;
+}
+
+// A text cleaned for a format into a std::string, for the public helpers.
+template <typename Format>
+void append_cleaned(std::string* out, std::string_view text, bool line_start) {
+  std::string padded(text.size() + k_block, '\0');
+  std::memcpy(padded.data(), text.data(), text.size());
+  size_t old = out->size();
+  out->resize(old + text.size() * k_most_per_byte + k_slack);
+  char* to = out->data() + old;
+  size_t done = line_start ? markdown_line_start(text, &to) : 0;
+  to = clean<Format>(padded.data() + done, text.size() - done, to);
+  out->resize(static_cast<size_t>(to - out->data()));
 }
 
 bool is_blank(char c) { return c == ' '; }
 
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
-  return text;
-}
+// The bits set in each byte value.
+constexpr auto k_bits_set = [] {
+  std::array<uint8_t, 256> t = {};
+  for (int k = 0; k < 256; ++k)
+    t[k] = static_cast<uint8_t>(std::popcount(static_cast<unsigned>(k)));
+  return t;
+}();
 
-int64_t word_count(std::string_view text) {
+// The words of text: the bytes after a blank (or at the start) that are
+// not blank themselves, a block at a time. REQUIRES: k_block bytes
+// readable past n.
+[[gnu::always_inline]] inline int64_t word_count(const char* data, size_t n) {
   int64_t count = 0;
-  bool in_word = false;
-  for (char c : text) {
-    if (!is_blank(c) && !in_word) ++count;
-    in_word = !is_blank(c);
+  uint32_t blank_before = 1;
+  size_t i = 0;
+#if defined(__SSE2__)
+  // Whole blocks: the starts summed in the vector, the blank before each
+  // block shifted in from the one before.
+  const __m128i blank = _mm_set1_epi8(' ');
+  const __m128i one = _mm_set1_epi8(1);
+  __m128i carry = _mm_cvtsi32_si128(0xFF);
+  __m128i sums = _mm_setzero_si128();
+  for (; n - i > k_block; i += k_block) {
+    __m128i bytes;
+    std::memcpy(&bytes, data + i, k_block);
+    __m128i blanks = _mm_cmpeq_epi8(bytes, blank);
+    __m128i before = _mm_or_si128(_mm_slli_si128(blanks, 1), carry);
+    carry = _mm_srli_si128(blanks, 15);
+    __m128i starts = _mm_and_si128(_mm_andnot_si128(blanks, before), one);
+    sums = _mm_add_epi64(sums, _mm_sad_epu8(starts, _mm_setzero_si128()));
+  }
+  count = _mm_cvtsi128_si64(sums) +
+          _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
+  blank_before = static_cast<uint32_t>(_mm_cvtsi128_si32(carry)) & 1;
+#endif
+  for (; i < n; i += k_block) {
+    uint32_t blanks = bits_of(block_at(data + i) == ' ');
+    uint32_t starts = within(~blanks & ((blanks << 1) | blank_before), n - i);
+    count += k_bits_set[starts & 0xFF] + k_bits_set[(starts >> 8) & 0xFF];
+    blank_before = (blanks >> (k_block - 1)) & 1;
   }
   return count;
 }
@@ -85,49 +347,129 @@ int characters(std::string_view text) {
   return utf8_character_count(text.data(), static_cast<int>(text.size()));
 }
 
-// The lines of a paragraph wrapped at `width` characters (0: one line),
-// each without blanks at its ends; a word longer than the width stands
-// alone on its line.
-template <typename Emit>
-void for_each_line(std::string_view text, int width, Emit emit) {
-  if (width <= 0) {
-    emit(text);
+DocumentState& document_state() { return current_run().document; }
+
+// The document goes out as it is made, in blocks that standard output
+// takes best: however long a paragraph, it never gathers whole.
+void put_out() {
+  DocumentState& state = document_state();
+  console_write_past_discard(state.out.bytes.get(), state.out.size);
+  state.out.size = 0;
+}
+
+inline void put_out_when_full() {
+  DocumentState& state = document_state();
+  if (state.out.size >= state.block) [[unlikely]]
+    put_out();
+}
+
+[[gnu::always_inline]] inline void append(std::string_view text) {
+  DocumentState& state = document_state();
+  std::memcpy(room(&state.out, text.size()), text.data(), text.size());
+  state.out.size += text.size();
+}
+
+// Text of a format, a slice at a time, so that its room stays small
+// whatever the text's length. REQUIRES: k_block bytes readable past it.
+template <typename Format>
+[[gnu::always_inline]] inline void append_clean(std::string_view text,
+                                                bool line_start) {
+  DocumentState& state = document_state();
+  const char* data = text.data();
+  size_t n = text.size();
+  size_t i = 0;
+  if (line_start && std::is_same_v<Format, Markdown>) {
+    char* to = room(&state.out, leading_digits(text) + 8);
+    char* start = to;
+    i = markdown_line_start(text, &to);
+    state.out.size += static_cast<size_t>(to - start);
+  }
+  if (n - i <= k_slice) [[likely]] {
+    char* to = room(&state.out, (n - i) * k_most_per_byte);
+    state.out.size +=
+        static_cast<size_t>(clean<Format>(data + i, n - i, to) - to);
     return;
   }
-  size_t start = std::string_view::npos;
-  size_t end = 0;
-  int column = 0;
+  while (i < n) {
+    size_t end = n - i > k_slice ? i + k_slice : n;
+    // A slice ends where a character does.
+    while (end < n &&
+           is_continuation_byte(static_cast<unsigned char>(data[end])))
+      ++end;
+    char* to = room(&state.out, (end - i) * k_most_per_byte);
+    char* after = clean<Format>(data + i, end - i, to);
+    state.out.size += static_cast<size_t>(after - to);
+    i = end;
+    put_out_when_full();
+  }
+}
+
+// Text of a sentence in a format. `line_start`: it begins a line
+// (Markdown marks blocks there).
+template <typename Format>
+[[gnu::always_inline]] inline void write_text(std::string_view text,
+                                              bool line_start) {
+  DocumentState& state = document_state();
+  if constexpr (std::is_same_v<Format, Plain>) {
+    append(text);
+  } else {
+    append_clean<Format>(text, line_start);
+    if constexpr (std::is_same_v<Format, Json>)
+      state.words += word_count(text.data(), text.size());
+  }
+}
+
+void append_text(std::string_view text, bool line_start) {
+  DocumentState& state = document_state();
+  switch (state.options.format) {
+    case OutputFormat::Plain:
+    case OutputFormat::Text:
+      write_text<Plain>(text, line_start);
+      break;
+    case OutputFormat::Markdown:
+      write_text<Markdown>(text, line_start);
+      break;
+    case OutputFormat::Html:
+    case OutputFormat::HtmlPage:
+      write_text<Html>(text, line_start);
+      break;
+    case OutputFormat::Json:
+      write_text<Json>(text, line_start);
+      break;
+  }
+}
+
+// A sentence into a paragraph wrapped at the width, word by word, where
+// the paragraph's last line left off: `gap` blanks stand before its first
+// word. A word longer than the width stands alone on its line.
+void append_wrapped(std::string_view text, int gap) {
+  DocumentState& state = document_state();
+  int width = state.options.width;
   for (size_t i = 0; i < text.size();) {
     if (is_blank(text[i])) {
+      ++gap;
       ++i;
       continue;
     }
-    size_t word_end = text.find(' ', i);
-    if (word_end == std::string_view::npos) word_end = text.size();
-    int word = characters(text.substr(i, word_end - i));
-    int gap = static_cast<int>(i - end);
-    if (start != std::string_view::npos && column + gap + word > width) {
-      emit(text.substr(start, end - start));
-      start = std::string_view::npos;
+    size_t end = text.find(' ', i);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view word = text.substr(i, end - i);
+    int length = characters(word);
+    if (state.line_open && state.column + gap + length > width) {
+      append("\n");
+      state.line_open = false;
     }
-    if (start == std::string_view::npos) {
-      start = i;
-      column = word;
+    if (state.line_open) {
+      for (int k = 0; k < gap; ++k) append(" ");
+      state.column += gap + length;
     } else {
-      column += gap + word;
+      state.column = length;
     }
-    end = word_end;
-    i = word_end;
+    append_text(word, !state.line_open);
+    state.line_open = true;
+    gap = 0;
+    i = end;
   }
-  if (start != std::string_view::npos) emit(text.substr(start, end - start));
-}
-
-void put_out() {
-  DocumentState& state = document_state();
-  divert_console(state.standard_output.capture, state.standard_output.context);
-  console_write(state.out.data(), state.out.size());
-  divert_console(discard, nullptr);
-  state.out.clear();
 }
 
 std::string_view unit_name(CountUnit units) {
@@ -144,39 +486,162 @@ std::string_view unit_name(CountUnit units) {
   return "lines";
 }
 
-void write_paragraph() {
+// What stands before a sentence that is not wrapped: the paragraph's
+// start, or what parts it from the sentence before.
+// Held in eight bytes, so that it is copied as one block.
+struct Opening {
+  char bytes[8];
+  size_t size;
+};
+constexpr size_t k_most_opening = sizeof(Opening::bytes);
+constexpr Opening opening(std::string_view text) {
+  Opening o = {};
+  for (size_t k = 0; k < text.size(); ++k) o.bytes[k] = text[k];
+  o.size = text.size();
+  return o;
+}
+template <typename Format>
+[[gnu::always_inline]] inline const Opening& sentence_opening(bool first) {
   DocumentState& state = document_state();
-  std::string& out = state.out;
-  const DocumentOptions& o = state.options;
-  switch (o.format) {
+  static constexpr Opening k_none = opening("");
+  static constexpr Opening k_blank = opening(" ");
+  if constexpr (std::is_same_v<Format, Plain>) {
+    return first ? k_none : k_blank;
+  } else if constexpr (std::is_same_v<Format, Markdown>) {
+    static constexpr Opening k_line = opening("\n");
+    return first
+               ? (state.wrote_heading || state.paragraphs > 0 ? k_line : k_none)
+               : k_blank;
+  } else if constexpr (std::is_same_v<Format, Html>) {
+    static constexpr Opening k_p = opening("<p>");
+    return first ? k_p : k_blank;
+  } else {
+    static constexpr Opening k_first = opening("\n  [\"");
+    static constexpr Opening k_next = opening(",\n  [\"");
+    static constexpr Opening k_after = opening(", \"");
+    return first ? (state.paragraphs > 0 ? k_next : k_first) : k_after;
+  }
+}
+
+// The same as start_sentence writes it, for a wrapped one too.
+template <typename Format>
+[[gnu::always_inline]] inline void start_sentence(bool first) {
+  DocumentState& state = document_state();
+  if constexpr (std::is_same_v<Format, Plain>) {
+    // Wrapped paragraphs need an empty line to tell them apart.
+    if (first && state.wrapped && state.paragraphs > 0) append("\n");
+    if (!first && !state.wrapped) append(" ");
+  } else if constexpr (std::is_same_v<Format, Markdown>) {
+    if (first && (state.wrote_heading || state.paragraphs > 0)) append("\n");
+    if (!first && !state.wrapped) append(" ");
+  } else if constexpr (std::is_same_v<Format, Html>) {
+    append(first ? "<p>" : " ");
+  } else {
+    append(first ? (state.paragraphs > 0 ? ",\n  [\"" : "\n  [\"") : ", \"");
+  }
+  if (first) {
+    state.line_open = false;
+    state.column = 0;
+  }
+}
+
+// A wrapped sentence, or a text too long for one room.
+template <typename Format>
+[[gnu::noinline]] void add_text_slowly(std::string_view text, size_t trailing,
+                                       bool line_start) {
+  DocumentState& state = document_state();
+  if (!state.sentence_started) {
+    start_sentence<Format>(line_start);
+    state.sentence_started = true;
+    if (state.wrapped) {
+      append_wrapped(text, line_start ? 0 : 1);
+      return;
+    }
+  } else if (state.blanks_held > 0) {
+    std::memset(room(&state.out, state.blanks_held), ' ', state.blanks_held);
+    state.out.size += state.blanks_held;
+  }
+  write_text<Format>(text, line_start);
+  state.blanks_held = trailing;
+}
+
+// A piece of the sentence: the blanks at the sentence's start dropped,
+// those at its end held until more text follows them.
+template <typename Format>
+void add_piece_as(std::string_view piece) {
+  DocumentState& state = document_state();
+  const char* data = piece.data();
+  size_t start = 0;
+  size_t end = piece.size();
+  bool started = state.sentence_started;
+  if (!started) {
+    while (start < end && is_blank(data[start])) ++start;
+    if (start == end) return;
+  }
+  while (end > start && is_blank(data[end - 1])) --end;
+  size_t trailing = piece.size() - end;
+  if (end == start) {
+    state.blanks_held += trailing;
+    return;
+  }
+  std::string_view text(data + start, end - start);
+  bool line_start = !started && state.paragraph_sentences == 0;
+  if (!state.wrapped && text.size() <= k_slice) [[likely]] {
+    // The common case in one room: what parts the text from what stands
+    // before it, then the text (a prefix at a line's start is made of
+    // bytes of the text, at most 6 for each).
+    char* to = room(&state.out, text.size() * k_most_per_byte +
+                                    state.blanks_held + k_most_opening);
+    if (!started) {
+      const Opening& o = sentence_opening<Format>(line_start);
+      std::memcpy(to, o.bytes, k_most_opening);
+      to += o.size;
+      state.sentence_started = true;
+    } else {
+      std::memset(to, ' ', state.blanks_held);
+      to += state.blanks_held;
+    }
+    if constexpr (std::is_same_v<Format, Plain>) {
+      // A piece has room behind it to be read in blocks.
+      for (size_t k = 0; k < text.size(); k += k_block)
+        std::memcpy(to + k, text.data() + k, k_block);
+      to += text.size();
+    } else {
+      size_t done = 0;
+      if constexpr (std::is_same_v<Format, Markdown>)
+        if (line_start) done = markdown_line_start(text, &to);
+      to = clean<Format>(text.data() + done, text.size() - done, to);
+      if constexpr (std::is_same_v<Format, Json>)
+        state.words += word_count(text.data(), text.size());
+    }
+    state.out.size = static_cast<size_t>(to - state.out.bytes.get());
+    state.blanks_held = trailing;
+    return;
+  }
+  add_text_slowly<Format>(text, trailing, line_start);
+}
+
+using PieceWriter = void (*)(std::string_view piece);
+PieceWriter piece_writer_of(OutputFormat format) {
+  switch (format) {
     case OutputFormat::Plain:
     case OutputFormat::Text:
-      // Wrapped paragraphs need an empty line to tell them apart.
-      if (o.width > 0 && state.paragraphs > 0) out += '\n';
-      for_each_line(state.paragraph, o.width, [&](std::string_view line) {
-        out.append(line);
-        out += '\n';
-      });
       break;
     case OutputFormat::Markdown:
-      if (!out.empty() || state.paragraphs > 0) out += '\n';
-      for_each_line(state.paragraph, o.width, [&](std::string_view line) {
-        append_markdown_escaped(&out, line);
-        out += '\n';
-      });
-      break;
+      return add_piece_as<Markdown>;
     case OutputFormat::Html:
     case OutputFormat::HtmlPage:
-      out += "<p>";
-      append_html_escaped(&out, state.paragraph);
-      out += "</p>\n";
-      break;
+      return add_piece_as<Html>;
     case OutputFormat::Json:
-      out += state.paragraphs > 0 ? ",\n  [" : "\n  [";
-      out += state.paragraph;
-      out += ']';
-      break;
+      return add_piece_as<Json>;
   }
+  return add_piece_as<Plain>;
+}
+
+void add_held() {
+  DocumentState& state = document_state();
+  state.add_piece(std::string_view(state.held.bytes.get(), state.held.size));
+  state.held.size = 0;
 }
 
 }  // namespace
@@ -198,66 +663,90 @@ void begin_document(const DocumentOptions& options) {
   init_document();
   state.options = options;
   state.open = true;
-  state.standard_output = divert_console(discard, nullptr);
-  std::string& out = state.out;
+  state.wrapped =
+      options.width > 0 && (options.format == OutputFormat::Text ||
+                            options.format == OutputFormat::Markdown);
+  state.add_piece = piece_writer_of(options.format);
+  begin_console_discard();
+  state.block = console_block_bytes();
+  room(&state.out, state.block + (1 << 12));
+  room(&state.held, 1 << 12);
   switch (options.format) {
     case OutputFormat::Markdown:
-      if (options.heading) out += "# Babblewright\n";
+      if (options.heading) append("# Babblewright\n");
+      state.wrote_heading = options.heading;
       break;
     case OutputFormat::HtmlPage:
-      out +=
+      append(
           "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n"
           "<meta charset=\"utf-8\">\n<title>Babblewright</title>\n"
-          "</head>\n<body>\n";
+          "</head>\n<body>\n");
       break;
-    case OutputFormat::Json:
-      // As SEED= reads it back: above 2147483647 a decimal seed is negative.
-      out +=
-          "{\"seed\": " + std::to_string(static_cast<int32_t>(options.seed)) +
-          ", \"units\": \"";
-      out += unit_name(options.units);
-      out += "\", \"target\": " + std::to_string(options.target) +
-             ", \"paragraphs\": [";
+    case OutputFormat::Json: {
+      // As SEED= reads it back: above 2147483647 a decimal seed is
+      // negative, and the one seed whose decimal SEED= refuses is written
+      // in the hexadecimal form it takes.
+      auto seed = static_cast<int32_t>(options.seed);
+      append("{\"seed\": ");
+      append(seed == INT32_MIN ? "\"$80000000\"" : std::to_string(seed));
+      append(", \"units\": \"");
+      append(unit_name(options.units));
+      append("\", \"target\": " + std::to_string(options.target) +
+             ", \"paragraphs\": [");
       break;
+    }
     default:
       break;
   }
 }
 
 void add_to_sentence(std::string_view text) {
-  document_state().sentence.append(text);
+  DocumentState& state = document_state();
+  // Most pieces end in a blank: nothing in them runs on into the next.
+  if (state.held.size == 0 && !text.empty() && is_blank(text.back()) &&
+      !state.wrapped) [[likely]] {
+    state.add_piece(text);
+    return;
+  }
+  std::memcpy(room(&state.held, text.size()), text.data(), text.size());
+  state.held.size += text.size();
+  if (!text.empty() && is_blank(text.back()) && !state.wrapped) add_held();
 }
 
 bool end_sentence() {
   DocumentState& state = document_state();
-  std::string_view text = trimmed(state.sentence);
-  bool added = !text.empty();
-  if (added) {
-    if (state.options.format == OutputFormat::Json) {
-      if (state.paragraph_sentences > 0) state.paragraph += ", ";
-      append_json_string(&state.paragraph, text);
-    } else {
-      if (state.paragraph_sentences > 0) state.paragraph += ' ';
-      state.paragraph.append(text);
-    }
-    ++state.paragraph_sentences;
-    ++state.sentences;
-    // Only JSON tells the count.
-    if (state.options.format == OutputFormat::Json)
-      state.words += word_count(text);
-  }
-  state.sentence.clear();
-  return added;
+  if (state.held.size > 0) add_held();
+  bool added = state.sentence_started;
+  state.sentence_started = false;
+  state.blanks_held = 0;
+  if (!added) return false;
+  if (state.options.format == OutputFormat::Json) append("\"");
+  ++state.paragraph_sentences;
+  ++state.sentences;
+  put_out_when_full();
+  return true;
 }
 
 bool end_document_paragraph() {
   DocumentState& state = document_state();
   if (state.paragraph_sentences == 0) return false;
-  write_paragraph();
+  switch (state.options.format) {
+    case OutputFormat::Plain:
+    case OutputFormat::Text:
+    case OutputFormat::Markdown:
+      append("\n");
+      break;
+    case OutputFormat::Html:
+    case OutputFormat::HtmlPage:
+      append("</p>\n");
+      break;
+    case OutputFormat::Json:
+      append("]");
+      break;
+  }
   ++state.paragraphs;
-  state.paragraph.clear();
   state.paragraph_sentences = 0;
-  if (state.out.size() >= k_flush_bytes) put_out();
+  put_out_when_full();
   return true;
 }
 
@@ -268,95 +757,33 @@ void finish_document() {
   end_document_paragraph();
   switch (state.options.format) {
     case OutputFormat::HtmlPage:
-      state.out += "</body>\n</html>\n";
+      append("</body>\n</html>\n");
       break;
     case OutputFormat::Json:
-      state.out += "\n], \"counts\": {\"paragraphs\": " +
-                   std::to_string(state.paragraphs) +
-                   ", \"sentences\": " + std::to_string(state.sentences) +
-                   ", \"words\": " + std::to_string(state.words) + "}}\n";
+      append("\n], \"counts\": {\"paragraphs\": " +
+             std::to_string(state.paragraphs) +
+             ", \"sentences\": " + std::to_string(state.sentences) +
+             ", \"words\": " + std::to_string(state.words) + "}}\n");
       break;
     default:
       break;
   }
   put_out();
-  divert_console(state.standard_output.capture, state.standard_output.context);
-  state.open = false;
+  end_console_discard();
+  // A long run's texts give their memory back.
+  init_document();
 }
 
 void append_html_escaped(std::string* out, std::string_view text) {
-  // Control characters are errors in HTML text; a tab is not.
-  static constexpr Specials k_html = specials_of("&<>\"'\x7F", true, '\t');
-  append_clean(out, text, k_html, [](char c, std::string* o) {
-    switch (c) {
-      case '&':
-        o->append("&amp;");
-        break;
-      case '<':
-        o->append("&lt;");
-        break;
-      case '>':
-        o->append("&gt;");
-        break;
-      case '"':
-        o->append("&quot;");
-        break;
-      case '\'':
-        o->append("&#39;");
-        break;
-      default:
-        o->append(k_replacement);
-        break;
-    }
-  });
+  append_cleaned<Html>(out, text, false);
 }
 
 void append_json_string(std::string* out, std::string_view text) {
-  static constexpr Specials k_json = specials_of("\"\\", true, ' ');
   out->push_back('"');
-  append_clean(out, text, k_json, [](char c, std::string* o) {
-    switch (c) {
-      case '"':
-        o->append("\\\"");
-        break;
-      case '\\':
-        o->append("\\\\");
-        break;
-      case '\n':
-        o->append("\\n");
-        break;
-      case '\r':
-        o->append("\\r");
-        break;
-      case '\t':
-        o->append("\\t");
-        break;
-      default: {
-        constexpr char k_hex[] = "0123456789abcdef";
-        o->append("\\u00");
-        o->push_back(k_hex[(c >> 4) & 0xF]);
-        o->push_back(k_hex[c & 0xF]);
-        break;
-      }
-    }
-  });
+  append_cleaned<Json>(out, text, false);
   out->push_back('"');
 }
 
-// Every character that could start emphasis, code, a link, HTML or an
-// entity is escaped wherever it stands; those that make a heading, a list,
-// a quote or a rule only where a line begins.
 void append_markdown_escaped(std::string* out, std::string_view text) {
-  size_t digits = 0;
-  while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9')
-    ++digits;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    bool starts_block = (i == 0 && (c == '-' || c == '+' || c == '=')) ||
-                        (i == digits && digits > 0 && (c == '.' || c == ')'));
-    static constexpr std::string_view k_inline = "\\`*_[]<>#&~|";
-    if (starts_block || k_inline.find(c) != std::string_view::npos)
-      out->push_back('\\');
-    out->push_back(c);
-  }
+  append_cleaned<Markdown>(out, text, true);
 }

@@ -15,7 +15,7 @@ const char k_prompt[] = "[PAUSE]";
 const char k_erase[] = "\r       \r";
 
 // Rare: the colour may come from the settings, as set_color's own does.
-[[gnu::noinline]] void pause() {
+[[gnu::noinline]] void pause_for_a_key() {
   LineOutputState& state = line_state();
   const Settings& s = settings();
   set_color(s.main_color != 5 ? 5 : 9);
@@ -66,7 +66,7 @@ void write_line(const ShortString& text) {
   int16_t rate = state.options.pause_rate;
   if (rate > 0) {
     ++state.lines_since_pause;
-    if (state.lines_since_pause >= rate) pause();
+    if (state.lines_since_pause >= rate) pause_for_a_key();
   }
 }
 

@@ -2,7 +2,9 @@
 //
 // On a terminal every write is handed on at once; otherwise bytes gather in
 // a large buffer that is written out when full, before a pause waits, and at
-// exit. A failed write is run-time error 101.
+// exit. A failed write is run-time error 101. A pipe is enlarged as far as
+// the system allows, and the buffer is then written out in blocks that fill
+// it. A failed allocation anywhere in the program is run-time error 203.
 #pragma once
 
 #include <cstddef>
@@ -32,16 +34,18 @@ void console_flush();
 // two no other console call may be made. REQUIRES: n + k_console_block is
 // at most k_console_room.
 constexpr size_t k_console_room = 1 << 16;
-// Large enough that a redirected run makes few system calls.
+// Large enough that a redirected run makes few system calls; a pipe's
+// block may take up to k_console_pipe_bytes.
 constexpr size_t k_console_buffer_bytes = 1 << 18;
+constexpr size_t k_console_pipe_bytes = 1 << 20;
 
 inline ConsoleBuffer& console_buffer() { return current_run().console; }
 char* console_room_slowly(size_t n);
 void console_commit_slowly(const char* end);
 
 inline char* console_room(ConsoleBuffer& buffer, size_t n) {
-  if (buffer.buffered &&
-      n + k_console_block <= k_console_buffer_bytes - buffer.used) [[likely]]
+  if (buffer.buffered && n + k_console_block <= buffer.limit - buffer.used)
+      [[likely]]
     return buffer.bytes + buffer.used;
   return console_room_slowly(n);
 }
@@ -82,3 +86,17 @@ void divert_diagnostics(ConsoleCapture capture, void* context);
 // Test hook: while set, console writes go to capture(context, bytes, n).
 // nullptr ends it.
 void capture_console_to_for_testing(ConsoleCapture capture, void* context);
+
+// A capture for divert_console that hands the bytes to standard error as
+// they are; errors are ignored, as for diagnostics.
+void write_to_standard_error(void* context, const char* bytes, size_t n);
+
+// Between these two (or until divert_console) every console write of the
+// run is dropped, at the cost of a buffered write (a document keeps the
+// formatter's draws but not its text), while console_write_past_discard
+// writes to standard output or the run's diversion at once.
+void begin_console_discard();
+void end_console_discard();
+void console_write_past_discard(const char* bytes, size_t n);
+// The size of block that standard output takes best.
+size_t console_block_bytes();

@@ -22,9 +22,11 @@ struct ConsoleDiversion {
 // console. `bytes` is the process's standard output buffer, or a room of
 // the run's own (at least k_console_room and a block) for a diverted run.
 struct ConsoleBuffer {
-  bool buffered = false;  // neither a terminal nor captured
+  bool buffered = false;  // neither a terminal nor captured, or discarding
   size_t used = 0;
+  size_t limit = 0;  // written out when this full
   char* bytes = nullptr;
+  bool discarding = false;  // every write dropped (console.h)
   ConsoleDiversion diversion = {nullptr, nullptr};
   ConsoleDiversion diagnostics = {nullptr, nullptr};
 };

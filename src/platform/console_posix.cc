@@ -1,26 +1,29 @@
+#include "platform/console.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
+#include <new>
 
-#include "platform/console.h"
 #include "platform/fatal.h"
 
 namespace {
 
 constexpr size_t k_buffer_bytes = k_console_buffer_bytes;
-// A pipe that holds a few buffers lets the run go on while the reader
-// catches up, instead of waiting at every 64 KB of the default size.
-constexpr int k_pipe_bytes = 1 << 20;
+// Dropped bytes need no system call: a small buffer stays in the cache.
+constexpr size_t k_discard_bytes = 1 << 16;
 
 // Standard output is the process's: its buffer serves the one run that
 // writes there undiverted (the command line's).
 struct ConsoleState {
   bool is_terminal = false;
+  size_t block = k_buffer_bytes;  // the fill written out at once
   // Room past the end for the block copies of the last bytes.
-  char buffer[k_buffer_bytes + k_console_block];
+  char buffer[k_console_pipe_bytes + k_console_block];
 };
 ConsoleState state;
 
@@ -37,15 +40,47 @@ void write_all(const char* bytes, size_t n) {
   }
 }
 
-// Only grows the pipe; a refusal (the system's limit) changes nothing.
-void grow_pipe() {
+size_t pipe_max_size() {
+  size_t size = k_console_pipe_bytes;
+  if (std::FILE* f = std::fopen("/proc/sys/fs/pipe-max-size", "re")) {
+    unsigned long limit = 0;
+    if (std::fscanf(f, "%lu", &limit) == 1 && limit < size) size = limit;
+    std::fclose(f);
+  }
+  return size;
+}
+
+// A pipe that holds a few blocks lets the run go on while the reader
+// catches up. Only grows it; a refusal (the system's limit, or the user's
+// share of pipe memory) keeps the size it has. Returns the block to write,
+// 0 when standard output is no pipe.
+size_t grow_pipe() {
 #ifdef F_SETPIPE_SZ
   struct stat info;
-  if (fstat(STDOUT_FILENO, &info) != 0 || !S_ISFIFO(info.st_mode)) return;
+  if (fstat(STDOUT_FILENO, &info) != 0 || !S_ISFIFO(info.st_mode)) return 0;
   int size = fcntl(STDOUT_FILENO, F_GETPIPE_SZ);
-  if (size >= 0 && size < k_pipe_bytes)
-    fcntl(STDOUT_FILENO, F_SETPIPE_SZ, k_pipe_bytes);
+  if (size < 0) return 0;
+  size_t wanted = pipe_max_size();
+  if (static_cast<size_t>(size) < wanted &&
+      fcntl(STDOUT_FILENO, F_SETPIPE_SZ, static_cast<int>(wanted)) >= 0)
+    size = fcntl(STDOUT_FILENO, F_GETPIPE_SZ);
+  if (size < static_cast<int>(k_console_room + k_console_block)) return 0;
+  return static_cast<size_t>(size) < k_console_pipe_bytes
+             ? static_cast<size_t>(size)
+             : k_console_pipe_bytes;
+#else
+  return 0;
 #endif
+}
+
+[[noreturn]] void out_of_memory() {
+  fatal_runtime_error(RuntimeError::HeapOverflow);
+}
+
+void set_buffering(ConsoleBuffer& buffer) {
+  buffer.buffered = buffer.discarding || (!state.is_terminal &&
+                                          buffer.diversion.capture == nullptr);
+  buffer.limit = buffer.discarding ? k_discard_bytes : state.block;
 }
 
 }  // namespace
@@ -63,21 +98,34 @@ void init_console() {
       }
     }
   }
+  // Library code allocates too (the documents' texts): an allocation that
+  // fails ends the run with its error rather than an abort.
+  std::set_new_handler(out_of_memory);
   state.is_terminal = isatty(STDOUT_FILENO) == 1;
-  grow_pipe();
+  size_t pipe_block = grow_pipe();
+  state.block = pipe_block > 0 ? pipe_block : k_buffer_bytes;
   ConsoleBuffer& buffer = console_buffer();
   buffer.bytes = state.buffer;
-  buffer.buffered = !state.is_terminal && buffer.diversion.capture == nullptr;
+  buffer.discarding = false;
   buffer.used = 0;
+  set_buffering(buffer);
 }
-
 
 void console_write(const char* bytes, size_t n) {
   ConsoleBuffer& console_buffer = ::console_buffer();
   // The common case first: a redirected run with room in the buffer.
-  if (console_buffer.buffered && n <= k_buffer_bytes - console_buffer.used) {
+  if (console_buffer.buffered &&
+      n <= console_buffer.limit - console_buffer.used) {
     std::memcpy(console_buffer.bytes + console_buffer.used, bytes, n);
     console_buffer.used += n;
+    return;
+  }
+  if (console_buffer.discarding) {
+    console_buffer.used = 0;
+    if (n <= console_buffer.limit) {
+      std::memcpy(console_buffer.bytes, bytes, n);
+      console_buffer.used = n;
+    }
     return;
   }
   if (console_buffer.diversion.capture != nullptr) {
@@ -89,11 +137,11 @@ void console_write(const char* bytes, size_t n) {
     write_all(bytes, n);
     return;
   }
-  if (console_buffer.used + n > k_buffer_bytes) {
+  if (console_buffer.used + n > console_buffer.limit) {
     size_t pending = console_buffer.used;
     console_buffer.used = 0;
     write_all(console_buffer.bytes, pending);
-    if (n >= k_buffer_bytes) {
+    if (n >= console_buffer.limit) {
       write_all(bytes, n);
       return;
     }
@@ -105,7 +153,7 @@ void console_write(const char* bytes, size_t n) {
 void console_write_padded(const char* bytes, size_t n) {
   ConsoleBuffer& console_buffer = ::console_buffer();
   if (!console_buffer.buffered ||
-      n + k_console_block > k_buffer_bytes - console_buffer.used) {
+      n + k_console_block > console_buffer.limit - console_buffer.used) {
     console_write(bytes, n);
     return;
   }
@@ -115,7 +163,7 @@ void console_write_padded(const char* bytes, size_t n) {
   console_buffer.used += n;
 }
 
-static_assert(k_console_room <= k_buffer_bytes);
+static_assert(k_console_room <= k_discard_bytes);
 
 char* console_room_slowly(size_t n) {
   ConsoleBuffer& console_buffer = ::console_buffer();
@@ -123,7 +171,7 @@ char* console_room_slowly(size_t n) {
   // buffer and handed on at the commit.
   if (!console_buffer.buffered) {
     console_buffer.used = 0;
-  } else if (n + k_console_block > k_buffer_bytes - console_buffer.used) {
+  } else if (n + k_console_block > console_buffer.limit - console_buffer.used) {
     console_flush();
   }
   return console_buffer.bytes + console_buffer.used;
@@ -145,8 +193,33 @@ void console_flush() {
   if (console_buffer.used == 0) return;
   size_t pending = console_buffer.used;
   console_buffer.used = 0;
-  write_all(console_buffer.bytes, pending);
+  if (!console_buffer.discarding) write_all(console_buffer.bytes, pending);
 }
+
+void begin_console_discard() {
+  console_flush();
+  ConsoleBuffer& buffer = console_buffer();
+  buffer.discarding = true;
+  set_buffering(buffer);
+}
+
+void end_console_discard() {
+  ConsoleBuffer& buffer = console_buffer();
+  buffer.used = 0;
+  buffer.discarding = false;
+  set_buffering(buffer);
+}
+
+void console_write_past_discard(const char* bytes, size_t n) {
+  ConsoleDiversion to = console_buffer().diversion;
+  if (to.capture != nullptr) {
+    to.capture(to.context, bytes, n);
+    return;
+  }
+  write_all(bytes, n);
+}
+
+size_t console_block_bytes() { return state.block; }
 
 bool console_is_terminal() { return state.is_terminal; }
 
@@ -174,6 +247,15 @@ void write_diagnostic(std::initializer_list<std::string_view> pieces) {
   (void)ignored;
 }
 
+void write_to_standard_error(void*, const char* bytes, size_t n) {
+  while (n > 0) {
+    ssize_t written = write(STDERR_FILENO, bytes, n);
+    if (written <= 0) return;
+    bytes += written;
+    n -= static_cast<size_t>(written);
+  }
+}
+
 void divert_diagnostics(ConsoleCapture capture, void* context) {
   console_buffer().diagnostics = {capture, context};
 }
@@ -183,13 +265,17 @@ ConsoleDiversion divert_console(ConsoleCapture capture, void* context) {
   ConsoleBuffer& buffer = console_buffer();
   ConsoleDiversion previous = buffer.diversion;
   buffer.diversion = {capture, context};
-  buffer.buffered = !state.is_terminal && capture == nullptr;
+  // A run cut short inside a document (a caller that catches the end of
+  // the program) leaves no discard behind for the next.
+  buffer.discarding = false;
+  set_buffering(buffer);
   return previous;
 }
 
 void capture_console_to_for_testing(ConsoleCapture capture, void* context) {
   ConsoleBuffer& buffer = console_buffer();
   buffer.diversion = {capture, context};
-  buffer.buffered = !state.is_terminal && capture == nullptr;
+  buffer.discarding = false;
+  set_buffering(buffer);
   buffer.used = 0;
 }

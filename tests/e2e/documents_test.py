@@ -171,14 +171,35 @@ class Formats(unittest.TestCase):
             quiet = document("FORMAT=MARKDOWN", "Q", *args)
             self.assertEqual(markdown[len("# Babblewright\n\n"):], quiet)
 
-    # The seed as JSON gives it repeats the run, from the clock too.
+    # The seed as JSON gives it repeats the run, from the clock too, and
+    # for the one seed whose decimal SEED= refuses.
     def test_seed_repeats_the_run(self):
-        for seed_args in ((), ("SEED=$FFFFFFF0",)):
+        seeds = []
+        for seed_args in ((), ("SEED=$FFFFFFF0",), ("SEED=$80000000",)):
             first = document("FORMAT=JSON", "L=6", *seed_args)
             seed = json.loads(first)["seed"]
             self.assertEqual(first, document("FORMAT=JSON", "L=6",
                                              f"SEED={seed}"))
-        self.assertEqual(-16, seed)
+            seeds.append(seed)
+        self.assertEqual([-16, "$80000000"], seeds[1:])
+
+    # One paragraph of 63 MB with the shipped data (the seed picks a long
+    # one): written as it is made, in a few MB.
+    def test_a_long_paragraph_streams(self):
+        for fmt in ("TEXT", "MARKDOWN", "HTML", "JSON"):
+            child = subprocess.Popen(
+                [PROGRAM, f"FORMAT={fmt}", "UNITS=PARAGRAPHS", "L=1",
+                 "P=32767", "W=2000", "SEED=2"], stdin=subprocess.DEVNULL,
+                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=ENV)
+            size = 0
+            while chunk := child.stdout.read(1 << 20):
+                size += len(chunk)
+            _, status, usage = os.wait4(child.pid, 0)
+            child.returncode = os.waitstatus_to_exitcode(status)
+            self.assertEqual(0, child.returncode, fmt)
+            self.assertGreater(size, 32 << 20, fmt)
+            # ru_maxrss is in KiB; sanitizers' own memory stays below this.
+            self.assertLess(usage.ru_maxrss, 48 << 10, fmt)
 
     def test_text_wraps_only_at_a_given_width(self):
         for seed in SEEDS:

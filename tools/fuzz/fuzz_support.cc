@@ -67,6 +67,8 @@ void reset_program_state() {
   first_free_descriptor = lowest_free_descriptor();
 }
 
+const std::string& fuzz_output() { return captured; }
+
 std::string write_fuzz_file(const char* name, const uint8_t* data,
                             size_t size) {
   return write_process_file(

@@ -27,6 +27,10 @@ FuzzFilePair write_fuzz_file_pair(const char* word_name,
                                   const char* structure_name,
                                   const uint8_t* data, size_t size);
 
+// What the input's run has written to standard output and standard error
+// (cut to its first MiB or so).
+const std::string& fuzz_output();
+
 // Where a caught exit jumps to; set with setjmp before calling the code.
 extern jmp_buf fuzz_exit_point;
 extern int fuzz_exit_code;

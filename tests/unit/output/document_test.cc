@@ -39,6 +39,14 @@ const Escape k_escapes[] = {
      "a\xEF\xBF\xBD"
      "b",
      "a\\u0000b"},
+    // C1 controls (U+009B is a terminal's CSI) are errors in HTML too.
+    {"a\xC2\x9B[2Jb\xC2\x80\xC2\x9F\xC2\xA0",
+     "a\xEF\xBF\xBD[2Jb\xEF\xBF\xBD\xEF\xBF\xBD\xC2\xA0",
+     "a\xC2\x9B[2Jb\xC2\x80\xC2\x9F\xC2\xA0"},
+    // Long runs: each byte found wherever it stands in a block of 16.
+    {"0123456789abcdef0123456789abcde<0123456789abcdef\"",
+     "0123456789abcdef0123456789abcde&lt;0123456789abcdef&quot;",
+     "0123456789abcdef0123456789abcde<0123456789abcdef\\\""},
 };
 
 TEST(Document, HtmlAndJsonEscaping) {
@@ -69,6 +77,16 @@ TEST(Document, MarkdownEscaping) {
       {"1984. The year", "1984\\. The year"},
       {"7) seven", "7\\) seven"},
       {"7 dwarfs. 1.5", "7 dwarfs. 1.5"},
+      // Nothing in the data makes code, a quote, a table or a line end.
+      {"\tindented code", "&#9;indented code"},
+      {"a\tb", "a\tb"},
+      {"> quote | table", "\\> quote \\| table"},
+      {"line\n# heading\r\x01\x7f",
+       "line\xEF\xBF\xBD\\# heading"
+       "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"caf\xE9 \xC2\x9B", "caf\xEF\xBF\xBD \xEF\xBF\xBD"},
+      {"{a} ^b^ $5 (c) = 'd'", "{a} ^b^ $5 (c) = 'd'"},
+      {"12345678901234567890. long", "12345678901234567890\\. long"},
   };
   for (const auto& c : cases) {
     std::string out;
@@ -87,15 +105,19 @@ class DocumentTest : public ModuleTest {
     begin_document(options);
     for (const auto& paragraph : paragraphs) {
       for (const std::string& sentence : paragraph) {
-        add_to_sentence(sentence);
-        add_to_sentence(" ");
-        console_write("formatter", 9);  // diverted into nothing
+        add(sentence + " ");
+        console_write("formatter", 9);  // dropped
         end_sentence();
       }
       end_document_paragraph();
     }
     finish_document();
     return output();
+  }
+  // A piece with room behind it, as the sentence producer hands it over.
+  static void add(const std::string& piece) {
+    std::string room = piece + std::string(32, '\0');
+    add_to_sentence(std::string_view(room.data(), piece.size()));
   }
 };
 
@@ -134,6 +156,70 @@ TEST_F(DocumentTest, EachFormatsLayout) {
   for (const auto& c : cases) {
     EXPECT_EQ(c.expected, write(c.options, text))
         << static_cast<int>(c.options.format) << " " << c.options.width;
+  }
+}
+
+// Pieces that cut a word or a character, blanks at a sentence's ends and
+// between its pieces: the same document as the sentence given whole.
+TEST_F(DocumentTest, PiecesJoinAsTheWholeSentence) {
+  const std::vector<std::string> pieces = {"  ",   " Caf\xC3", "\xA9 <",
+                                           "a> ",  "  ",       "1\xE2\x82",
+                                           "\xAC", " b ",      "  "};
+  std::string whole;
+  for (const std::string& piece : pieces) whole += piece;
+  for (OutputFormat format : {OutputFormat::Text, OutputFormat::Markdown,
+                              OutputFormat::Html, OutputFormat::Json}) {
+    for (int16_t width : {0, 8}) {
+      DocumentOptions options = {.format = format, .width = width};
+      std::string expected = write(options, {{whole}});
+      clear_output();
+      begin_document(options);
+      for (const std::string& piece : pieces) add(piece);
+      end_sentence();
+      finish_document();
+      EXPECT_EQ(expected, output()) << static_cast<int>(format) << " " << width;
+    }
+  }
+  EXPECT_EQ("Caf\xC3\xA9 <a>   1\xE2\x82\xAC b\n",
+            write({.format = OutputFormat::Text}, {{whole}}));
+}
+
+// A paragraph goes out as it grows: its memory is a block, not the
+// paragraph.
+TEST_F(DocumentTest, LongParagraphsAreWrittenAsTheyAreMade) {
+  const std::string sentence(100, 'x');
+  for (OutputFormat format : {OutputFormat::Text, OutputFormat::Markdown,
+                              OutputFormat::Html, OutputFormat::Json}) {
+    clear_output();
+    begin_document({.format = format});
+    size_t written = 0;
+    while (output().empty() && written < (16u << 20)) {
+      add(sentence + " ");
+      end_sentence();
+      written += sentence.size() + 1;
+    }
+    EXPECT_FALSE(output().empty()) << static_cast<int>(format);
+    EXPECT_LE(written, size_t{k_console_pipe_bytes} + (1u << 16));
+    finish_document();
+  }
+}
+
+// The seed as SEED= reads it back: the one 32-bit seed that has no decimal
+// form SEED= takes is written in hexadecimal.
+TEST_F(DocumentTest, JsonSeedAsSeedReadsIt) {
+  const struct {
+    uint32_t seed;
+    const char* shown;
+  } cases[] = {{0, "0"},
+               {2147483647u, "2147483647"},
+               {2147483648u, "\"$80000000\""},
+               {2147483649u, "-2147483647"},
+               {4294967295u, "-1"}};
+  for (const auto& c : cases) {
+    std::string json =
+        write({.format = OutputFormat::Json, .seed = c.seed}, {});
+    EXPECT_EQ(0u, json.find(std::string("{\"seed\": ") + c.shown + ", "))
+        << json;
   }
 }
 

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
+#include <new>
 #include <string>
 
 namespace {
@@ -67,4 +69,67 @@ TEST(Console, BufferedWritesKeepEveryByteInOrder) {
     ASSERT_EQ(expected.size(), written.size());
     EXPECT_TRUE(expected == written);
   }
+}
+
+// While discarding, console writes of every size are dropped and only
+// console_write_past_discard reaches standard output, in order.
+TEST(Console, DiscardDropsAllButWhatIsWrittenPastIt) {
+  RedirectedOutput output;
+  console_write("before ", 7);
+  begin_console_discard();
+  std::string big(3 * k_console_buffer_bytes, 'x');
+  for (size_t n : {size_t{1}, size_t{100}, big.size()}) {
+    console_write(big.data(), n);
+    char* room = console_room(64);
+    std::memset(room, 'y', 64);
+    console_commit(room + 64);
+    console_write_past_discard("kept ", 5);
+  }
+  console_flush();
+  end_console_discard();
+  console_write("after", 5);
+  EXPECT_EQ("before kept kept kept after", output.contents());
+}
+
+// A pipe is grown to the system's limit (or 1 MiB, whichever is less) and
+// written in blocks of its size.
+TEST(Console, PipeIsGrownAndFilledByEachWrite) {
+  int ends[2];
+  ASSERT_EQ(0, pipe(ends));
+  std::fflush(stdout);
+  int saved = dup(STDOUT_FILENO);
+  dup2(ends[1], STDOUT_FILENO);
+  init_console();
+  int size = fcntl(STDOUT_FILENO, F_GETPIPE_SZ);
+  size_t block = console_block_bytes();
+  dup2(saved, STDOUT_FILENO);
+  close(saved);
+  close(ends[0]);
+  close(ends[1]);
+  init_console();
+  long limit = 0;
+  if (std::FILE* f = std::fopen("/proc/sys/fs/pipe-max-size", "r")) {
+    if (std::fscanf(f, "%ld", &limit) != 1) limit = 0;
+    std::fclose(f);
+  }
+  if (limit >= static_cast<long>(k_console_pipe_bytes)) {
+    EXPECT_EQ(static_cast<int>(k_console_pipe_bytes), size);
+  }
+  // A pipe the system would not grow past a console room keeps the
+  // buffer's own block.
+  if (static_cast<size_t>(size) >= k_console_room + k_console_block) {
+    EXPECT_EQ(static_cast<size_t>(size), block);
+  } else {
+    EXPECT_EQ(k_console_buffer_bytes, block);
+  }
+}
+
+// A failed allocation ends the run as the program's error 203.
+TEST(ConsoleDeathTest, FailedAllocationIsRuntimeError203) {
+  EXPECT_EXIT(
+      {
+        init_console();
+        std::get_new_handler()();
+      },
+      testing::ExitedWithCode(203), "runtime error 203");
 }
