@@ -248,4 +248,3 @@ bool generate(StructuresReady ready) {
   if (s.trace) finish_trace();
   return true;
 }
-

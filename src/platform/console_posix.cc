@@ -78,8 +78,8 @@ size_t grow_pipe() {
 }
 
 void set_buffering(ConsoleBuffer& buffer) {
-  buffer.buffered = buffer.discarding || (!state.is_terminal &&
-                                          buffer.diversion.capture == nullptr);
+  buffer.buffered = buffer.discarding ||
+                    (!state.is_terminal && buffer.diversion.capture == nullptr);
   buffer.limit = buffer.discarding ? k_discard_bytes : state.block;
 }
 
