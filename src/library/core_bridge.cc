@@ -290,6 +290,12 @@ namespace {
 // A library run's set is loaded, and has templates, before the run starts.
 bool set_is_loaded() { return true; }
 
+bw_status no_word(bw_error* error) {
+  set_error(error, BW_E_NO_TEXT, "", 0,
+            "no word: a word line is a mask and a word, as \"1 teapot\"");
+  return BW_E_NO_TEXT;
+}
+
 bw_status no_template(bw_error* error) {
   set_error(error, BW_E_NO_TEXT, "", 0,
             "no template: a template starts with a line that begins with -");
@@ -369,6 +375,7 @@ bw_status trace(const BridgeSet& set, bw_error* error, BridgeResult* result) {
   if (status == BW_OK) status = load_structures(set, error);
   if (status != BW_OK) return status;
   if (structure_table().template_count == 0) return no_template(error);
+  if (!has_drawable_word(word_store())) return no_word(error);
   library_run().output_on = true;
   write_line("");
   write_line("");
@@ -408,11 +415,7 @@ bw_status make_text(BridgeResult* result) {
   // sentence; here that is the run's status, and nothing is written.
   if (structure_table().template_count == 0)
     return no_template(library_run().error);
-  if (!has_drawable_word(word_store())) {
-    set_error(library_run().error, BW_E_NO_TEXT, "", 0,
-              "no word: a word line is a mask and a word, as \"1 teapot\"");
-    return BW_E_NO_TEXT;
-  }
+  if (!has_drawable_word(word_store())) return no_word(library_run().error);
   library_run().output_on = true;
   // A document has nothing before it, as on the command line.
   if (settings().format == OutputFormat::Plain) {
