@@ -114,11 +114,19 @@ file(WRITE ${CMAKE_BINARY_DIR}/python/_location.py
   "# Written at build time: where the shared library stands from here.\nLIBRARY_DIRECTORY = \"${python_to_lib}\"\nLIBRARY_NAME = \"libbabblewright.so.${PROJECT_VERSION_MAJOR}\"\n")
 install(FILES python/babblewright/__init__.py ${CMAKE_BINARY_DIR}/python/_location.py
   DESTINATION ${BABBLEWRIGHT_PYTHON_DIR}/babblewright COMPONENT runtime)
+# The package's removal takes the byte-code Python writes beside it.
+configure_file(${CMAKE_SOURCE_DIR}/cmake/debian/prerm.in
+  ${CMAKE_BINARY_DIR}/debian/prerm @ONLY
+  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+  GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 # --- Tests of the library --------------------------------------------------
 if(BABBLEWRIGHT_TESTS)
   babblewright_test_binary(babblewright_library_tests
-    tests/unit/library/library_test.cc)
+    tests/unit/library/library_test.cc
+    tests/unit/library/data_directory_test.cc
+    src/library/data_directory_posix.cc)
+  target_include_directories(babblewright_library_tests PRIVATE src)
   target_link_libraries(babblewright_library_tests PRIVATE babblewright_shared)
   add_dependencies(babblewright_library_tests shipped_data)
 

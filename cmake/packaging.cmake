@@ -36,9 +36,12 @@ set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS python3)
 # ldconfig runs from its trigger; the maintainer scripts given here stand
 # in for the ones that would call it themselves.
+# The prerm is written where the Python module's place is known
+# (cmake/library.cmake); the packages are made after both.
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA
   ${CMAKE_CURRENT_LIST_DIR}/debian/triggers
   ${CMAKE_CURRENT_LIST_DIR}/debian/postinst
+  ${CMAKE_BINARY_DIR}/debian/prerm
   ${CMAKE_CURRENT_LIST_DIR}/debian/postrm)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_COMPONENT_RUNTIME_DESCRIPTION

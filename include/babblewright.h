@@ -90,7 +90,9 @@ bw_status bw_open_texts(const char* words, size_t words_size,
  * directory of BABBLEWRIGHT_PATH, then $XDG_DATA_HOME/babblewright (or
  * ~/.local/share/babblewright), then the data directory installed with the
  * library (share/babblewright beside its lib directory). "babblewright" is
- * the default set. BW_E_NOT_FOUND when no directory holds the theme. */
+ * the default set. BW_E_NOT_FOUND when no directory holds the theme;
+ * BW_E_ARGUMENT for a name that is a path (a "/", "\\", ":" or "..") or
+ * holds a control character: bw_open_files takes paths. */
 bw_status bw_open_theme(const char* name, bw_set** set, bw_error* error);
 
 /* Frees the set; NULL is allowed. */

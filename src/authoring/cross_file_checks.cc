@@ -66,6 +66,13 @@ void check_needed_categories() {
   }
   close_needs();
   const WordStore& store = word_store();
+  // One finding says what every empty category would.
+  if (!has_drawable_word(store)) {
+    word_finding(0, true,
+                 "no word: a word line is a mask and a word, as \"1 teapot\"; "
+                 "a run of this file stops at once");
+    return;
+  }
   bool reported[k_category_count] = {};
   for (int p = 0; p < k_producer_count; ++p) {
     if (!state.needs[p].needed) continue;

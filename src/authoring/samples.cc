@@ -11,6 +11,7 @@
 #include "util/text.h"
 #include "util/tool_hook.h"
 #include "vocabulary/word_file.h"
+#include "vocabulary/word_store.h"
 
 namespace {
 
@@ -75,6 +76,11 @@ int load_files() {
   if (structure_table().template_count == 0) {
     report(index.structure_path +
            ": no template: a template starts with a line that begins with -");
+    return 1;
+  }
+  if (!has_drawable_word(word_store())) {
+    report(index.word_path +
+           ": no word: a word line is a mask and a word, as \"1 teapot\"");
     return 1;
   }
   return 0;

@@ -17,6 +17,8 @@ struct StructureChecksState {
   bool assigned[k_variable_count] = {};  // so far in the walk
   bool reported[k_variable_count] = {};  // used unassigned, told once
   bool unassigned_use = false;  // some variable is used and never assigned
+  bool has_sentence = false;    // else the template is told as writing none
+  int32_t last_sentence_line = 0;
   int32_t keyword_line[k_producer_count] = {};
 };
 StructureChecksState state;
@@ -82,6 +84,86 @@ void report_literal(int32_t line, std::string_view text, char c,
          "; no sentence line can hold it as text");
 }
 
+// Where the literal article "a" or "an" before text[at] begins (only
+// blanks between them), or npos.
+size_t literal_article_before(std::string_view text, size_t at) {
+  size_t end = at;
+  while (end > 0 && text[end - 1] == ' ') --end;
+  if (end == at) return std::string_view::npos;
+  size_t start = end;
+  while (start > 0 && is_letter(text[start - 1])) --start;
+  std::string_view w = part_of(text, start, end - start);
+  if (!equals_upper(w, "A") && !equals_upper(w, "AN"))
+    return std::string_view::npos;
+  return start;
+}
+
+bool is_keyword(int v, ProducerId p) {
+  return state.facts[v].keyword == static_cast<int8_t>(p);
+}
+
+// Whether the words before text[at] let a base form follow a singular
+// subject: "does the @ #", "let @ #", "@ and & #".
+bool base_form_fits(std::string_view text, size_t at) {
+  size_t start = 0;
+  while (start < at) {
+    size_t end = start;
+    while (end < at && text[end] != ' ') ++end;
+    std::string_view w = part_of(text, start, end - start);
+    while (!w.empty() && !is_letter(w.back())) w.remove_suffix(1);
+    ShortString upper = upper_case(ShortString(w));
+    for (std::string_view helper :
+         {"DOES",  "DO",     "DID",  "WILL",  "WOULD", "CAN",   "COULD",
+          "SHALL", "SHOULD", "MAY",  "MIGHT", "MUST",  "LET",   "LETS",
+          "MAKE",  "MAKES",  "MADE", "HELP",  "HELPS", "WATCH", "WATCHES",
+          "SEE",   "SEES",   "SAW",  "HEAR",  "HEARS", "HEARD", "TO",
+          "AND",   "OR",     "NOR",  "WHY",   "HOW"})
+      if (upper.view() == helper) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// A subject variable right before a verb variable whose form is for the
+// other number: "the teapots paints", "the teapot paint". Returns whether
+// it reported.
+bool check_agreement(int32_t line, std::string_view text, size_t at,
+                     FindingSink sink) {
+  if (at + 2 >= text.size() || text[at + 1] != ' ') return false;
+  int a = variable_index(text[at]);
+  int b = variable_index(text[at + 2]);
+  if (b < 0 || state.facts[a].assigned_line == 0 ||
+      state.facts[b].assigned_line == 0)
+    return false;
+  bool many_with_s =
+      is_keyword(a, ProducerId::Plural) && is_keyword(b, ProducerId::Plverb);
+  bool one_with_base =
+      (is_keyword(a, ProducerId::Noun) || is_keyword(a, ProducerId::Name)) &&
+      is_keyword(b, ProducerId::Verb) && !base_form_fits(text, at);
+  if (!many_with_s && !one_with_base) return false;
+  // Told at the verb's assignment, where the fix goes.
+  report(sink, state.facts[b].assigned_line, false,
+         Quoted{part_of(text, at, 3)}, " in ", Quoted{text}, " (line ", line,
+         ")",
+         many_with_s ? " puts an -s form after a plural (\"the teapots "
+                       "paints\"): "
+                     : " puts a base form after one subject (\"the teapot "
+                       "paint\"): ",
+         text[at], " is ", k_producers[state.facts[a].keyword].keyword,
+         " (line ", state.facts[a].assigned_line, ") and ", text[at + 2],
+         " is ", k_producers[state.facts[b].keyword].keyword, " (line ",
+         state.facts[b].assigned_line, "); make ", text[at + 2], " ",
+         many_with_s ? "VERB" : "PLVERB");
+  return true;
+}
+
+bool ends_with_punctuation(std::string_view text) {
+  if (text.empty()) return true;
+  auto c = static_cast<unsigned char>(text.back());
+  return !(is_letter(static_cast<char>(c)) || is_digit(static_cast<char>(c)) ||
+           is_variable_char(static_cast<char>(c)));
+}
+
 }  // namespace
 
 void init_structure_checks() { state = StructureChecksState(); }
@@ -118,9 +200,13 @@ void start_template_checks(const StructureTable& table, const LoadIndex& index,
     }
   }
   state.unassigned_use = false;
+  state.has_sentence = false;
+  state.last_sentence_line = 0;
   for (int i = header + 1; i < end; ++i) {
     const StoredLine& stored = table.stored_lines[i];
     if (stored.kind != LineKind::Sentence) continue;
+    state.has_sentence = true;
+    state.last_sentence_line = index.structure_line[i];
     std::string_view text = record_text(table, stored);
     for (size_t at = 0; at < text.size(); ++at) {
       int v = variable_index(text[at]);
@@ -135,7 +221,16 @@ void check_sentence_line(int32_t line, std::string_view text,
                          FindingSink sink) {
   bool hash_assigned = state.facts[variable_index('#')].assigned_line > 0;
   if (check_line_look(line, text, hash_assigned, sink)) return;
+  bool shaped = check_line_shape(line, text, hash_assigned, sink);
+  // A line cut at its limit is told as cut.
+  if (!shaped && line == state.last_sentence_line &&
+      text.size() < ShortString::k_max_length && !ends_with_punctuation(text))
+    report(sink, line, false, "the template's last line ", Quoted{text},
+           " ends with no punctuation, so the next sentence runs on from it "
+           "(\"... sings The dog ...\"); end it with \".\", \"!\" or \"?\"");
   bool literal_told = false;
+  bool article_told = false;
+  bool agreement_told = false;
   for (size_t at = 0; at < text.size(); ++at) {
     // "[" works only right before a variable; with its "]" after it, it
     // is a bracket meant as text.
@@ -156,12 +251,42 @@ void check_sentence_line(int32_t line, std::string_view text,
       continue;
     }
     const VariableFacts& f = state.facts[v];
+    if (!agreement_told) agreement_told = check_agreement(line, text, at, sink);
+    bool marked = at > 0 && text[at - 1] == k_article_mark;
+    if (size_t a = literal_article_before(text, marked ? at - 1 : at);
+        a != std::string_view::npos && !article_told) {
+      std::string_view article = part_of(text, a, at + 1 - a);
+      if (marked)
+        report(sink, line, false, Quoted{article}, " in ", Quoted{text},
+               " puts two articles before ", text[at],
+               " (\"a an icy evening\"); drop the first");
+      else if (f.keyword == static_cast<int8_t>(ProducerId::Plural))
+        report(sink, line, false, Quoted{article}, " in ", Quoted{text},
+               " puts an article before a plural: ", text[at],
+               " is PLURAL, so it prints \"a teapots\"; drop the article");
+      else
+        report(sink, line, false, Quoted{article}, " in ", Quoted{text},
+               " is a literal article: it stays as written whatever ", text[at],
+               " holds (\"a icy evening\", \"an cold one\"); write \"[",
+               text[at], "\" for \"a\" or \"an\" to fit the value");
+      article_told = true;
+    }
     if (at > 0 && text[at - 1] == k_article_mark &&
         f.keyword == static_cast<int8_t>(ProducerId::Plural))
       report(sink, line, false, Quoted{part_of(text, at - 1, 2)},
              " puts \"a \" or \"an \" before a plural: ", text[at],
              " is PLURAL (line ", f.assigned_line,
              "), so it prints \"a teapots\"; drop the \"[\"");
+    else if (std::string_view shown =
+                 at > 0 && text[at - 1] == k_article_mark && f.keyword >= 0
+                     ? article_misfit(f.keyword)
+                     : std::string_view();
+             !shown.empty())
+      report(sink, line, false, Quoted{part_of(text, at - 1, 2)},
+             " puts \"a \" or \"an \" before ", text[at], ", which is ",
+             k_producers[f.keyword].keyword, " (line ", f.assigned_line,
+             "), a word that takes no article: it prints \"", shown,
+             "\"; drop the \"[\"");
     if (state.assigned[v] || state.reported[v]) continue;
     state.reported[v] = true;
     report_unassigned(line, v, sink);
@@ -177,7 +302,9 @@ void note_assignment(int32_t line, const StoredLine& stored,
   state.assigned[v] = true;
   const VariableFacts& f = state.facts[v];
   // Beside a use without an assignment, the report of that use names it.
-  if (f.used || f.assigned_line != line || state.unassigned_use) return;
+  if (f.used || f.assigned_line != line || state.unassigned_use ||
+      !state.has_sentence)
+    return;
   report(sink, line, false, "variable ", k_variable_chars[v],
          " is assigned but no sentence line of this template uses it; its "
          "draw is made all the same");
@@ -236,6 +363,29 @@ void check_forced_line(const StructureTable& table, const LoadIndex& index,
   sink(do_line, false, std::string_view(m.bytes, m.buffer.used));
 }
 
+std::string_view article_misfit(int p) {
+  switch (static_cast<ProducerId>(p)) {
+    case ProducerId::Name:
+      return "a Alice";
+    case ProducerId::Verb:
+      return "a paint";
+    case ProducerId::Plverb:
+      return "a paints";
+    case ProducerId::Adverb:
+      return "a sadly";
+    case ProducerId::Prep:
+      return "a beneath";
+    case ProducerId::Exclam:
+      return "a Good heavens";
+    case ProducerId::Trans:
+      return "a Meanwhile";
+    case ProducerId::Phrase:
+      return "a under the teapots";
+    default:
+      return std::string_view();
+  }
+}
+
 std::string_view keyword_for_category_name(std::string_view upper) {
   struct Name {
     std::string_view name;
@@ -261,6 +411,7 @@ std::string_view keyword_for_category_name(std::string_view upper) {
       {"PLACES", "PLACE"},        {"NAMES", "NAME"},
       {"NOUNS", "NOUN"},          {"PLURALS", "PLURAL"},
       {"ADVERBS", "ADVERB"},      {"VERBS", "VERB"},
+      {"ADV", "ADVERB"},          {"ADJECTIV", "ADJ"},
       {"PLVERBS", "PLVERB"},
   };
   for (const Name& n : k_names)

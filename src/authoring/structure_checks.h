@@ -46,6 +46,10 @@ bool check_template_count(const StructureTable& table, const LoadIndex& index,
 void check_forced_line(const StructureTable& table, const LoadIndex& index,
                        int32_t do_line, FindingSink sink);
 
+// What "[" before a value of producer p prints when p makes words that
+// take no article ("a Alice" for NAME), or empty.
+std::string_view article_misfit(int producer);
+
 // The keyword meant by a category's name, upper-cased, or by a name like
 // it ("ADJECTIVE", "STATES", "PRESENTVERB"), or empty.
 std::string_view keyword_for_category_name(std::string_view upper);

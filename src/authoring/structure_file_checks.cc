@@ -6,8 +6,10 @@
 #include "authoring/findings_writer.h"
 #include "authoring/load_index.h"
 #include "authoring/structure_checks.h"
+#include "authoring/template_shape_checks.h"
 #include "authoring/text_checks.h"
 #include "structures/structure_file.h"
+#include "util/edit_distance.h"
 #include "util/settings.h"
 #include "util/text.h"
 #include "vocabulary/producers.h"
@@ -24,7 +26,9 @@ bool is_do_line(std::string_view text) {
 }
 
 // The keyword an author most likely meant, or empty: the keyword with
-// blanks around it, one or two letters more ("NAMES"), or one fewer.
+// blanks around it, one or two letters more ("NAMES"), or the one keyword
+// nearest by edits ("NOUM", "NUON", "PLVRB") when the edits are few for
+// its length, so that a wild guess is not offered.
 std::string_view likely_keyword(std::string_view written) {
   ShortString upper = upper_case(trim(ShortString(written)));
   std::string_view u = upper.view();
@@ -36,9 +40,24 @@ std::string_view likely_keyword(std::string_view written) {
     std::string_view k = p.keyword;
     if (u.size() > k.size() && u.size() <= k.size() + 2 && u.starts_with(k))
       return k;
-    if (u.size() + 1 == k.size() && k.starts_with(u)) return k;
   }
-  return std::string_view();
+  std::string_view best;
+  int best_distance = 0;
+  bool tie = false;
+  for (const ProducerEntry& p : k_producers) {
+    int d = edit_distance(u, p.keyword);
+    // One edit in a short keyword, two in one of six letters.
+    int allowed = p.keyword.size() >= 6 ? 2 : 1;
+    if (d > allowed) continue;
+    if (best.empty() || d < best_distance) {
+      best = p.keyword;
+      best_distance = d;
+      tie = false;
+    } else if (d == best_distance) {
+      tie = true;
+    }
+  }
+  return tie ? std::string_view() : best;
 }
 
 void check_colon_line(int32_t line, std::string_view text,
@@ -64,6 +83,7 @@ void check_templates() {
   const StructureTable& table = structure_table();
   const LoadIndex& index = load_index();
   int template_number = 0;
+  TemplateCopies copies;
   for (int i = 0; i < index.structure_count; ++i) {
     const StoredLine& stored = table.stored_lines[i];
     const unsigned char* record = table.structure_store + stored.position;
@@ -71,6 +91,8 @@ void check_templates() {
     int32_t line = index.structure_line[i];
     if (stored.kind == LineKind::Header) {
       ++template_number;
+      check_template_shape(table, index, template_number, &copies,
+                           structure_sink);
       start_template_checks(table, index, i);
       continue;
     }

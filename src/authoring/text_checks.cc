@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "platform/data_file.h"
+#include "structures/structure_file.h"
+#include "util/byte_blocks.h"
 #include "util/text.h"
 #include "util/utf8.h"
 
@@ -13,8 +15,6 @@ constexpr size_t k_line_bytes = 4096;
 // A file in another encoding has such bytes on most lines: the first few
 // say what is wrong, the rest are counted.
 constexpr int k_encoding_lines_shown = 10;
-// The pairs of bytes at the start of a file that judge a NUL pattern.
-constexpr size_t k_utf16_pairs = 64;
 
 struct TextChecksState {
   DataFile file;  // too large for the stack
@@ -77,27 +77,167 @@ void report_non_utf8(int32_t line, std::string_view text, size_t at,
   sink(line, false, std::string_view(m.bytes, m.buffer.used));
 }
 
+struct Unseen {
+  std::string_view bytes;
+  std::string_view name;
+  bool blank_like;  // else it shows as nothing at all
+};
+constexpr Unseen k_unseen[] = {
+    {"\xC2\xA0", "a no-break space (U+00A0)", true},
+    {"\xC2\xAD", "a soft hyphen (U+00AD)", false},
+    {"\xE2\x80\x82", "an en space (U+2002)", true},
+    {"\xE2\x80\x83", "an em space (U+2003)", true},
+    {"\xE2\x80\x87", "a figure space (U+2007)", true},
+    {"\xE2\x80\x89", "a thin space (U+2009)", true},
+    {"\xE2\x80\x8A", "a hair space (U+200A)", true},
+    {"\xE2\x80\x8B", "a zero-width space (U+200B)", false},
+    {"\xE2\x80\x8C", "a zero-width non-joiner (U+200C)", false},
+    {"\xE2\x80\x8D", "a zero-width joiner (U+200D)", false},
+    {"\xE2\x80\x8E", "a left-to-right mark (U+200E)", false},
+    {"\xE2\x80\x8F", "a right-to-left mark (U+200F)", false},
+    {"\xE2\x80\xA8", "a line separator (U+2028)", true},
+    {"\xE2\x80\xA9", "a paragraph separator (U+2029)", true},
+    {"\xE2\x80\xAF", "a narrow no-break space (U+202F)", true},
+    {"\xE2\x81\xA0", "a word joiner (U+2060)", false},
+    {"\xE3\x80\x80", "an ideographic space (U+3000)", true},
+    {"\xEF\xBB\xBF", "a zero-width no-break space (U+FEFF)", false},
+};
+
+// A control character other than the tab and the line ends, by code.
+bool is_unseen_control(unsigned char c) {
+  return (c < 32 && c != '\t' && c != '\r' && c != '\n' && c != k_ctrl_z) ||
+         c == 127;
+}
+
+void put_control_name(TextBuffer* b, unsigned char c) {
+  const char digits[] = "0123456789ABCDEF";
+  put_all(b, c == 0 ? "a NUL byte" : "a control character", " (U+00",
+          digits[c >> 4], digits[c & 15], ')');
+}
+
+// The text of a data file after a Ctrl-Z: whether it holds anything but
+// blanks, and how many of its lines do.
+int32_t lines_with_text(const unsigned char* p, const unsigned char* end) {
+  int32_t lines = 0;
+  bool text = false;
+  for (; p < end; ++p) {
+    if (*p == '\r' || *p == '\n') {
+      lines += text;
+      text = false;
+    } else if (*p > 32 && *p != k_ctrl_z) {
+      text = true;
+    }
+  }
+  return lines + text;
+}
+
+// Whether text holds a byte that may begin a character that cannot be
+// seen; most lines hold none.
+bool has_unseen_bytes(std::string_view text) {
+  // Eight bytes at a time: a byte from 127 up, or below 32 (a tab too,
+  // which the exact look then passes over).
+  constexpr uint64_t k_ones = 0x0101010101010101u;
+  const char* p = text.data();
+  size_t n = text.size(), i = 0;
+  bool maybe = false;
+  for (; i + 8 <= n && !maybe; i += 8) {
+    uint64_t block = load_block(p + i);
+    uint64_t below_32 = (block - 32 * k_ones) & ~block;
+    uint64_t from_127 = block + (128 - 127) * k_ones;
+    maybe = ((below_32 | from_127 | block) & k_high_bits) != 0;
+  }
+  if (!maybe) {
+    for (; i < n; ++i) {
+      auto c = static_cast<unsigned char>(p[i]);
+      maybe |= c < 32 || c >= 127;
+    }
+    if (!maybe) return false;
+  }
+  for (char ch : text) {
+    auto c = static_cast<unsigned char>(ch);
+    if (c >= 0xC2 || is_unseen_control(c)) return true;
+  }
+  return false;
+}
+
+// Whether text is blanks with a no-break space among them, then "-" or
+// ";".
+bool starts_after_no_break_space(std::string_view text) {
+  size_t i = 0;
+  bool no_break = false;
+  while (i < text.size()) {
+    if (text[i] == ' ' || text[i] == '\t') {
+      ++i;
+    } else if (part_of(text, i).starts_with("\xC2\xA0")) {
+      no_break = true;
+      i += 2;
+    } else {
+      break;
+    }
+  }
+  return no_break && i < text.size() && (text[i] == '-' || text[i] == ';');
+}
+
+void report_unseen(int32_t line, std::string_view text, int* lines,
+                   FindingSink sink) {
+  Message m;
+  size_t column = 0;
+  bool blank_like = false;
+  if (!has_unseen_bytes(text) ||
+      !put_unseen_character(&m.buffer, text, &column, &blank_like))
+    return;
+  if (++*lines > k_encoding_lines_shown) return;
+  put_all(&m.buffer, " at column ", static_cast<int32_t>(column),
+          blank_like ? " looks like a blank but is none: the program keeps "
+                       "it as text; type a plain space"
+                     : " cannot be seen, but the program keeps it as text; "
+                       "take it out");
+  sink(line, false, std::string_view(m.bytes, m.buffer.used));
+}
+
+// The Ctrl-Z the text stopped at, when text follows it.
+void report_ctrl_z(const DataFile* file, FindingSink sink) {
+  const unsigned char* start = file->buffer;
+  const unsigned char* at = start + file->position;
+  int32_t lost = lines_with_text(at + 1, start + file->end);
+  if (lost == 0) return;
+  int32_t line = 1;
+  const unsigned char* line_start = start;
+  for (const unsigned char* p = start; p < at; ++p) {
+    if (*p == '\n' || (*p == '\r' && !(p + 1 < at && p[1] == '\n'))) {
+      ++line;
+      line_start = p + 1;
+    }
+  }
+  report(
+      sink, line, false, "a Ctrl-Z (byte 0x1A) at column ",
+      static_cast<int32_t>(at - line_start + 1), " ends the file here: ", lost,
+      lost == 1 ? " line after it is not read" : " lines after it are not read",
+      "; take the Ctrl-Z out");
+}
+
 }  // namespace
 
-Utf16Guess guess_utf16(std::string_view head) {
-  Utf16Guess guess;
-  auto byte = [&](size_t i) { return static_cast<unsigned char>(head[i]); };
-  if (head.size() >= 2 && ((byte(0) == 0xFF && byte(1) == 0xFE) ||
-                           (byte(0) == 0xFE && byte(1) == 0xFF))) {
-    guess = {true, byte(0) == 0xFE, true};
-    return guess;
+bool put_unseen_character(TextBuffer* b, std::string_view text, size_t* column,
+                          bool* blank_like) {
+  for (size_t at = 0; at < text.size(); ++at) {
+    auto c = static_cast<unsigned char>(text[at]);
+    if (is_unseen_control(c)) {
+      put_control_name(b, c);
+      *column = at + 1;
+      *blank_like = false;
+      return true;
+    }
+    if (c < 0xC2) continue;
+    for (const Unseen& u : k_unseen) {
+      if (!part_of(text, at).starts_with(u.bytes)) continue;
+      put(b, u.name);
+      *column = at + 1;
+      *blank_like = u.blank_like;
+      return true;
+    }
   }
-  // ASCII text in UTF-16 has a NUL beside nearly every character.
-  size_t pairs = head.size() / 2 < k_utf16_pairs ? head.size() / 2
-                                                 : k_utf16_pairs;
-  size_t low_nul = 0, high_nul = 0;
-  for (size_t p = 0; p < pairs; ++p) {
-    if (byte(2 * p) != 0 && byte(2 * p + 1) == 0) ++low_nul;
-    if (byte(2 * p) == 0 && byte(2 * p + 1) != 0) ++high_nul;
-  }
-  if (pairs >= 2 && low_nul * 4 >= pairs * 3) guess = {true, false, false};
-  if (pairs >= 2 && high_nul * 4 >= pairs * 3) guess = {true, true, false};
-  return guess;
+  return false;
 }
 
 size_t first_non_utf8(std::string_view text) {
@@ -130,6 +270,7 @@ bool check_file_text(const ShortString& path, bool structure_file,
   skip_byte_order_mark(file);
   int32_t line = 0;
   int non_utf8_lines = 0;
+  int unseen_lines = 0;
   int32_t end_line = 0;  // the ":END" that stops the loader
   int headers_after = 0;
   int32_t first_header_after = 0;
@@ -148,6 +289,9 @@ bool check_file_text(const ShortString& path, bool structure_file,
     if (bad != std::string_view::npos && !cut_here &&
         ++non_utf8_lines <= k_encoding_lines_shown)
       report_non_utf8(line, text, bad, sink);
+    // A header or comment after a no-break space is told as such.
+    if (!structure_file || !starts_after_no_break_space(text))
+      report_unseen(line, text, &unseen_lines, sink);
     if (!structure_file) continue;
     std::string_view t = trimmed(text);
     if (end_line > 0 && !t.empty() && t[0] == '-') {
@@ -155,6 +299,10 @@ bool check_file_text(const ShortString& path, bool structure_file,
     }
     if (end_line == 0 && equals_upper(t, ":END")) end_line = line;
   }
+  if (file->position < file->end) report_ctrl_z(file, sink);
+  if (unseen_lines > k_encoding_lines_shown)
+    report(sink, 0, false, unseen_lines - k_encoding_lines_shown,
+           " more lines hold characters that cannot be seen");
   if (non_utf8_lines > k_encoding_lines_shown)
     report(sink, 0, false, non_utf8_lines - k_encoding_lines_shown,
            " more lines hold bytes that are not UTF-8; save the file as "
@@ -215,6 +363,22 @@ bool check_line_look(int32_t line, std::string_view text,
            text[i], "\"");
     return true;
   }
+  // An assignment without its colon is printed as it stands.
+  if (text.size() > 2 && is_variable_char(text[0]) && text[1] == '=') {
+    report(sink, line, true, Quoted{text},
+           " is no assignment but a sentence line: an assignment starts with "
+           "\":\" (\":",
+           text[0], "=", part_of(text, 2), "\")");
+    return true;
+  }
+  // Marks of a heading in other formats.
+  for (std::string_view mark : {"=", "_", "+", "~", ">", "\xE2\x80\xA2"}) {
+    if (!text.starts_with(mark)) continue;
+    report(sink, line, false, Quoted{text}, " starts with ", Quoted{mark},
+           ", so it is a sentence line and printed; a template header starts "
+           "with \"-\" and a comment with \";\"");
+    return true;
+  }
   bool slashes = text.starts_with("//");
   if (slashes || (text.starts_with("#") && !hash_is_variable)) {
     report(sink, line, true, Quoted{text},
@@ -225,6 +389,69 @@ bool check_line_look(int32_t line, std::string_view text,
     return true;
   }
   return false;
+}
+
+namespace {
+
+// Where " ;" stands in text, a ";" after a blank, or npos.
+size_t comment_after_text(std::string_view text) {
+  for (size_t at = text.find(" ;"); at != std::string_view::npos;
+       at = text.find(" ;", at + 1))
+    if (at > 0 && text[at - 1] != ' ') return at + 1;
+  return std::string_view::npos;
+}
+
+bool ends_as_sentence(std::string_view text) {
+  if (text.empty()) return false;
+  char c = text.back();
+  return c == '.' || c == '!' || c == '?' || c == '"' || c == '\'' ||
+         c == ')' || c == ':' || c == ',' || c == ';' ||
+         static_cast<unsigned char>(c) >= 0x80;
+}
+
+// The words of a heading about the file itself: "# weekend templates".
+bool names_a_part_of_the_file(std::string_view text) {
+  ShortString upper = upper_case(ShortString(text));
+  for (std::string_view word :
+       {"TEMPLATE", "SECTION", "HEADING", "COMMENT", "TODO", "SENTENCES"})
+    if (upper.view().find(word) != std::string_view::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+bool check_line_shape(int32_t line, std::string_view text,
+                      bool hash_is_variable, FindingSink sink) {
+  bool told = false;
+  if (text.starts_with("\t"))
+    report(sink, line, false,
+           "the line starts with a tab, which the loader keeps: it is "
+           "printed inside the text; take it out (spaces before a line are "
+           "dropped)");
+  if (size_t at = comment_after_text(text); at != std::string_view::npos) {
+    told = true;
+    report(sink, line, false, Quoted{part_of(text, at)},
+           " is part of the sentence line and printed with it: a comment is "
+           "a line of its own that starts with \";\"");
+  }
+  if (hash_is_variable && text.starts_with("#") &&
+      (!ends_as_sentence(text) || names_a_part_of_the_file(text))) {
+    told = true;
+    report(sink, line, false, Quoted{text},
+           " reads as a heading, but it is a sentence line: its \"#\" is the "
+           "template's variable and the line is printed; a comment starts "
+           "with \";\"");
+  }
+  return told;
+}
+
+void check_word_comment(int32_t line, std::string_view word, FindingSink sink) {
+  size_t at = comment_after_text(word);
+  if (at == std::string_view::npos) return;
+  report(sink, line, false, Quoted{part_of(word, at)}, " is part of the word ",
+         Quoted{word},
+         ": a word file has no comment after a word; a comment is a line of "
+         "its own that starts with \";\"");
 }
 
 bool check_comment_style_mask(int32_t line, std::string_view token,

@@ -12,15 +12,8 @@
 #include <string_view>
 
 #include "authoring/finding.h"
+#include "util/encoding.h"
 #include "util/short_string.h"
-
-struct Utf16Guess {
-  bool utf16 = false;
-  bool big_endian = false;
-  bool by_mark = false;  // else by the NUL byte in every second place
-};
-// Judged from the first bytes of a file.
-Utf16Guess guess_utf16(std::string_view head);
 
 // Where the first byte of text stands that is not part of a UTF-8
 // character (overlong forms and surrogates count as not UTF-8), or npos.
@@ -42,6 +35,25 @@ bool check_file_text(const ShortString& path, bool structure_file,
 // whether it reported the line.
 bool check_line_look(int32_t line, std::string_view text,
                      bool hash_is_variable, FindingSink sink);
+
+// What a sentence line holds that the loader keeps but the author did not
+// mean: a tab at its start (printed inside the text), " ; " (a comment
+// written after the text is part of it), and, when hash_is_variable, a
+// line that starts with "#" and reads as a heading (no closing
+// punctuation). Returns whether it reported the comment or the heading.
+bool check_line_shape(int32_t line, std::string_view text,
+                      bool hash_is_variable, FindingSink sink);
+
+// A word with " ; " in it: a comment written after the word is part of
+// it.
+void check_word_comment(int32_t line, std::string_view word, FindingSink sink);
+
+// Puts the name and code point of the first character of text that cannot
+// be seen (a no-break space, a zero-width space, a control character:
+// "a no-break space (U+00A0)"), its column and whether it looks like a
+// blank; false when there is none.
+bool put_unseen_character(TextBuffer* buffer, std::string_view text,
+                          size_t* column, bool* blank_like);
 
 // For a word-file mask token that is not a number: reports it as a comment
 // in another style if it is one, the message saying that comments start

@@ -35,17 +35,51 @@ ShortString form(ShortString (*rule)(const ShortString&), std::string_view w) {
 
 using Out = FormFinding;
 
+// The whole text with its last n letters replaced by `end`.
+ShortString respelled(std::string_view word, size_t n, std::string_view end) {
+  return ShortString(part_of(word, 0, word.size() - n)) + ShortString(end);
+}
+
 void check_adjective(std::string_view word, Out out) {
   std::string_view w = last_word(word);
   size_t n = w.size();
   bool consonant_le = n > 2 && ends_with(w, "le") && !is_vowel_letter(w[n - 3]);
-  if (ends_with(w, "ic") || consonant_le || ends_with(w, "ly") ||
-      ends_with(w, "ll") || has_no_ly_form(w))
-    out("the -ly form (ADVERB)", word, form(ly_form_of, word));
+  // "grey", "coy": the rules make "greily" and "greiness" of them ("gay"
+  // gives "gaily", which is right).
+  bool vowel_y =
+      n >= 2 && w[n - 1] == 'y' && is_vowel_letter(w[n - 2]) && w != "gay";
+  // The adjectives whose -ly form drops a letter.
+  bool drops_e = w == "true" || w == "due" || w == "whole";
+  const FormFix no_fix;
+  auto adverb = [](const ShortString& right) {
+    return FormFix{right.view(), 8, "Adjectives"};
+  };
+  if (ends_with(w, "ic")) {
+    ShortString right = respelled(word, 0, "ally");
+    out("the -ly form (ADVERB)", word, form(ly_form_of, word), adverb(right));
+  } else if (consonant_le) {
+    ShortString right = respelled(word, 1, "y");
+    out("the -ly form (ADVERB)", word, form(ly_form_of, word), adverb(right));
+  } else if (ends_with(w, "ll")) {
+    ShortString right = respelled(word, 0, "y");
+    out("the -ly form (ADVERB)", word, form(ly_form_of, word), adverb(right));
+  } else if (vowel_y) {
+    ShortString right = respelled(word, 0, "ly");
+    out("the -ly form (ADVERB)", word, form(ly_form_of, word), adverb(right));
+  } else if (drops_e) {
+    ShortString right = respelled(word, 1, "ly");
+    out("the -ly form (ADVERB)", word, form(ly_form_of, word), adverb(right));
+  } else if (ends_with(w, "ly") || has_no_ly_form(w)) {
+    out("the -ly form (ADVERB)", word, form(ly_form_of, word), no_fix);
+  }
   // "shy", "dry": the y is the word's only vowel and stays in "shyness".
-  if (n >= 2 && w[n - 1] == 'y' && !is_vowel_letter(w[n - 2]) &&
-      vowel_groups(w) == 0)
-    out("the -ness form (NESS)", word, form(ness_form_of, word));
+  // So do "grey" and "coy".
+  if (n >= 2 && w[n - 1] == 'y' &&
+      (is_vowel_letter(w[n - 2]) || vowel_groups(w) == 0)) {
+    ShortString right = respelled(word, 0, "ness");
+    out("the -ness form (NESS)", word, form(ness_form_of, word),
+        FormFix{right.view(), 256, "Adjectives"});
+  }
 }
 
 // A one-syllable verb ending consonant, vowel, consonant doubles its last
@@ -66,11 +100,11 @@ void check_verb(std::string_view word, Out out) {
   size_t n = w.size();
   if (ends_with(w, "ee") || ends_with(w, "ie") || ends_with(w, "ye") ||
       ends_with(w, "oe") || w == "be" || needs_doubling(w))
-    out("the -ing form (PVERB)", word, form(ing_form_of, word));
+    out("the -ing form (PVERB)", word, form(ing_form_of, word), FormFix());
   bool consonant_o = n >= 2 && w[n - 1] == 'o' && !is_vowel_letter(w[n - 2]);
   if (ends_with(w, "ch") || ends_with(w, "sh") || ends_with(w, "x") ||
       ends_with(w, "z") || consonant_o || w == "do" || w == "go")
-    out("the -s form (PLVERB)", word, form(s_form_of, word));
+    out("the -s form (PLVERB)", word, form(s_form_of, word), FormFix());
 }
 
 bool is_one_of(std::string_view w,
@@ -104,7 +138,7 @@ void check_noun(std::string_view word, Out out) {
   if (f_ending || o_es || ends_with(w, "quy") || man || irregular ||
       ends_with(w, "z") || plural_inside(w) ||
       is_phrase_with_inner_plural(word))
-    out("the plural (PLURAL)", word, form(plural_of, word));
+    out("the plural (PLURAL)", word, form(plural_of, word), FormFix());
 }
 
 }  // namespace
@@ -121,9 +155,9 @@ void check_word_forms(std::string_view word, int mask, FormFinding out) {
                          WordCategory::NessNouns})
     takes_article |= names_category(mask, c);
   if (takes_article && article_rule_fails(word))
-    out("the article", word, form(with_article, word));
+    out("the article", word, form(with_article, word), FormFix());
   if (names_category(mask, WordCategory::Nouns) &&
       names_category(mask, WordCategory::Plurals))
     out("listed as noun and plural; the plural (PLURAL)", word,
-        form(plural_of, word));
+        form(plural_of, word), FormFix());
 }

@@ -1,16 +1,20 @@
 #include "authoring/word_file_checks.h"
 
 #include <algorithm>
+#include <bit>
 #include <string_view>
 
 #include "authoring/cross_file_checks.h"
 #include "authoring/findings_writer.h"
 #include "authoring/load_index.h"
+#include "authoring/structure_checks.h"
 #include "authoring/text_checks.h"
 #include "authoring/word_checks.h"
 #include "authoring/word_form_checks.h"
+#include "authoring/word_meaning_checks.h"
 #include "forms/compound.h"
 #include "forms/inflection.h"
+#include "util/text.h"
 #include "vocabulary/producers.h"
 #include "vocabulary/word_draw.h"
 #include "vocabulary/word_file.h"
@@ -18,11 +22,24 @@
 
 namespace {
 
+// Twice as many slots as the file can give words, a power of two.
+constexpr int k_repeat_slots = 1 << 16;
+static_assert(k_repeat_slots >= 2 * k_max_total_words);
+
 struct WordFileChecksState {
   int32_t bad_mask_line = 0;  // its record is already reported
   int32_t word_line = 0;      // of the record being checked
   // The plurals in text order, for the noun-and-plural check.
   const unsigned char* plurals[k_max_category_words + k_spare_list_entries];
+  // Every stored word with its mask and line, for the repeated records.
+  struct Stored {
+    const unsigned char* word;
+    int32_t mask;
+    int32_t line;
+  };
+  Stored stored[k_max_total_words];
+  int32_t stored_count = 0;
+  int32_t repeat_slots[k_repeat_slots];
 };
 WordFileChecksState state;
 
@@ -34,10 +51,37 @@ std::string_view text_of(const unsigned char* word) {
   return std::string_view(reinterpret_cast<const char*>(word + 1), word[0]);
 }
 
+// The mask meant by a token that names a category or its keyword
+// ("NOUN", "Adjectives", "plural"), or 0.
+int32_t mask_named_by(std::string_view token) {
+  ShortString upper = upper_case(ShortString(token));
+  std::string_view u = upper.view();
+  if (u.ends_with('S') && u != "TRANS" && u != "PLURALS") u.remove_suffix(1);
+  if (u == "PLURALS") u = "PLURAL";
+  for (int k = 0; k < k_category_count; ++k) {
+    ShortString name =
+        upper_case(ShortString(category_name(k)));  // "NOUNS", "-NESS'S"
+    std::string_view n = name.view();
+    if (n.ends_with('S')) n.remove_suffix(1);
+    if (n == u) return 1 << k;
+  }
+  int p = keyword_index(u);
+  if (p < 0) {
+    std::string_view meant = keyword_for_category_name(u);
+    if (!meant.empty()) p = keyword_index(meant);
+  }
+  if (p < 0 || k_producers[p].always_draws < 0) return 0;
+  return 1 << k_producers[p].always_draws;
+}
+
 void form_finding(std::string_view what, std::string_view word,
-                  const ShortString& made) {
-  word_finding(state.word_line, false, what, " of ", Quoted{word}, " is ",
-               Quoted{made.view()});
+                  const ShortString& made, const FormFix& fix) {
+  TextBuffer* out = begin_finding(word_file_name(), state.word_line, false);
+  put_all(out, what, " of ", Quoted{word}, " is ", Quoted{made.view()});
+  if (!fix.right.empty())
+    put_all(out, "; add ", Quoted{fix.right}, " as a word of its own (mask ",
+            fix.mask, ") and leave ", Quoted{word}, " out of ", fix.category);
+  end_line(out);
 }
 
 void check_stored_word(const ToolEvent& event) {
@@ -53,7 +97,11 @@ void check_stored_word(const ToolEvent& event) {
   if ((mask & ~k_category_mask_bits) != 0)
     word_finding(line, false, "mask ", mask,
                  " has bit 14 set, which names no category");
+  if (state.stored_count < k_max_total_words)
+    state.stored[state.stored_count++] = {event.record, mask, line};
   check_word_characters(line, word, word_sink);
+  check_word_meaning(line, word, mask, word_sink);
+  check_word_comment(line, word, word_sink);
   note_long_word(line, event.record, mask);
   for (char c : word) {
     int p = slot_code_index(c);
@@ -175,11 +223,47 @@ void check_noun_and_plural() {
   }
 }
 
+uint32_t hash_of(std::string_view text, int32_t mask) {
+  uint32_t h = 2166136261u ^ static_cast<uint32_t>(mask);
+  for (char c : text) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  return h;
+}
+
+// The same word with the same mask on two lines: drawn twice as often,
+// which a copied line does without the author's asking. Found through a
+// table of the words by their hash, in file order.
+void check_repeated_records() {
+  using Stored = WordFileChecksState::Stored;
+  uint32_t slots = 1;
+  while (slots < 2u * static_cast<uint32_t>(state.stored_count)) slots <<= 1;
+  int32_t* table = state.repeat_slots;
+  std::fill(table, table + slots, -1);
+  for (int32_t i = 0; i < state.stored_count; ++i) {
+    const Stored& w = state.stored[i];
+    std::string_view text = text_of(w.word);
+    for (uint32_t slot = hash_of(text, w.mask) & (slots - 1);;
+         slot = (slot + 1) & (slots - 1)) {
+      if (table[slot] < 0) {
+        table[slot] = i;
+        break;
+      }
+      const Stored& first = state.stored[table[slot]];
+      if (first.mask != w.mask || text_of(first.word) != text) continue;
+      word_finding(w.line, false, Quoted{text}, " with mask ", w.mask,
+                   " stands on line ", first.line,
+                   " already, so it is drawn twice as often; remove one of "
+                   "them");
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 void init_word_file_checks() {
   state.bad_mask_line = 0;
   state.word_line = 0;
+  state.stored_count = 0;
 }
 
 void check_word_file_event(const ToolEvent& event) {
@@ -189,9 +273,33 @@ void check_word_file_event(const ToolEvent& event) {
       break;
     case tool_event_type(WordFileEvent::MaskInvalid):
       state.bad_mask_line = event.line;
-      if (!check_comment_style_mask(event.line, event.text, word_sink))
-        word_finding(event.line, true, "mask ", Quoted{event.text},
-                     " is not a number (the run would stop with error 106)");
+      if (!check_comment_style_mask(event.line, event.text, word_sink)) {
+        TextBuffer* out = begin_finding(word_file_name(), event.line, true);
+        put_all(out, "mask ", Quoted{event.text},
+                " is not a number (the run would stop with error 106)");
+        std::string_view number = event.text;
+        while (!number.empty() &&
+               (number.back() == ',' || number.back() == '.' ||
+                number.back() == ':' || number.back() == ')'))
+          number.remove_suffix(1);
+        int32_t value = 0;
+        if (int32_t meant = mask_named_by(event.text); meant > 0)
+          put_all(out, "; did you mean ", meant, " (",
+                  category_name(std::countr_zero(static_cast<unsigned>(meant))),
+                  ")?");
+        else if (number.size() < event.text.size() &&
+                 parse_number(number, &value))
+          put_all(out, "; did you mean ", value, ", then a blank?");
+        size_t column = 0;
+        bool blank_like = false;
+        Message unseen;
+        if (put_unseen_character(&unseen.buffer, event.text, &column,
+                                 &blank_like))
+          put_all(out, ": it holds ",
+                  std::string_view(unseen.bytes, unseen.buffer.used),
+                  ", which is no blank; type a space after the number");
+        end_line(out);
+      }
       break;
     case tool_event_type(WordFileEvent::TextCut):
       word_finding(event.line, false,
@@ -206,4 +314,5 @@ void check_word_file_event(const ToolEvent& event) {
 void check_word_lists() {
   check_endless_nesting();
   check_noun_and_plural();
+  check_repeated_records();
 }

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "authoring/structure_checks.h"
+#include "authoring/word_text.h"
 #include "structures/substitution.h"
 #include "util/short_string.h"
 #include "vocabulary/producers.h"
@@ -42,37 +43,6 @@ bool is_letter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 bool is_alnum(char c) { return is_letter(c) || (c >= '0' && c <= '9'); }
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
-
-bool starts_lower(std::string_view text, std::string_view start) {
-  if (text.size() < start.size()) return false;
-  for (size_t i = 0; i < start.size(); ++i)
-    if (lower(text[i]) != start[i]) return false;
-  return true;
-}
-bool equals_lower(std::string_view text, std::string_view word) {
-  return text.size() == word.size() && starts_lower(text, word);
-}
-bool ends_lower(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() &&
-         starts_lower(text.substr(text.size() - end.size()), end);
-}
-bool is_one_of_lower(std::string_view w,
-                     std::initializer_list<std::string_view> list) {
-  for (std::string_view item : list)
-    if (equals_lower(w, item)) return true;
-  return false;
-}
-
-std::string_view first_word(std::string_view text) {
-  size_t end = 0;
-  while (end < text.size() && text[end] != ' ') ++end;
-  return text.substr(0, end);
-}
-std::string_view last_word(std::string_view text) {
-  size_t space = text.rfind(' ');
-  return space == std::string_view::npos ? text : text.substr(space + 1);
-}
 // The word a preceding word ends at: the text before a blank.
 std::string_view word_before(std::string_view text, size_t at) {
   size_t end = at;
@@ -143,6 +113,16 @@ void check_word_characters(int32_t line, std::string_view word,
                "teapots\"; drop the \"[\"");
         return;
       }
+      int p = at + 1 < word.size() ? slot_code_index(word[at + 1]) : -1;
+      if (std::string_view shown = p >= 0 ? article_misfit(p) : "";
+          !shown.empty()) {
+        report(sink, line, false, Quoted{word.substr(at, 2)}, " in ",
+               Quoted{word}, " puts \"a \" or \"an \" before ",
+               k_producers[p].keyword,
+               ", a word that takes no article: it prints \"", shown,
+               "\"; drop the \"[\"");
+        return;
+      }
       if (word.find(']', at + 1) != std::string_view::npos) {
         report(sink, line, false, Quoted{"["}, " in ", Quoted{word},
                " is the article mark, not the character (its closing "
@@ -179,7 +159,8 @@ bool article_rule_fails(std::string_view text) {
   // "uni-" as in unicorn and unique; "uninvited" and "unimportant" are
   // "un-" and take "an".
   if (starts_lower(w, "uni") && w.size() > 3 &&
-      std::string_view("cfloqstv").find(lower(w[3])) != std::string_view::npos)
+      std::string_view("cfloqstv").find(lower_ascii(w[3])) !=
+          std::string_view::npos)
     return true;
   // A silent h.
   return starts_lower(w, "hour") || starts_lower(w, "honest") ||

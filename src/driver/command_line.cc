@@ -190,14 +190,40 @@ void choose_structure_file(const ShortString& value,
   s->structure_file = file_value(value, as_written, ".SEN");
 }
 
-// A set in a theme directory replaces the files the name alone would find,
-// and the messages name the files where they were found.
-void choose_theme(const ShortString& name, Settings* s) {
+// A value that means nothing to its option, kept until the bounds have
+// made the setting's value, for the warning.
+struct Misread {
+  const char* letters = nullptr;  // nullptr while every value made sense
+  ShortString value;
+  const char* problem = "";
+  const char* setting = "";
+  const int32_t* result = nullptr;  // nullptr when `setting` holds it
+  // No setting is made of it: the warning is `problem` alone, and the run
+  // stops.
+  bool refused = false;
+};
+
+Misread refusal(const char* problem) {
+  Misread bad;
+  bad.problem = problem;
+  bad.refused = true;
+  return bad;
+}
+
+// A theme is looked up in the theme directories alone, never as a path:
+// the messages name the files where they were found.
+void choose_theme(const ShortString& name, Settings* s, Misread* bad) {
+  if (const char* problem = theme_name_problem(name.view())) {
+    *bad = refusal(problem);
+    return;
+  }
   ShortString word_file;
   ShortString structure_file;
-  if (find_theme(theme_directories_from_environment(data_directory()), name,
-                 &word_file, &structure_file) < 0)
-    return;
+  s->theme_name = name;
+  s->theme_missing =
+      find_theme(theme_directories_from_environment(data_directory()), name,
+                 &word_file, &structure_file) < 0;
+  if (s->theme_missing) return;
   s->word_file = s->word_file_as_given = word_file;
   s->structure_file = s->structure_file_as_given = structure_file;
 }
@@ -216,16 +242,6 @@ void first_pass(const ShortString& text, Settings* s) {
   if (text == "SAMPLES") s->samples = true;
   if (text == "FOLLOW") s->follow = true;
 }
-
-// A value that means nothing to its option, kept until the bounds have
-// made the setting's value, for the warning.
-struct Misread {
-  const char* letters = nullptr;  // nullptr while every value made sense
-  ShortString value;
-  const char* problem = "";
-  const char* setting = "";
-  const int32_t* result = nullptr;  // nullptr when `setting` holds it
-};
 
 // text_to_number of value into *target. An empty value is the option's
 // short form ("H" switches colours on) and reads as 0 without a word.
@@ -276,13 +292,7 @@ void second_pass(const ShortString& text, const ShortString& as_written,
     choose_structure_file(after(text, 3), after(as_written, 3), s);
   // A theme is a name: its files are NAME.DCT and NAME.SEN whatever the name
   // holds, so that a "." in it never makes one file stand for both.
-  if (starts_with(text, "THEME=")) {
-    ShortString name = after(text, 6);
-    ShortString name_as_written = after(as_written, 6);
-    choose_word_file(name + ".DCT", name_as_written + ".DCT", s);
-    choose_structure_file(name + ".SEN", name_as_written + ".SEN", s);
-    choose_theme(name_as_written, s);
-  }
+  if (starts_with(text, "THEME=")) choose_theme(after(as_written, 6), s, bad);
   if (text == "THEMES") s->list_themes = true;
   if (starts_with(text, "FORMS=")) {
     int32_t mask = 0;
@@ -317,9 +327,9 @@ void second_pass(const ShortString& text, const ShortString& as_written,
     if (found != nullptr) {
       s->format = found->format;
     } else {
-      *bad = Misread{"FORMAT", value,
-                     "is none of TEXT, MARKDOWN, HTML, HTMLPAGE and JSON",
-                     "format unchanged", nullptr};
+      *bad = refusal(
+          "no such format; the formats are TEXT, MARKDOWN, HTML, HTMLPAGE "
+          "and JSON");
     }
   }
   if (starts_with(text, "UNITS=")) {
@@ -330,9 +340,9 @@ void second_pass(const ShortString& text, const ShortString& as_written,
     if (found != nullptr) {
       s->units = found->units;
     } else {
-      *bad = Misread{"UNITS", value,
-                     "is none of LINES, SENTENCES, PARAGRAPHS and WORDS",
-                     "units unchanged", nullptr};
+      *bad = refusal(
+          "no such units; the units are LINES, SENTENCES, PARAGRAPHS and "
+          "WORDS");
     }
   }
   if (starts_with(text, "EOL=")) {
@@ -361,11 +371,54 @@ void warn_if_cut(const char* parameter) {
        " are read"});
 }
 
+// The long words people bring from other programs, and the option each
+// probably meant; `value` says whether that option takes one.
+struct LongWord {
+  const char* word;
+  const char* option;
+  bool value;
+};
+constexpr LongWord k_long_words[] = {
+    {"LINES", "L", true},           {"LENGTH", "L", true},
+    {"WIDTH", "W", true},           {"MARGIN", "M", true},
+    {"INDENT", "I", true},          {"COLOR", "C", true},
+    {"COLOUR", "C", true},          {"HEADER", "H", true},
+    {"PARAGRAPHS", "P", true},      {"PARAGRAPH", "P", true},
+    {"PAUSE", "PR", true},          {"QUIET", "Q", false},
+    {"WORDS", "FW", true},          {"WORDFILE", "FW", true},
+    {"STRUCTURES", "FS", true},     {"STRUCTUREFILE", "FS", true},
+    {"INFORMATION", "INFO", false},
+};
+
+// "; did you mean L=3?" for "--lines=3", or empty when the parameter's
+// word is none of the long words.
+ShortString hint_for(const ShortString& text, const ShortString& as_written) {
+  int end = 0;
+  while (end < text.length() && text[end] != '=') ++end;
+  ShortString word = left_part(text, end);
+  for (const LongWord& w : k_long_words) {
+    if (!(word == w.word)) continue;
+    ShortString meant = w.option;
+    if (w.value)
+      meant += end < text.length()
+                   ? "=" + without_controls(after(as_written, end + 1).view())
+                   : ShortString("=#");
+    return "; did you mean " + meant + "?";
+  }
+  return ShortString();
+}
+
 void warn_about(const char* parameter, const ShortString& text,
-                const Misread& bad) {
+                const ShortString& as_written, const Misread& bad) {
   if (text.empty()) return;
+  ShortString hint = hint_for(text, as_written);
   if (!matches_an_option(text)) {
-    write_diagnostic({parameter, ": matches no option and is ignored"});
+    write_diagnostic(
+        {parameter, ": matches no option and is ignored", hint.view()});
+    return;
+  }
+  if (bad.refused) {
+    write_diagnostic({without_controls(parameter).view(), ": ", bad.problem});
     return;
   }
   if (bad.letters == nullptr) return;
@@ -373,7 +426,7 @@ void warn_about(const char* parameter, const ShortString& text,
   if (bad.result != nullptr) result = " " + number_to_text(*bad.result);
   write_diagnostic({parameter, ": read as ", bad.letters, " with value \"",
                     bad.value.view(), "\", which ", bad.problem, ": ",
-                    bad.setting, result.view()});
+                    bad.setting, result.view(), hint.view()});
 }
 
 // A line of the usage screen for an option its fixed lines leave out, in
@@ -401,7 +454,8 @@ void read_command_line(int argc, const char* const* argv) {
     apply_bounds(&numbers);
     store_numbers(numbers, &s);
     warn_if_cut(argv[i]);
-    warn_about(argv[i], text, bad);
+    warn_about(argv[i], text, as_written, bad);
+    if (bad.refused) s.refused = true;
   }
 }
 

@@ -25,6 +25,7 @@
 #include "structures/sentence.h"
 #include "structures/structure_file.h"
 #include "util/byte_blocks.h"
+#include "util/encoding.h"
 #include "util/paths.h"
 #include "util/random.h"
 #include "util/settings.h"
@@ -49,6 +50,10 @@ struct DriverState {
   // its load need not look it up again; empty when it was not found there.
   ShortString default_word_file;
   ShortString default_word_file_found;
+  // A document's run sends its messages to standard error until the
+  // document starts; this is where the console wrote before.
+  bool messages_diverted = false;
+  ConsoleDiversion before_messages = {nullptr, nullptr};
 };
 constinit DriverState state;
 
@@ -63,6 +68,9 @@ struct CountState {
   bool sentence_has_text = false;
   bool in_word = false;
   bool cut = false;  // the last word is in: the rest of the sentence goes
+  // Where the counted pieces go on to: the formatter, or a tool (TRACE)
+  // that passes them on to it.
+  SentenceSink next_sink = write_sentence;
   // A piece cut after its last word, with its sentence end and closing
   // blank, and the room a piece has behind it.
   char cut_piece[ShortString::k_max_length + 2 + ShortString::k_block] = {};
@@ -70,7 +78,7 @@ struct CountState {
 constinit CountState count;
 
 void pass_piece(std::string_view piece) {
-  write_sentence(piece);
+  count.next_sink(piece);
   if (count.document) add_to_sentence(piece);
 }
 
@@ -156,6 +164,9 @@ void count_piece(std::string_view piece) {
   pass_piece(piece);
 }
 
+constexpr const char* k_unit_names[] = {"lines", "sentences", "paragraphs",
+                                        "words"};
+
 // Whether the run has written its count.
 bool count_reached(const Settings& s, int32_t sentences, int32_t paragraphs) {
   switch (s.units) {
@@ -196,6 +207,39 @@ ShortString find_data_directory(const ShortString& program_directory,
   end_program(exit_code);
 }
 
+// "UTF-16 (little-endian)" or "UTF-16 (big-endian)" when the data file's
+// first bytes say so, else empty. The file is read again only on the way
+// to a message.
+std::string_view utf16_encoding_of(const ShortString& name) {
+  DataFile file;
+  if (open_data_file(&file, name) != LoadStatus::Loaded) return {};
+  Utf16Guess guess = guess_utf16(
+      std::string_view(reinterpret_cast<const char*>(file.buffer), file.end));
+  if (!guess.utf16) return {};
+  return guess.big_endian ? "UTF-16 (big-endian)" : "UTF-16 (little-endian)";
+}
+
+// A data file in UTF-16, which reads as garbled bytes: the run ends as for
+// a missing file, in the same form ("Word file \"NAME\" ..." alone, or
+// "\"NAME\" structure file ..." between empty lines), with the encoding
+// named in place of other advice.
+void stop_if_utf16(const ShortString& name, bool word_file,
+                   const ShortString& as_given) {
+  std::string_view encoding = utf16_encoding_of(name);
+  if (encoding.empty()) return;
+  if (!word_file) write_line("");
+  write_text(word_file ? "Word file \"" : "\"");
+  write_text(upper_case(name));
+  write_text(word_file ? "\" is " : "\" structure file is ");
+  write_text(ShortString(encoding));
+  write_line(": save it as UTF-8!");
+  if (!word_file) write_line("");
+  if (!console_is_terminal())
+    write_diagnostic({as_given.view(), ": the file is ", encoding,
+                      ", which the program does not read; save it as UTF-8"});
+  end_program(1);
+}
+
 // The run-time errors of a load end the run as they always have: one line
 // on standard error naming the file as found, and the error's code.
 [[noreturn]] void stop_for_load_error(const LoadResult& result) {
@@ -203,6 +247,13 @@ ShortString find_data_directory(const ShortString& program_directory,
   const char* name = result.file.empty() ? nullptr : file.text;
   switch (result.status) {
     case LoadStatus::BadMask:
+      // A UTF-16 file's first mask is its byte-order mark: the line says
+      // what is wrong with the file, before the error that ends the run.
+      if (std::string_view encoding = utf16_encoding_of(result.file);
+          !encoding.empty())
+        write_diagnostic({result.file.view(), ": the file is ", encoding,
+                          ", which the program does not read; save it as "
+                          "UTF-8"});
       fatal_runtime_error(RuntimeError::InvalidNumericFormat, name,
                           result.line);
     case LoadStatus::NoMemory:
@@ -255,6 +306,7 @@ void main_sequence(int argc, char** argv) {
   set_sentence_sink(write_sentence);
   read_command_line(argc, argv);
   const Settings& s = settings();
+  if (s.refused) end_program(k_exit_refused);
   if (s.seed_given) set_random_seed(s.seed);
   set_line_options(line_options_of(s));
   bool tool = s.list_themes ||
@@ -269,6 +321,11 @@ void main_sequence(int argc, char** argv) {
   if (s.show_version && !s.show_help) {
     write_line(ShortString("Babblewright ") + k_version);
     finish_run(0);
+  }
+  if (s.theme_missing) {
+    report_missing_theme(
+        theme_directories_from_environment(state.data_directory), s.theme_name);
+    end_program(1);
   }
   // The tools for data-file authors write their own report, no text.
   if (s.follow && !s.show_help) {
@@ -292,6 +349,8 @@ void main_sequence(int argc, char** argv) {
   if (s.format != OutputFormat::Plain && !s.show_help && !s.trace) {
     mutable_settings().pause_rate = 0;
     set_line_options(line_options_of(s));
+    state.before_messages = divert_console(write_to_standard_error, nullptr);
+    state.messages_diverted = true;
   } else {
     write_line("");
     write_line("");
@@ -302,6 +361,7 @@ void main_sequence(int argc, char** argv) {
   }
   if (!s.show_help && !load_words(s.word_file, false)) end_program(1);
   if (s.show_info && !s.show_help) write_word_report();
+  if (!s.show_help) require_a_word();
   if (s.show_info) report_load_statistics();
   if (s.show_help) {
     write_usage_screen();
@@ -406,15 +466,21 @@ void write_header(const Settings& s) {
 // The run of a document or of an exact count. The formatter lays out every
 // piece as in a plain run, so its draws, and with them the paragraph ends
 // and the text, are those of that run; a document only diverts its output.
-void generate_counted(const Settings& s) {
+bool generate_counted(const Settings& s) {
   uint32_t seed = random_state.seed;
   count = CountState();
-  count.document = s.format != OutputFormat::Plain;
+  count.document = s.format != OutputFormat::Plain && !s.trace;
   if (s.units == CountUnit::Words) count.words_left = s.line_target;
   if (count.document) {
-    // Its messages go to standard output before the document takes it.
+    // Its messages go to standard error; the document alone to standard
+    // output.
     load_structures();
     require_a_template();
+    if (state.messages_diverted) {
+      divert_console(state.before_messages.capture,
+                     state.before_messages.context);
+      state.messages_diverted = false;
+    }
     begin_document(document_options_of(s, seed));
   } else {
     write_header(s);
@@ -427,6 +493,7 @@ void generate_counted(const Settings& s) {
   load_structures();
   require_a_template();
   SentenceSink before_count = sentence_sink;
+  count.next_sink = before_count;
   set_sentence_sink(count_piece);
   int32_t sentences = 0;
   int32_t paragraphs = 0;
@@ -448,28 +515,38 @@ void generate_counted(const Settings& s) {
     if (empty_calls >= k_max_empty_sentences) break;
   } while (!count_reached(s, sentences, paragraphs));
   set_sentence_sink(before_count);
+  bool reached = count_reached(s, sentences, paragraphs);
   if (count.document) {
     finish_document();
-    return;
+  } else {
+    write_line("");
+    write_line("");
+    set_color(3);
   }
-  write_line("");
-  write_line("");
-  set_color(3);
+  if (!reached)
+    write_diagnostic(
+        {"the templates write no more text: the run stops short "
+         "of its count of ",
+         number_to_text(s.line_target).view(), " ",
+         k_unit_names[static_cast<int>(s.units)]});
+  return reached;
 }
 
 }  // namespace
 
-void generate_text() {
+bool generate_text() {
   const Settings& s = settings();
-  if (!s.trace &&
-      (s.format != OutputFormat::Plain || s.units != CountUnit::Lines)) {
-    generate_counted(s);
-    return;
-  }
   if (s.trace) {
     load_structures();
     require_a_template();
     begin_traced_output();
+  }
+  // TRACE counts as the run it repeats does, but writes no document.
+  if (s.units != CountUnit::Lines ||
+      (!s.trace && s.format != OutputFormat::Plain)) {
+    bool reached = generate_counted(s);
+    if (s.trace) finish_trace();
+    return reached;
   }
   write_header(s);
   set_layout(layout_of(s));
@@ -491,6 +568,7 @@ void generate_text() {
   write_line("");
   set_color(3);
   if (s.trace) finish_trace();
+  return true;
 }
 
 void load_structures() {
@@ -498,9 +576,43 @@ void load_structures() {
   if (!load_structure_set(settings().structure_file)) end_program(1);
 }
 
-void require_a_template() {
-  if (structure_table().template_count > 0) return;
+void require_a_word() {
+  const WordStore& store = word_store();
+  bool any = has_drawable_word(store);
+  bool garbled = false;  // a word of UTF-16 text starts with its NUL byte
+  for (int k = 0; k < k_category_count; ++k) {
+    if (store.filled_count[k] == 0) continue;
+    const unsigned char* word = store.word_lists[k][0];
+    garbled |= word[0] > 0 && word[1] == 0;
+  }
   const Settings& s = settings();
+  if (!any || garbled) stop_if_utf16(s.word_file, true, s.word_file_as_given);
+  if (any) return;
+  // In pieces, as the message of a missing word file.
+  write_text("Word file \"");
+  write_text(upper_case(s.word_file));
+  write_line("\" has no word!");
+  if (!console_is_terminal())
+    write_diagnostic({s.word_file_as_given.view(),
+                      ": no word: a word line is a mask and a word, as "
+                      "\"1 teapot\""});
+  end_program(1);
+}
+
+void require_a_template() {
+  const StructureTable& table = structure_table();
+  const Settings& s = settings();
+  if (table.template_count == 0) {
+    stop_if_utf16(s.structure_file, false, s.structure_file_as_given);
+  } else {
+    // A UTF-16 header reads as "-", a NUL byte, and so on.
+    const unsigned char* header =
+        table.structure_store +
+        table.stored_lines[table.template_line[1]].position;
+    if (header[0] > 1 && header[2] == 0)
+      stop_if_utf16(s.structure_file, false, s.structure_file_as_given);
+    return;
+  }
   write_line("");
   write_line("\"" + upper_case(s.structure_file) +
              "\" structure file has no template!");
@@ -522,6 +634,5 @@ int run_program(int argc, char** argv) {
   init_terminal();
   put_status_text(0, 0, k_banner, k_status_attribute);
   main_sequence(argc, argv);
-  generate_text();
-  finish_run(0);
+  finish_run(generate_text() ? 0 : k_exit_count_not_reached);
 }

@@ -34,9 +34,16 @@ bool load_structure_set(const ShortString& name);
 // then the default settings with the default data file names.
 void set_default_settings(const ShortString& program_path);
 
+// Exit codes of the runs the options stop: a parameter refused (its
+// warning says why), and an exact count the templates could not reach.
+constexpr int k_exit_refused = 64;
+constexpr int k_exit_count_not_reached = 65;
+
 // The generation run: header, colour, paragraphs of sentences until about
-// line_target lines are written, two empty lines, colour 3.
-void generate_text();
+// line_target lines are written, two empty lines, colour 3. False when a
+// run of an exact count or a document stopped short of its count, because
+// the templates write nothing (said on standard error).
+bool generate_text();
 
 // Loads the structure file unless that has happened, ending the run with
 // exit code 1 when it cannot be loaded. The structures are loaded late, as
@@ -49,6 +56,17 @@ void load_structures();
 // the line "babblewright: NAME: no template: ..." on standard error when
 // standard output is not a terminal, and exit code 1.
 void require_a_template();
+// Once the words are loaded: a file with no word in any category would
+// write placeholders only, so the run ends as for a missing word file:
+// "Word file \"NAME\" has no word!", the line "babblewright: NAME: no
+// word: ..." on standard error when standard output is not a terminal,
+// and exit code 1.
+//
+// Both name the encoding instead when the file is UTF-16 (which reads as
+// no template, or as garbled words): "Word file \"NAME\" is UTF-16
+// (little-endian): save it as UTF-8!", or for the structure file between
+// empty lines "\"NAME\" structure file is UTF-16 (little-endian): ...".
+void require_a_word();
 
 // What the driver derived from the program's path.
 const ShortString& program_name();

@@ -7,11 +7,13 @@
 
 #include "driver/driver.h"
 #include "output/line_output.h"
+#include "platform/console.h"
 #include "platform/directory.h"
 #include "platform/environment.h"
 #include "platform/system.h"
 #include "structures/sentence.h"
 #include "structures/structure_file.h"
+#include "util/edit_distance.h"
 #include "util/paths.h"
 #include "util/random.h"
 #include "util/settings.h"
@@ -92,25 +94,32 @@ bool loads_cleanly(const ShortString& path) {
   return found && !state.bad_mask;
 }
 
+// A name from a directory or the environment, which may hold any byte, as
+// the terminal may be given it.
+ShortString shown(const ShortString& name) {
+  return without_controls(name.view());
+}
+
 void write_theme(const ShortString& directory, const ShortString& file,
                  const ShortString& name, const ShortString& structure_file) {
   reset_loaded_data();
   if (!loads_cleanly(directory + file) || !load_structure_set(structure_file)) {
-    write_line(pad_right("  " + name, k_name_width + 2) +
-               " does not load: try VERIFY THEME=" + name);
+    write_line(pad_right("  " + shown(name), k_name_width + 2) +
+               " does not load: try VERIFY THEME=" + shown(name));
     write_line("");
     return;
   }
-  write_line(pad_right("  " + name, k_name_width + 2) + " " +
+  write_line(pad_right("  " + shown(name), k_name_width + 2) + " " +
              pad_left(number_to_text(word_store().total_words), k_count_width) +
              " words " +
              pad_left(number_to_text(structure_table().template_count),
                       k_count_width) +
              " templates");
-  if (structure_table().template_count == 0)
-    write_line(spaces(k_sample_indent) +
-               "(no template: a run stops at once; VERIFY THEME=" + name +
-               " says why)");
+  if (structure_table().template_count == 0 || !has_drawable_word(word_store()))
+    write_line(
+        spaces(k_sample_indent) +
+        (structure_table().template_count == 0 ? "(no template" : "(no word") +
+        ": a run stops at once; VERIFY THEME=" + shown(name) + " says why)");
   else
     write_wrapped(sample_sentence(), k_sample_indent, settings().width);
   write_line("");
@@ -121,12 +130,6 @@ constexpr int k_file_name_room = 8;
 
 bool is_absolute(std::string_view path) {
   return !path.empty() && path[0] == '/';
-}
-
-bool has_separator(const ShortString& text) {
-  for (int i = 0; i < text.length(); ++i)
-    if (is_path_separator(text[i])) return true;
-  return false;
 }
 
 // `path` with the run of "/" at its end made one, `below` after it, and a
@@ -176,15 +179,6 @@ ShortString listed_file(const DirectoryListing& listing,
   return ShortString(listing.bytes + *at);
 }
 
-// The file `name` + `extension` of a listed directory, by its listed name
-// when it has one, so that no set needs a search of the directory.
-ShortString listed_path(const ShortString& directory,
-                        const DirectoryListing& listing,
-                        const ShortString& name, const char* extension) {
-  ShortString file = listed_file(listing, name + extension);
-  return directory + (file.empty() ? name + extension : file);
-}
-
 // The first of the first `count` directories holding the set `name`, as
 // find_theme would choose it, or -1; read from their listings, so that a
 // long listing costs no search of the directory for each set.
@@ -211,16 +205,22 @@ ShortString set_name(const ShortString& file) {
 }
 
 void write_set_line(const ShortString& name, const ShortString& rest) {
-  write_line(pad_right("  " + name, k_name_width + 2) + " " + rest);
+  write_line(pad_right("  " + shown(name), k_name_width + 2) + " " + rest);
   write_line("");
 }
 
-// A file of the set that the loaders could not open, as "FILE: REASON".
-ShortString unreadable_file(const ShortString& word_file,
-                            const ShortString& structure_file) {
-  for (const ShortString* file : {&word_file, &structure_file}) {
-    if (const char* problem = file_problem(*file))
-      return file_name_part(*file) + ": " + problem;
+// A file of the set that the loaders could not open, as "FILE: REASON". A
+// file the listing lacks is missing: asking the system would search the
+// directory for it once for every such set.
+ShortString unreadable_file(const ShortString& directory,
+                            const DirectoryListing& listing,
+                            const ShortString& name) {
+  for (const char* extension : {".DCT", ".SEN"}) {
+    ShortString file = listed_file(listing, name + extension);
+    if (file.empty())
+      return shown(name + extension) + ": No such file or directory";
+    if (const char* problem = file_problem(directory + file))
+      return shown(file) + ": " + problem;
   }
   return ShortString();
 }
@@ -230,19 +230,18 @@ void write_set(const ThemeDirectories& directories, int index,
   const ShortString& directory = directories.names[index];
   int holder = first_holder(directories, index, name);
   if (holder >= 0) {
-    write_set_line(name, "hidden by the one in " + directories.names[holder]);
+    write_set_line(name,
+                   "hidden by the one in " + shown(directories.names[holder]));
     return;
   }
   const DirectoryListing& listing = state.listings[index];
-  ShortString word_file = listed_path(directory, listing, name, ".DCT");
-  ShortString structure_file = listed_path(directory, listing, name, ".SEN");
-  ShortString problem = unreadable_file(word_file, structure_file);
+  ShortString problem = unreadable_file(directory, listing, name);
   if (!problem.empty()) {
     write_set_line(name, "does not load: " + problem);
     return;
   }
-  write_theme(directory_part(word_file), file_name_part(word_file), name,
-              structure_file);
+  write_theme(directory, listed_file(listing, name + ".DCT"), name,
+              directory + listed_file(listing, name + ".SEN"));
 }
 
 // One directory's block: its sets in the order of its listing, each name
@@ -251,11 +250,11 @@ void write_directory(const ThemeDirectories& directories, int index,
                      const char* problem) {
   const ShortString& directory = directories.names[index];
   if (problem != nullptr) {
-    write_line("Themes in " + directory + ": " + problem);
+    write_line("Themes in " + shown(directory) + ": " + problem);
     write_line("");
     return;
   }
-  write_line("Themes in " + directory + ", chosen with THEME=name:");
+  write_line("Themes in " + shown(directory) + ", chosen with THEME=name:");
   write_line("");
   const DirectoryListing& listing = state.listings[index];
   int listed = 0;
@@ -291,13 +290,16 @@ ThemeDirectories theme_directories(std::string_view path_list,
     std::string_view entry(path_list.data() + start, end - start);
     start = end + 1;
     if (entry.empty()) continue;
-    if (directories.count < k_path_list_room &&
-        directory_name(entry, "", &directory)) {
+    if (directories.count >= k_path_list_room) {
+      ++directories.past_limit;
+    } else if (directory_name(entry, "", &directory)) {
       add_directory(&directories, directory);
     } else {
-      ++directories.left_out;
+      ++directories.too_long;
     }
   }
+  directories.xdg_data_home_ignored =
+      !xdg_data_home.empty() && !is_absolute(xdg_data_home);
   if (is_absolute(xdg_data_home)) {
     if (directory_name(xdg_data_home, "/babblewright", &directory))
       add_directory(&directories, directory);
@@ -316,9 +318,27 @@ ThemeDirectories theme_directories_from_environment(
                            environment_variable("HOME"), data_directory);
 }
 
+const char* theme_name_problem(std::string_view name) {
+  constexpr const char* k_path =
+      "a theme is a name, not a path (FW= and FS= take paths)";
+  if (name.empty()) return "names no theme (THEMES lists them)";
+  if (name.find("..") != std::string_view::npos) return k_path;
+  for (size_t i = 0; i < name.size(); ++i) {
+    auto c = static_cast<unsigned char>(name[i]);
+    if (is_path_separator(name[i])) return k_path;
+    // C0, DEL, and C1 as UTF-8 (C2 80 to C2 9F).
+    if (c < 0x20 || c == 0x7F ||
+        (c == 0xC2 && i + 1 < name.size() &&
+         static_cast<unsigned char>(name[i + 1]) >= 0x80 &&
+         static_cast<unsigned char>(name[i + 1]) < 0xA0))
+      return "a theme name holds no control character";
+  }
+  return nullptr;
+}
+
 int find_theme(const ThemeDirectories& directories, const ShortString& name,
                ShortString* word_file, ShortString* structure_file) {
-  if (name.empty() || has_separator(name)) return -1;
+  if (theme_name_problem(name.view()) != nullptr) return -1;
   for (int i = 0; i < directories.count; ++i) {
     const ShortString& directory = directories.names[i];
     if (!fits_after(directory, name)) continue;
@@ -337,11 +357,83 @@ void write_theme_list(const ThemeDirectories& directories) {
     problems[i] = list_directory(directories.names[i], &state.listings[i]);
   for (int i = 0; i < directories.count; ++i)
     write_directory(directories, i, problems[i]);
-  if (directories.left_out > 0) {
-    write_line("Not searched: " + number_to_text(directories.left_out) +
-               " directories of BABBLEWRIGHT_PATH (too many, or names too "
-               "long)");
+  ShortString notes[k_max_directory_notes];
+  int count = directory_notes(directories, notes);
+  for (int i = 0; i < count; ++i) {
+    write_line(notes[i]);
     write_line("");
   }
   for (int i = 0; i < directories.count; ++i) end_listing(&state.listings[i]);
+}
+
+int directory_notes(const ThemeDirectories& directories,
+                    ShortString notes[k_max_directory_notes]) {
+  int count = 0;
+  auto entries = [](int n) {
+    return number_to_text(n) + (n == 1 ? " entry" : " entries");
+  };
+  if (directories.past_limit > 0)
+    notes[count++] = "Not searched: " + entries(directories.past_limit) +
+                     " of BABBLEWRIGHT_PATH past its first " +
+                     number_to_text(k_max_theme_directories - 2);
+  if (directories.too_long > 0)
+    notes[count++] = "Not searched: " + entries(directories.too_long) +
+                     " of BABBLEWRIGHT_PATH too long to hold a file name";
+  if (directories.xdg_data_home_ignored)
+    notes[count++] =
+        "Not searched: XDG_DATA_HOME, which is not an absolute path";
+  return count;
+}
+
+int nearest_themes(const ThemeDirectories& directories, const ShortString& name,
+                   ShortString nearest[k_max_nearest_themes]) {
+  int distances[k_max_nearest_themes];
+  int count = 0;
+  ShortString wanted = upper_case(name);
+  for (int d = 0; d < directories.count; ++d) {
+    DirectoryListing listing;
+    if (list_directory(directories.names[d], &listing) != nullptr) continue;
+    for (int i = 0; i < listing.count; ++i) {
+      ShortString set = set_name(ShortString(listed_name(listing, i)));
+      if (set.empty() || theme_name_problem(set.view()) != nullptr) continue;
+      int distance = edit_distance(upper_case(set).view(), wanted.view());
+      int longer = std::max(set.length(), name.length());
+      if (distance > std::min(3, std::max(1, longer / 3))) continue;
+      bool known = false;
+      for (int k = 0; k < count; ++k)
+        known = known ||
+                strcasecmp(c_string(nearest[k]).text, c_string(set).text) == 0;
+      if (known) continue;
+      // Kept in order of distance; a later name of the same distance goes
+      // after the earlier ones.
+      int at = count;
+      while (at > 0 && distances[at - 1] > distance) --at;
+      if (at >= k_max_nearest_themes) continue;
+      int last = std::min(count, k_max_nearest_themes - 1);
+      for (int k = last; k > at; --k) {
+        nearest[k] = nearest[k - 1];
+        distances[k] = distances[k - 1];
+      }
+      nearest[at] = set;
+      distances[at] = distance;
+      count = std::min(count + 1, k_max_nearest_themes);
+    }
+    end_listing(&listing);
+  }
+  return count;
+}
+
+void report_missing_theme(const ThemeDirectories& directories,
+                          const ShortString& name) {
+  ShortString nearest[k_max_nearest_themes];
+  int count = nearest_themes(directories, name, nearest);
+  ShortString hint;
+  for (int i = 0; i < count; ++i)
+    hint += (i == 0 ? "; did you mean " : (i + 1 == count ? " or " : ", ")) +
+            shown(nearest[i]) + (i + 1 == count ? "?" : "");
+  write_diagnostic({"THEME=", shown(name).view(), ": no such theme",
+                    hint.view(), " (THEMES lists them all)"});
+  ShortString notes[k_max_directory_notes];
+  int note_count = directory_notes(directories, notes);
+  for (int i = 0; i < note_count; ++i) write_diagnostic({notes[i].view()});
 }

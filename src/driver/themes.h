@@ -19,8 +19,17 @@ struct ThemeDirectories {
   int count = 0;
   // Entries of BABBLEWRIGHT_PATH not searched: past the limit, or too long
   // to hold a file name after them.
-  int left_out = 0;
+  int past_limit = 0;
+  int too_long = 0;
+  // XDG_DATA_HOME was set but is not an absolute path, so it was ignored.
+  bool xdg_data_home_ignored = false;
 };
+
+// Why THEME= and bw_open_theme refuse `name`, or nullptr when it is a name
+// they look up: a theme is a name in the searched directories, so a path
+// (a separator, ".."), an empty name or a control character never opens
+// anything.
+const char* theme_name_problem(std::string_view name);
 
 // The directories THEME= and THEMES search, in order, each once: every
 // non-empty entry of `path_list` (colon-separated, as BABBLEWRIGHT_PATH
@@ -41,8 +50,8 @@ ThemeDirectories theme_directories_from_environment(
 // named NAME.DCT or NAME.SEN (letter case aside) gives both files, as
 // resolved: *word_file and *structure_file, so that a set that is broken
 // there is reported as it is, never mended from a later directory. Returns
-// the index of that directory, or -1 when none holds either or `name` is
-// empty or a path.
+// the index of that directory, or -1 when none holds either or
+// theme_name_problem refuses `name`.
 int find_theme(const ThemeDirectories& directories, const ShortString& name,
                ShortString* word_file, ShortString* structure_file);
 
@@ -66,3 +75,21 @@ int find_theme(const ThemeDirectories& directories, const ShortString& name,
 // anything behind for the next. The sentence sink and the loaded data are
 // left as the last set had them: end the run afterwards.
 void write_theme_list(const ThemeDirectories& directories);
+
+// The notes on what the search leaves out (entries of BABBLEWRIGHT_PATH,
+// an ignored XDG_DATA_HOME), one line each, into notes; returns how many.
+constexpr int k_max_directory_notes = 3;
+int directory_notes(const ThemeDirectories& directories,
+                    ShortString notes[k_max_directory_notes]);
+
+// The names of the sets in `directories` nearest to `name` (letter case
+// aside, by edit distance, at most a third of the longer name's letters
+// apart and never more than 3), nearest first, each once; returns how many.
+constexpr int k_max_nearest_themes = 3;
+int nearest_themes(const ThemeDirectories& directories, const ShortString& name,
+                   ShortString nearest[k_max_nearest_themes]);
+
+// THEME=NAME found no set: on standard error, "THEME=NAME: no such theme",
+// the nearest names and THEMES, then the directory notes.
+void report_missing_theme(const ThemeDirectories& directories,
+                          const ShortString& name);

@@ -677,6 +677,10 @@ bw_status bw_open_theme(const char* name, bw_set** out, bw_error* error) {
   if (state.in_run) return fail(error, BW_E_BUSY, "called from a callback");
   if (name == nullptr || name[0] == '\0' || strlen(name) > 200)
     return fail(error, BW_E_ARGUMENT, "a theme name is missing or too long");
+  if (!bridge_is_theme_name(name))
+    return fail(error, BW_E_ARGUMENT,
+                "a theme is a name, with no path and no control character "
+                "(bw_open_files takes paths)");
   bw_set* set = new_set();
   if (set == nullptr) return fail(error, BW_E_NO_MEMORY, "out of memory");
   if (!bridge_find_theme(name, set->word_file, set->structure_file,

@@ -329,6 +329,13 @@ BridgeResult bridge_run(const BridgeSet& set, const bw_options& options,
     end_run();
     return result;
   }
+  if (!has_drawable_word(word_store())) {
+    result.status = BW_E_NO_TEXT;
+    set_error(error, result.status, "", 0,
+              "no word: a word line is a mask and a word, as \"1 teapot\"");
+    end_run();
+    return result;
+  }
   state.output_on = true;
   // A document has nothing before it, as on the command line.
   if (settings().format == OutputFormat::Plain || settings().trace) {
@@ -363,6 +370,10 @@ bw_status bridge_describe(const BridgeSet& set, bw_set_info* info,
   }
   end_run();
   return status;
+}
+
+bool bridge_is_theme_name(std::string_view name) {
+  return theme_name_problem(name) == nullptr;
 }
 
 bool bridge_find_theme(std::string_view name, char* word_file,

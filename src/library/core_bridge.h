@@ -57,6 +57,10 @@ BridgeResult bridge_run(const BridgeSet& set, const bw_options& options,
 bw_status bridge_describe(const BridgeSet& set, bw_set_info* info,
                           bw_error* error);
 
+// Whether THEME= takes `name` as a theme's name: not empty, no path (a
+// separator, ".."), no control character.
+bool bridge_is_theme_name(std::string_view name);
+
 // THEME=NAME as the command line finds it, with the library's own data
 // directory last. False when no directory holds the theme.
 bool bridge_find_theme(std::string_view name, char* word_file,

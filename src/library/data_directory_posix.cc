@@ -69,11 +69,40 @@ void find_data_directory() {
       }
     }
   }
-  join(state.data_directory, sizeof state.data_directory,
-       BABBLEWRIGHT_INSTALLED_DATA_DIR, "/");
+  // Linked in statically, the library cannot tell where it was installed:
+  // the data is where the system keeps installed data.
+  installed_data_directory(BABBLEWRIGHT_INSTALLED_DATA_DIR,
+                           getenv("XDG_DATA_DIRS"), state.data_directory,
+                           sizeof state.data_directory);
 }
 
 }  // namespace
+
+void installed_data_directory(const char* built_for, const char* data_dirs,
+                              char* directory, size_t capacity) {
+  char candidate[PATH_MAX + 2];
+  if (is_directory(built_for) && join(directory, capacity, built_for, "/"))
+    return;
+  // The base-directory convention's search path, and its default.
+  if (data_dirs == nullptr || data_dirs[0] == '\0')
+    data_dirs = "/usr/local/share:/usr/share";
+  for (const char* start = data_dirs; *start != '\0';) {
+    const char* end = strchr(start, ':');
+    size_t n =
+        end != nullptr ? static_cast<size_t>(end - start) : strlen(start);
+    // Only absolute entries count, as the convention says.
+    if (n > 0 && start[0] == '/' && n < sizeof candidate - 16) {
+      memcpy(candidate, start, n);
+      while (n > 1 && candidate[n - 1] == '/') --n;
+      memcpy(candidate + n, "/babblewright/", sizeof "/babblewright/");
+      if (is_directory(candidate) && join(directory, capacity, candidate, ""))
+        return;
+    }
+    start += n;
+    while (*start == ':') ++start;
+  }
+  join(directory, capacity, built_for, "/");
+}
 
 const char* library_data_directory() {
   if (!state.data_found) find_data_directory();

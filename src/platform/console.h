@@ -93,6 +93,10 @@ void console_write_past_discard(const char* bytes, size_t n);
 // The size of block that standard output takes best.
 size_t console_block_bytes();
 
+// A capture for divert_console that hands the bytes to standard error as
+// they are; errors are ignored, as for diagnostics.
+void write_to_standard_error(void* context, const char* bytes, size_t n);
+
 // Test hooks: while set, console writes (or each diagnostic line, instead
 // of standard error) go to capture(context, bytes, n). nullptr ends it.
 void capture_console_to_for_testing(ConsoleCapture capture, void* context);

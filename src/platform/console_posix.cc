@@ -243,6 +243,15 @@ void write_diagnostic(std::initializer_list<std::string_view> pieces) {
   (void)ignored;
 }
 
+void write_to_standard_error(void*, const char* bytes, size_t n) {
+  while (n > 0) {
+    ssize_t written = write(STDERR_FILENO, bytes, n);
+    if (written <= 0) return;
+    bytes += written;
+    n -= static_cast<size_t>(written);
+  }
+}
+
 void capture_diagnostics_to_for_testing(ConsoleCapture capture, void* context) {
   state.diagnostics = capture;
   state.diagnostics_context = context;

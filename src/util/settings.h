@@ -61,6 +61,12 @@ struct Settings {
   bool follow = false;        // VERIFY and SAMPLES again on every save
   OutputFormat format = OutputFormat::Plain;  // FORMAT=
   CountUnit units = CountUnit::Lines;         // UNITS=
+  // A parameter no run can use (its warning said why): the run stops.
+  bool refused = false;
+  // THEME= named no set in the theme directories: the run stops, naming
+  // the nearest themes, and opens no data file.
+  bool theme_missing = false;
+  ShortString theme_name;  // as written
 };
 
 const Settings& settings();

@@ -1,5 +1,7 @@
 #include "util/text.h"
 
+#include "util/utf8.h"
+
 ShortString number_to_text(int32_t n) {
   // Filled from the end. Wider than the 11 characters of INT32_MIN: the
   // copy into the text has branches for up to 32 bytes, and g++ under the
@@ -126,4 +128,30 @@ void capitalize_in_place(char* c, int length) {
     return;
   }
   c[0] = upper_char(c[0]);
+}
+
+ShortString without_controls(std::string_view text) {
+  static constexpr char k_hex[] = "0123456789ABCDEF";
+  ShortString shown;
+  for (size_t i = 0;
+       i < text.size() && shown.length() < ShortString::k_max_length;) {
+    auto c = static_cast<unsigned char>(text[i]);
+    int length = valid_utf8_length(text.data(), i, text.size());
+    // U+0080 to U+009F are C2 80 to C2 9F.
+    bool control =
+        c < 0x20 || c == 0x7F || length == 0 ||
+        (c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0);
+    if (!control) {
+      shown += ShortString(text.substr(i, static_cast<size_t>(length)));
+      i += static_cast<size_t>(length);
+      continue;
+    }
+    for (int k = 0; k < (length == 0 ? 1 : length); ++k) {
+      auto byte = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+      const char escape[] = {'\\', 'x', k_hex[byte >> 4], k_hex[byte & 15], 0};
+      shown += escape;
+    }
+    i += static_cast<size_t>(length == 0 ? 1 : length);
+  }
+  return shown;
 }

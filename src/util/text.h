@@ -92,3 +92,8 @@ void for_each_line(std::string_view text, Visit visit) {
     text.remove_prefix(end + 1);
   }
 }
+
+// `text` as a terminal may show it: every control character (C0, DEL, C1)
+// and every byte that begins no valid UTF-8 character written as \xHH, the
+// rest as it is; cut to 255 bytes.
+ShortString without_controls(std::string_view text);

@@ -113,9 +113,11 @@ ShortString with_articles(const ShortString& text, int mark) {
 // Out of line, so that the adverb's text takes stack room only when drawn.
 [[gnu::noinline]] void replace_transition(ShortString* word) {
   tell_tool(DrawEvent::TransitionReplaced, 0);
+  // With no catchphrase yet the drawn word stays: an empty one would leave
+  // a sentence starting ", ".
   if (random_below(2) == 0)
     *word = produce_adverb();
-  else
+  else if (!catchphrase.empty())
     *word = catchphrase;
   if (word->length() > k_trans_length)
     tell_tool(DrawEvent::TextCut, k_trans_length, 0, word->view());

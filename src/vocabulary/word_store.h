@@ -78,6 +78,13 @@ struct WordStore {
 
 void init_word_store();
 const WordStore& word_store();
+
+// Whether some category holds a word; else every draw is a placeholder.
+inline bool has_drawable_word(const WordStore& store) {
+  for (int16_t n : store.filled_count)
+    if (n > 0) return true;
+  return false;
+}
 // Written only by the word file loader.
 WordStore& mutable_word_store();
 

@@ -12,7 +12,8 @@
 namespace {
 
 constexpr int k_min_words = 1000;
-constexpr int k_min_templates = 100;
+// With fewer, a template comes back within a dozen sentences too often.
+constexpr int k_min_templates = 200;
 // The adverb producer uses stored adverbs only from a list of three.
 constexpr int k_min_adverbs = 3;
 constexpr int k_long_run_lines = 20000;
@@ -101,11 +102,23 @@ TEST(ShippedThemes, ThemesListsEveryShippedSet) {
 }
 
 // An unknown theme is reported as its missing word file, as FW= would be.
-TEST(ShippedThemes, UnknownThemeIsAMissingWordFile) {
-  RunResult run = run_babblewright({"THEME=nosuch", "SEED=1"});
-  EXPECT_EQ(1, run.exit_code);
-  EXPECT_NE(std::string::npos, run.out.find("NOSUCH.DCT\" not found!"))
-      << run.out;
+// A slip of a letter or two is answered with the themes it may have meant;
+// nothing is written to standard output.
+TEST(ShippedThemes, AnUnknownThemeNamesTheNearestOnes) {
+  const struct {
+    const char* name;
+    const char* said;
+  } cases[] = {
+      {"spcae", "THEME=spcae: no such theme; did you mean space? "},
+      {"Gothik", "THEME=Gothik: no such theme; did you mean gothic? "},
+      {"nosuch", "THEME=nosuch: no such theme (THEMES lists them all)"},
+  };
+  for (const auto& c : cases) {
+    RunResult run = run_babblewright({std::string("THEME=") + c.name});
+    EXPECT_EQ(1, run.exit_code) << c.name;
+    EXPECT_EQ("", run.out) << c.name;
+    EXPECT_NE(std::string::npos, run.err.find(c.said)) << run.err;
+  }
 }
 
 }  // namespace

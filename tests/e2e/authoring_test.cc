@@ -25,14 +25,26 @@ std::string sentences_of(const std::string& trace) {
 
 TEST(Trace, SameSentencesAsTheNormalRun) {
   const std::vector<std::vector<std::string>> option_sets = {
-      {"L=30"},         {"L=20", "W=30", "P=2", "I=0"}, {"L=20", "NOBUILTIN"},
-      {"L=15", "DO=3"}, {"L=15", "PR=4", "C=12"},
+      {"L=30"},
+      {"L=20", "W=30", "P=2", "I=0"},
+      {"L=20", "NOBUILTIN"},
+      {"L=15", "DO=3"},
+      {"L=15", "PR=4", "C=12"},
+      // TRACE counts as the run does, and a document is not written.
+      {"UNITS=PARAGRAPHS", "L=3"},
+      {"UNITS=SENTENCES", "L=7"},
+      {"UNITS=WORDS", "L=12"},
+      {"UNITS=SENTENCES", "L=4", "FORMAT=HTML"},
   };
   for (const char* seed : {"SEED=1", "SEED=77", "SEED=$DEADBEEF"}) {
     for (std::vector<std::string> options : option_sets) {
       options.push_back(seed);
       options.push_back("Q");
-      RunResult normal = run_babblewright(options);
+      // The plain run of a document's sentences.
+      std::vector<std::string> plain = options;
+      std::erase_if(
+          plain, [](const std::string& o) { return o.starts_with("FORMAT="); });
+      RunResult normal = run_babblewright(plain);
       options.push_back("TRACE");
       RunResult traced = run_babblewright(options);
       std::string label;
@@ -217,7 +229,7 @@ TEST(Trace, SaysWhereEachWordCameFrom) {
       std::string::npos,
       run.out.find("After the smugglers' cave, the aunts slide.\n"
                    "  template 273 \"- behind the place\" "
-                   "(babblewright.sen:1726)\n"
+                   "(babblewright.sen:1731)\n"
                    "  :@=PREP -> \"after\"\n"
                    "    Prepositions \"after\" (babblewright.dct:4389)\n"))
       << run.out;

@@ -75,8 +75,10 @@ TEST_F(BadInputTest, EveryCaseEndsAsExpected) {
        "- x\n" + std::string(255, 'e') + "\n" + std::string(256, 'f') + "\n", 0,
        ""},
       {"mask 32767", "32767 all\n", k_good_structures, 0, ""},
+      // Each mask's low 16 bits name no category or are negative: no word.
       {"masks 32768 65535 65536 $FFFFFFFF",
-       "32768 a\n65535 b\n65536 c\n$FFFFFFFF d\n", k_good_structures, 0, ""},
+       "32768 a\n65535 b\n65536 c\n$FFFFFFFF d\n", k_good_structures, 1,
+       "babblewright: "},
       {"mask 2147483648", "2147483648 e\n", k_good_structures, 106,
        "babblewright: runtime error 106: invalid numeric format"},
       {"2,000 headers", k_good_words, repeated("-\n", 2000), 0, ""},
@@ -97,9 +99,15 @@ TEST_F(BadInputTest, EveryCaseEndsAsExpected) {
     EXPECT_EQ(c.exit_code, run.exit_code);
     EXPECT_EQ(c.error_start, first_line(run.err).substr(0, strlen(c.error_start)));
     if (c.exit_code == 1) {
-      // No template: the run stops after the header, as for a missing file.
-      EXPECT_NE(std::string::npos,
-                run.out.find("\" structure file has no template!\r\n"));
+      // No word, or no template (after the header): the run stops as for a
+      // missing file.
+      bool no_word = c.words.find_first_not_of(std::string(" \n\0", 3)) ==
+                         std::string::npos ||
+                     c.words.find("32768") == 0;
+      EXPECT_NE(
+          std::string::npos,
+          run.out.find(no_word ? "\" has no word!\r\n"
+                               : "\" structure file has no template!\r\n"));
     } else if (c.exit_code != 0) {
       // Nothing after the error: the output stops at the opening lines.
       EXPECT_EQ("\r\n\r\n", run.out);
@@ -253,4 +261,123 @@ TEST_F(BadInputTest, OverlongFileNameIsMissing) {
   EXPECT_EQ("\r\n\r\nWord file \"" + std::string(252, 'N') +
                 ".DC\" not found!\r\n",
             run.out);
+}
+
+// A file saved as UTF-16 reads as garbled bytes: the run ends naming the
+// encoding rather than with advice that fits no such file.
+TEST_F(BadInputTest, FilesInUtf16AreNamedSo) {
+  auto utf16 = [](const std::string& text, bool mark) {
+    std::string out = mark ? "\xFF\xFE" : "";
+    for (char c : text) out += std::string(1, c) + '\0';
+    return out;
+  };
+  const std::string words = "1 cat\r\n16 red\r\n", structures = "-t\r\nHi.\r\n";
+  const struct {
+    const char* what;
+    std::string words, structures;
+    int exit_code;
+    const char* out_line;  // on standard output, or empty
+    const char* file;      // the file the error line names
+  } cases[] = {
+      {"structures with a mark", words, utf16(structures, true), 1,
+       "\" structure file is UTF-16 (little-endian): save it as UTF-8!\r\n",
+       "s.sen"},
+      {"structures without a mark", words, utf16(structures, false), 1,
+       "\" structure file is UTF-16 (little-endian): save it as UTF-8!\r\n",
+       "s.sen"},
+      {"words without a mark", utf16(words, false), structures, 1,
+       "\" is UTF-16 (little-endian): save it as UTF-8!\r\n", "w.dct"},
+      // The mark reads as a mask that is no number.
+      {"words with a mark", utf16(words, true), structures, 106, "", "w.dct"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string w = write_temp_file("w.dct", c.words);
+    std::string s = write_temp_file("s.sen", c.structures);
+    RunResult run = run_babblewright({"L=3", "FW=" + w, "FS=" + s});
+    EXPECT_EQ(c.exit_code, run.exit_code);
+    if (*c.out_line) {
+      EXPECT_NE(std::string::npos, run.out.find(c.out_line));
+    }
+    EXPECT_EQ(std::string("babblewright: ") + (c.file[0] == 'w' ? w : s) +
+                  ": the file is UTF-16 (little-endian), which the program "
+                  "does not read; save it as UTF-8",
+              first_line(run.err));
+  }
+}
+
+TEST_F(BadInputTest, WordFileWithoutAWordEndsTheRun) {
+  std::string w = write_temp_file("w.dct", "; only a comment\n0 zero\n");
+  std::string s = write_temp_file("s.sen", "-t\nThe cat.\n");
+  RunResult run = run_babblewright({"L=3", "FW=" + w, "FS=" + s});
+  EXPECT_EQ(1, run.exit_code);
+  std::string upper = w;
+  for (char& ch : upper) ch = static_cast<char>(toupper(ch));
+  EXPECT_EQ("\r\n\r\nWord file \"" + upper + "\" has no word!\r\n", run.out);
+  EXPECT_EQ("babblewright: " + w +
+                ": no word: a word line is a mask and a word, as \"1 "
+                "teapot\"",
+            first_line(run.err));
+}
+
+// A document's standard output holds the document or nothing: what went
+// wrong is said on standard error, and the exit code says it too.
+TEST_F(BadInputTest, ADocumentRunThatFailsSaysSoOnStandardError) {
+  std::string words = write_temp_file("w.dct", k_good_words);
+  std::string structures = write_temp_file("s.sen", k_good_structures);
+  // A template of assignments alone writes nothing.
+  std::string silent = write_temp_file("silent.sen", "- quiet\n:@=NOUN\n");
+  std::string bare = write_temp_file("bare.sen", "; nothing yet\n");
+  const struct {
+    std::vector<std::string> options;
+    int exit_code;
+    const char* said;     // in standard error
+    const char* written;  // in standard output, or nullptr for nothing
+  } cases[] = {
+      {{"FORMAT=PDF", "UNITS=PARAGRAPHS", "L=1", "Q"},
+       64,
+       "babblewright: FORMAT=PDF: no such format; the formats are TEXT, "
+       "MARKDOWN, HTML, HTMLPAGE and JSON\n",
+       nullptr},
+      {{"UNITS=MILES"},
+       64,
+       "babblewright: UNITS=MILES: no such units; the units are LINES, "
+       "SENTENCES, PARAGRAPHS and WORDS\n",
+       nullptr},
+      {{"FORMAT=HTML", "FW=nosuch"},
+       1,
+       "Word file \"NOSUCH.DCT\" not found!",
+       nullptr},
+      {{"FORMAT=JSON", "FS=" + bare},
+       1,
+       "structure file has no template!",
+       nullptr},
+      {{"FORMAT=JSON", "NOBUILTIN", "UNITS=WORDS", "L=5", "FS=" + silent},
+       65,
+       "babblewright: the templates write no more text: the run stops short "
+       "of its count of 5 words\n",
+       "\"target\": 5"},
+      {{"NOBUILTIN", "UNITS=SENTENCES", "L=3", "Q", "FS=" + silent},
+       65,
+       "of its count of 3 sentences\n",
+       ""},
+      // Reached, as before.
+      {{"FORMAT=JSON", "UNITS=WORDS", "L=5", "FS=" + structures},
+       0,
+       "",
+       "\"target\": 5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options[0] + " " + c.options.back());
+    std::vector<std::string> options = {"SEED=1", "FW=" + words};
+    options.insert(options.end(), c.options.begin(), c.options.end());
+    RunResult run = run_babblewright(options);
+    EXPECT_EQ(c.exit_code, run.exit_code);
+    EXPECT_NE(std::string::npos, run.err.find(c.said)) << run.err;
+    if (c.written == nullptr) {
+      EXPECT_EQ("", run.out);
+    } else {
+      EXPECT_NE(std::string::npos, run.out.find(c.written)) << run.out;
+    }
+  }
 }

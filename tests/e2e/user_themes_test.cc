@@ -114,7 +114,9 @@ TEST_F(UserThemesTest, ThemesOfTheUsersOwnAreFoundAndHideShippedOnes) {
   // With XDG_DATA_HOME set, the place under HOME is not searched.
   RunResult run = run_babblewright({"THEME=attic"});
   EXPECT_EQ(1, run.exit_code);
-  EXPECT_EQ("babblewright: attic.DCT: No such file or directory\n", run.err);
+  EXPECT_EQ(
+      "babblewright: THEME=attic: no such theme (THEMES lists them all)\n",
+      run.err);
 }
 
 TEST_F(UserThemesTest, ThemesListsEveryPlaceInTheOrderSearched) {
@@ -188,6 +190,66 @@ TEST_F(UserThemesTest, ABrokenSetGivesItsRealReason) {
   EXPECT_TRUE(contains(run.out,
                        "  space          does not load: space.dct: Is a "
                        "directory\n"))
+      << run.out;
+}
+
+// Names from a directory reach the terminal escaped; the entries of the
+// search that were left out are said in THEMES and in a THEME= run that
+// finds nothing.
+TEST_F(UserThemesTest, NamesAreEscapedAndLeftOutPlacesAreSaid) {
+  std::string mine = make("mine");
+  write_set(mine, "title\x1b]0;pwned\x07", "Sneaky.");
+  write_set(mine, "bell\a\r\n", "Loud.");
+  write_file(mine + "/lone\x1b[2J.dct", "1 word\n");
+  std::string path_list = mine;
+  for (int i = 0; i < 63; ++i) path_list += ":/nowhere" + std::to_string(i);
+  setenv("BABBLEWRIGHT_PATH", path_list.c_str(), 1);
+  setenv("XDG_DATA_HOME", "relative/xdg", 1);
+  RunResult run = run_babblewright({"THEMES", "SEED=1"});
+  EXPECT_EQ(0, run.exit_code);
+  for (char control : {'\x1b', '\a', '\r'})
+    EXPECT_EQ(std::string::npos, run.out.find(control)) << int{control};
+  for (const char* shown :
+       {"  title\\x1B]0;pwned\\x07      1 words", "  bell\\x07\\x0D\\x0A ",
+        "  lone\\x1B[2J    does not load: lone\\x1B[2J.SEN: No such file"})
+    EXPECT_TRUE(contains(run.out, shown)) << shown << "\n" << run.out;
+  const char* notes[] = {
+      "Not searched: 2 entries of BABBLEWRIGHT_PATH past its first 62",
+      "Not searched: XDG_DATA_HOME, which is not an absolute path"};
+  for (const char* note : notes)
+    EXPECT_TRUE(contains(run.out, std::string(note) + "\n")) << run.out;
+
+  run = run_babblewright({"THEME=attic"});
+  EXPECT_EQ(1, run.exit_code);
+  EXPECT_EQ("", run.out);
+  for (const char* note : notes)
+    EXPECT_TRUE(contains(run.err, "babblewright: " + std::string(note) + "\n"))
+        << run.err;
+}
+
+}  // namespace
+
+namespace {
+
+// A set that would stop a run at once says so in place of its sample.
+TEST_F(UserThemesTest, ASetThatCannotRunSaysWhy) {
+  std::string mine = make("mine");
+  write_file(mine + "/empty.dct", "; no words yet\n");
+  write_file(mine + "/empty.sen", "- t\nThe attic creaks.\n");
+  write_file(mine + "/bare.dct", "1 word\n");
+  write_file(mine + "/bare.sen", "; no templates yet\n");
+  setenv("BABBLEWRIGHT_PATH", mine.c_str(), 1);
+  RunResult run = run_babblewright({"THEMES", "SEED=1"});
+  EXPECT_EQ(0, run.exit_code);
+  EXPECT_TRUE(contains(run.out,
+                       "  bare                1 words      0 templates\n"
+                       "      (no template: a run stops at once; VERIFY "
+                       "THEME=bare says why)\n"))
+      << run.out;
+  EXPECT_TRUE(contains(run.out,
+                       "  empty               0 words      1 templates\n"
+                       "      (no word: a run stops at once; VERIFY "
+                       "THEME=empty says why)\n"))
       << run.out;
 }
 

@@ -124,6 +124,9 @@ TEST_F(SamplesTest, FilesThatCannotGiveSamplesAreNamedWithAnExitCode) {
        "{dir}/s.sen" + no_template},
       {"no header", k_words, "The @ sleeps.\n:@=NOUN\n", 1,
        "{dir}/s.sen" + no_template},
+      {"no word", "; none yet\n", k_structures, 1,
+       "{dir}/w.dct: no word: a word line is a mask and a word, as \"1 "
+       "teapot\""},
       {"bad mask", "1 kettle\nx1 spoon\n", k_structures, 106,
        "{dir}/w.dct:2: mask \"x1\" is not a number, so a run stops there "
        "(exit code 106)"},

@@ -101,6 +101,14 @@ TEST_F(VerifyTest, EveryCaseIsReportedAtItsFileAndLine) {
        "dct:1: error: mask \"cat\" is not a number (the run would stop with "
        "error 106)\ndct:19: error: mask \"1cat\" is not a number (the run "
        "would stop with error 106)\n2 errors, 0 warnings\n"},
+      {"masks written as names or with punctuation",
+       w + "NOUN kettle\nadjectives red\n16, blue\n", s,
+       "dct:18: error: mask \"NOUN\" is not a number (the run would stop with "
+       "error 106); did you mean 1 (Nouns)?\n"
+       "dct:19: error: mask \"adjectives\" is not a number (the run would "
+       "stop with error 106); did you mean 16 (Adjectives)?\n"
+       "dct:20: error: mask \"16,\" is not a number (the run would stop with "
+       "error 106); did you mean 16, then a blank?\n3 errors, 0 warnings\n"},
       {"a long exclamation", w + "4096 Let's unpack that\n", s,
        "dct:18: warning: exclamation \"Let's unpack that\" is cut to 15 "
        "characters: \"Let's unpack th\"\n0 errors, 1 warning\n"},
@@ -126,9 +134,12 @@ TEST_F(VerifyTest, EveryCaseIsReportedAtItsFileAndLine) {
       {"derived forms",
        w + "16 strategic\n16 lonely\n16 shy\n4 go\n4 see\n1 elf\n3 sheep\n", s,
        "dct:18: warning: the -ly form (ADVERB) of \"strategic\" is "
-       "\"strategicly\"\n"
+       "\"strategicly\"; add \"strategically\" as a word of its own (mask 8) "
+       "and leave \"strategic\" out of Adjectives\n"
        "dct:19: warning: the -ly form (ADVERB) of \"lonely\" is \"lonelily\"\n"
-       "dct:20: warning: the -ness form (NESS) of \"shy\" is \"shiness\"\n"
+       "dct:20: warning: the -ness form (NESS) of \"shy\" is \"shiness\"; "
+       "add \"shyness\" as a word of its own (mask 256) and leave \"shy\" out "
+       "of Adjectives\n"
        "dct:21: warning: the -s form (PLVERB) of \"go\" is \"gos\"\n"
        "dct:22: warning: the -ing form (PVERB) of \"see\" is \"seing\"\n"
        "dct:23: warning: the plural (PLURAL) of \"elf\" is \"elfs\"\n"
@@ -169,6 +180,269 @@ TEST_F(VerifyTest, EveryCaseIsReportedAtItsFileAndLine) {
   }
 }
 
+// A near miss gets the keyword it misses by a letter or a swap; a text
+// near no keyword, or as near two, gets no guess.
+TEST_F(VerifyTest, UnknownKeywordsGetTheNearestKeyword) {
+  const struct {
+    const char* written;
+    const char* meant;  // empty: no suggestion
+  } cases[] = {
+      {"NOUM", "NOUN"},  {"NUON", "NOUN"},    {"naem", "NAME"},
+      {"VREB", "VERB"},  {"PLVRB", "PLVERB"}, {"PHARSE", "PHRASE"},
+      {"PLAC", "PLACE"}, {"NOUNN", "NOUN"},   {"ADV", "ADVERB"},
+      {"XYZ", ""},       {"WEATHER", ""},     {"ADJX", "ADJ"},
+  };
+  for (const auto& c : cases) {
+    std::string out = verify(k_sound_words, std::string(k_sound_structures) +
+                                                ":@=" + c.written + "\n");
+    std::string expected =
+        std::string("sen:5: error: unknown keyword \"") + c.written +
+        "\" draws a word of a random category" +
+        (*c.meant ? std::string("; did you mean ") + c.meant + "?"
+                  : std::string()) +
+        "\n";
+    EXPECT_EQ(expected, out.substr(0, out.find('\n') + 1)) << c.written;
+  }
+}
+
+// A word whose own derived forms show that its mask put it into the wrong
+// category, with the form that shows it and the mask or word to write.
+TEST_F(VerifyTest, WordsInTheWrongCategoryAreShownByTheirForms) {
+  const std::string w = k_sound_words;  // 17 lines
+  const std::string s = k_sound_structures;
+  struct {
+    const char* what;
+    std::string line, expected;  // the record added as line 18
+  } cases[] = {
+      {"a plural listed as a noun", "1 hailstones",
+       "\"hailstones\" is a plural listed as a noun: PLURAL gives "
+       "\"hailstoneses\" and NOUN \"a hailstones\"; give it mask 2 (Plurals "
+       "in place of Nouns), or write its singular"},
+      {"an irregular plural", "1 firemen",
+       "\"firemen\" is a plural listed as a noun: PLURAL gives \"firemens\" "
+       "and NOUN \"a firemen\"; give it mask 2 (Plurals in place of Nouns), "
+       "or write its singular"},
+      {"a verb phrase listed as a noun", "1 pushes in",
+       "\"pushes in\" reads as a verb phrase (it ends in \"in\"), not as a "
+       "noun: PLURAL gives \"pushes ins\" and NOUN \"a pushes in\"; give it "
+       "mask 512 (Plverbs in place of Nouns)"},
+      {"an -s form listed as a base form", "4 sails away",
+       "\"sails away\" is in Infinitives, but it reads as an -s form: PLVERB "
+       "makes \"sails aways\" of it and PVERB \"sails awaying\"; write its "
+       "base form, or give it mask 512 (Plverbs in place of Infinitives)"},
+      {"a present verb that is no -ing form", "32 swim",
+       "\"swim\" is in PresentVerbs, but it is no -ing form: PVERB prints it "
+       "where one belongs (\"is swim\"); write its -ing form, or give it mask "
+       "4 (Infinitives) if it is a verb's base form"},
+      {"an -s form that is none", "512 swim",
+       "\"swim\" is in Plverbs, but it is no -s form: PLVERB prints it after "
+       "a singular subject (\"the cat swim\"); write its -s form, or give it "
+       "mask 4 (Infinitives) if it is a verb's base form"},
+      {"a name with stray bits", "1042 Brenda",
+       "\"Brenda\" is a name, but mask 1042 also puts it into Plurals (2), "
+       "Adjectives (16): as an adjective it gives \"Brendaly\" (ADVERB); give "
+       "it mask 1024"},
+      {"a name that is also a noun", "1025 Bob",
+       "\"Bob\" is a name, but mask 1025 also puts it into Nouns (1): as a "
+       "noun it gives \"Bobs\" (PLURAL); give it mask 1024"},
+      {"-ly and -ness of a vowel and y", "16 grey",
+       "the -ly form (ADVERB) of \"grey\" is \"greily\"; add \"greyly\" as a "
+       "word of its own (mask 8) and leave \"grey\" out of Adjectives\n"
+       "dct:18: warning: the -ness form (NESS) of \"grey\" is \"greiness\"; "
+       "add \"greyness\" as a word of its own (mask 256) and leave \"grey\" "
+       "out of Adjectives"},
+      {"-ly forms that drop a letter", "16 gentle",
+       "the -ly form (ADVERB) of \"gentle\" is \"gentlely\"; add \"gently\" as "
+       "a word of its own (mask 8) and leave \"gentle\" out of Adjectives"},
+      {"a place with its article", "128 the old pier",
+       "\"the old pier\" starts with \"the\", but Places words get that from "
+       "the program or the template (\"the the old pier\"); drop \"the\""},
+      {"a noun with its own determiner", "1 my hat",
+       "\"my hat\" starts with \"my\", but Nouns words get that from the "
+       "program or the template (\"a my hat\"); drop \"my\""},
+      {"a verb with its to", "4 to wait",
+       "\"to wait\" starts with \"to\", but Infinitives words get that from "
+       "the program or the template (\"to to wait\"); drop \"to\""},
+      {"a transition with its comma", "8192 Meanwhile,",
+       "\"Meanwhile,\" ends with a comma, but a transition is followed by "
+       "what the template or pattern puts after it (\"Meanwhile,, the "
+       "cat\"); drop the comma"},
+      {"a singular listed as a plural", "2 ticket",
+       "\"ticket\" is in Plurals, but it reads as one: PLURAL prints it where "
+       "many belong (\"the ticket sing\"); write its plural (\"tickets\" by "
+       "the rule), or give it mask 1 (Nouns) if it is one thing"},
+      {"", "16 true",
+       "the -ly form (ADVERB) of \"true\" is \"truely\"; add \"truly\" as a "
+       "word of its own (mask 8) and leave \"true\" out of Adjectives"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(
+        "dct:18: warning: " + c.expected + "\n0 errors, " +
+            (c.expected.find("\ndct:") == std::string::npos ? "1 warning\n"
+                                                            : "2 warnings\n"),
+        verify(w + c.line + "\n", s))
+        << c.line;
+  // What the checks must leave alone.
+  EXPECT_EQ("0 errors, 0 warnings\n",
+            verify(w + "1 atlas\n1 lens\n1 kindness\n1 night out\n1 bus\n"
+                       "2 sheep\n2 nebulae\n2 wolves of the void\n2 critics\n"
+                       "1 specimen\n2 hailstones\n512 can sing\n"
+                       "512 quickly runs\n32 always singing\n4 focus\n4 dress\n"
+                       "1024 & Junior\n",
+                   s));
+}
+
+// Templates whose shape shows a slip: a deleted header, a copy, a template
+// that writes nothing, and lines that the loader keeps as sentence text
+// though the author meant something else.
+TEST_F(VerifyTest, ShapeOfTemplatesIsChecked) {
+  const std::string w = k_sound_words;       // 17 lines
+  const std::string s = k_sound_structures;  // 4 lines
+  struct {
+    const char* what;
+    std::string words, structures, expected;
+  } cases[] = {
+      {"a deleted header", w,
+       s + "-u\n:@=NOUN\nThe @ hums.\n:#=ADJ\n:@=ADJ\nIt is @ #.\n",
+       "sen:9: warning: \":@=ADJ\" sets @ again after sentence lines (line 6 "
+       "set it first), so the lines after it are part of the same template: a "
+       "header line (\"-\") is likely missing before line 8\n"
+       "0 errors, 1 warning\n"},
+      {"a deleted header between templates of other variables", w,
+       s + "-u\n:@=NOUN\nThe @ hums.\n\n:#=ADJ\nIt is #.\n",
+       "sen:9: warning: \":#=ADJ\" stands apart after the template's sentence "
+       "lines, and sentence lines follow it, so the lines after it are part "
+       "of the same template: a header line (\"-\") is likely missing before "
+       "line 9\n0 errors, 1 warning\n"},
+      {"a copied template", w, s + "-u\n:@=NOUN\nThe @ sings.\n",
+       "sen:5: warning: template 2 \"-u\" has the same lines as template 1 "
+       "\"-t\" (line 2), so those lines are drawn twice as often; remove this "
+       "one or make it say something else\n0 errors, 1 warning\n"},
+      {"a template of assignments only", w, s + "-u\n:@=NOUN\n-v\n",
+       "sen:5: error: template 2 \"-u\" has no sentence line: it writes "
+       "nothing when it is drawn; add a sentence line that uses its "
+       "variables, or remove it\n"
+       "sen:7: error: template 3 \"-v\" has no sentence line: it writes "
+       "nothing when it is drawn; add a sentence line that uses its "
+       "variables, or remove it\n2 errors, 0 warnings\n"},
+      {"a heading in a template that assigns #", w,
+       s + "-u\n:#=NOUN\nThe # hums.\n# weekend templates\n-v\nThe cat.\n"
+           ":#=NOUN\n# More templates.\n-w\nThe dog.\n",
+       "sen:8: warning: \"# weekend templates\" reads as a heading, but it is "
+       "a sentence line: its \"#\" is the template's variable and the line is "
+       "printed; a comment starts with \";\"\n"
+       "sen:12: warning: \"# More templates.\" reads as a heading, but it is a "
+       "sentence line: its \"#\" is the template's variable and the line is "
+       "printed; a comment starts with \";\"\n0 errors, 2 warnings\n"},
+      {"a literal article before a variable", w,
+       s + "-u\n:#=ADJ\nIt is a # evening.\nAn # one, said Ann #.\n",
+       "sen:7: warning: \"a #\" in \"It is a # evening.\" is a literal "
+       "article: it stays as written whatever # holds (\"a icy evening\", \"an "
+       "cold one\"); write \"[#\" for \"a\" or \"an\" to fit the value\n"
+       "sen:8: warning: \"An #\" in \"An # one, said Ann #.\" is a literal "
+       "article: it stays as written whatever # holds (\"a icy evening\", \"an "
+       "cold one\"); write \"[#\" for \"a\" or \"an\" to fit the value\n"
+       "0 errors, 2 warnings\n"},
+      {"a verb form for the other number", w,
+       s + "-u\n:@=NOUN\n:#=VERB\nThe @ # well.\n-v\n:@=PLURAL\n:#=PLVERB\n"
+           "The @ # well.\n",
+       "sen:7: warning: \"@ #\" in \"The @ # well.\" (line 8) puts a base "
+       "form after one subject (\"the teapot paint\"): @ is NOUN (line 6) and "
+       "# is VERB (line 7); make # PLVERB\n"
+       "sen:11: warning: \"@ #\" in \"The @ # well.\" (line 12) puts an -s "
+       "form after a plural (\"the teapots paints\"): @ is PLURAL (line 10) "
+       "and # is PLVERB (line 11); make # VERB\n0 errors, 2 warnings\n"},
+      {"a last line with no full stop", w, s + "-u\nThe cat sings\n",
+       "sen:6: warning: the template's last line \"The cat sings\" ends with "
+       "no "
+       "punctuation, so the next sentence runs on from it (\"... sings The dog "
+       "...\"); end it with \".\", \"!\" or \"?\"\n0 errors, 1 warning\n"},
+      {"an assignment without its colon", w, s + "@=ADJ\n",
+       "sen:5: error: \"@=ADJ\" is no assignment but a sentence line: an "
+       "assignment starts with \":\" (\":@=ADJ\")\n1 error, 0 warnings\n"},
+      {"a heading in another format", w, s + "== the end ==\n",
+       "sen:5: warning: \"== the end ==\" starts with \"=\", so it is a "
+       "sentence line and printed; a template header starts with \"-\" and a "
+       "comment with \";\"\n0 errors, 1 warning\n"},
+      {"a word copied onto a second line", w + "1 hill\n4 paint\n1 hill\n", s,
+       "dct:20: warning: \"hill\" with mask 1 stands on line 18 already, so "
+       "it is drawn twice as often; remove one of them\n0 errors, 1 warning\n"},
+      {"[ before a name", w + "8 on [& day\n",
+       s + "-u\n:&=NAME\nIt is [& day.\n",
+       "dct:18: warning: \"[&\" in \"on [& day\" puts \"a \" or \"an \" before "
+       "NAME, a word that takes no article: it prints \"a Alice\"; drop the "
+       "\"[\"\n"
+       "sen:7: warning: \"[&\" puts \"a \" or \"an \" before &, which is NAME "
+       "(line 6), a word that takes no article: it prints \"a Alice\"; drop "
+       "the \"[\"\n0 errors, 2 warnings\n"},
+      {"two articles", w, s + "-u\n:#=ADJ\nIt is a [# day.\n",
+       "sen:7: warning: \"a [#\" in \"It is a [# day.\" puts two articles "
+       "before # (\"a an icy evening\"); drop the first\n0 errors, 1 "
+       "warning\n"},
+      {"a literal article before a plural", w,
+       s + "-u\n:#=PLURAL\nIt is a # day.\n",
+       "sen:7: warning: \"a #\" in \"It is a # day.\" puts an article before "
+       "a plural: # is PLURAL, so it prints \"a teapots\"; drop the article\n"
+       "0 errors, 1 warning\n"},
+      {"a tab before a sentence line", w, s + "\tThe @ hums.\n",
+       "sen:5: warning: the line starts with a tab, which the loader keeps: it "
+       "is printed inside the text; take it out (spaces before a line are "
+       "dropped)\n0 errors, 1 warning\n"},
+      {"a comment after a word or a line", w + "128 hill ; a light wind\n",
+       s + "The @ sings. ; a note\n",
+       "dct:18: warning: \"; a light wind\" is part of the word \"hill ; a "
+       "light wind\": a word file has no comment after a word; a comment is a "
+       "line of its own that starts with \";\"\n"
+       "sen:5: warning: \"; a note\" is part of the sentence line and printed "
+       "with it: a comment is a line of its own that starts with \";\"\n"
+       "0 errors, 2 warnings\n"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.expected, verify(c.words, c.structures)) << c.what;
+  // Sound lines that look like these.
+  EXPECT_EQ("0 errors, 0 warnings\n",
+            verify(w, s + "-u\n:#=NOUN\n# sighs.\nThe # and [# hum; it is a "
+                          "day.\n:@=ADJ\nIt is @.\n-v\n:@=NOUN\nThe @ hums.\n"
+                          ":#=VERB\n:$=NAME\nDoes the @ #? Let $ # and @ #,\n"
+                          "and then go.\n"));
+}
+
+// What the eye cannot tell from a blank or from nothing, named with its
+// code point, and a Ctrl-Z that ends a file early with what it leaves out.
+TEST_F(VerifyTest, UnseenCharactersAndAnEarlyCtrlZAreShown) {
+  const std::string w = k_sound_words;       // 17 lines
+  const std::string s = k_sound_structures;  // 4 lines
+  struct {
+    const char* what;
+    std::string words, structures, expected;
+  } cases[] = {
+      {"a no-break space after a mask", w + "1\xC2\xA0hill\n", s,
+       "dct:18: warning: a no-break space (U+00A0) at column 2 looks like a "
+       "blank but is none: the program keeps it as text; type a plain space\n"
+       "dct:18: error: mask \"1\xC2\xA0hill\" is not a number (the run would "
+       "stop with error 106): it holds a no-break space (U+00A0), which is no "
+       "blank; type a space after the number\n1 error, 1 warning\n"},
+      {"a zero-width space and a control character", w + "1 mo\xE2\x80\x8Bon\n",
+       s + "The @ \x07sings.\n",
+       "dct:18: warning: a zero-width space (U+200B) at column 5 cannot be "
+       "seen, but the program keeps it as text; take it out\n"
+       "sen:5: warning: a control character (U+0007) at column 7 cannot be "
+       "seen, but the program keeps it as text; take it out\n"
+       "0 errors, 2 warnings\n"},
+      {"a no-break space before a header", w, s + "\xC2\xA0- u\nHi.\n",
+       "sen:5: error: the line starts with a no-break space before \"-\", so "
+       "it is no template header but a sentence line; only spaces may stand "
+       "before the \"-\"\n1 error, 0 warnings\n"},
+      {"a Ctrl-Z before the end", w + "1 hill\x1A\n1 moon\n\n2 stars\n",
+       s + "\x1A",
+       "dct:18: warning: a Ctrl-Z (byte 0x1A) at column 7 ends the file here: "
+       "2 lines after it are not read; take the Ctrl-Z out\n"
+       "0 errors, 1 warning\n"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.expected, verify(c.words, c.structures)) << c.what;
+}
+
 // The mistakes a new author makes that the loaders take without a word,
 // each at its file and line with what it does and the fix.
 TEST_F(VerifyTest, LookAlikesAndLeftoversAreFound) {
@@ -178,6 +452,10 @@ TEST_F(VerifyTest, LookAlikesAndLeftoversAreFound) {
     const char* what;
     std::string words, structures, expected;
   } cases[] = {
+      // No word at all: one error, not one per empty category.
+      {"a word file of comments only", "; words to come\n", s,
+       "dct: error: no word: a word line is a mask and a word, as \"1 "
+       "teapot\"; a run of this file stops at once\n1 error, 0 warnings\n"},
       // No template at all: one error, not one per line.
       {"an empty structure file", w, "",
        "sen: error: no template: a template starts with a line that begins "
@@ -418,7 +696,8 @@ TEST_F(VerifyTest, SoundWordsThatLookDoubtfulGiveNoNoise) {
 
 TEST_F(VerifyTest, BytesThatAreNotUtf8AreShownOnTheFirstLinesThenCounted) {
   std::string words = k_sound_words;
-  for (int i = 0; i < 12; ++i) words += "1 na\xEFve\n";
+  for (int i = 0; i < 12; ++i)
+    words += "1 na\xEFve " + std::string(1, char('a' + i)) + "\n";
   std::string out = verify(words, k_sound_structures);
   EXPECT_NE(std::string::npos, out.find("dct:27: warning: byte 0xEF at column "
                                         "5 is not UTF-8"))

@@ -80,6 +80,8 @@ class CommandLineTest : public ModuleTest {
       add("format=" + std::to_string(static_cast<int>(s.format)));
     if (s.units != d.units)
       add("units=" + std::to_string(static_cast<int>(s.units)));
+    if (s.refused) add("refused");
+    if (s.theme_missing) add("no theme " + std::string(s.theme_name.view()));
     if (!(s.word_file == d.word_file)) add("FW=" + file(s.word_file));
     if (!(s.structure_file == d.structure_file))
       add("FS=" + file(s.structure_file));
@@ -289,14 +291,15 @@ TEST_F(CommandLineTest, FormatAndUnits) {
       {{"FORMAT=HTML"}, "format=3"},
       {{"/Format=HtmlPage"}, "format=4"},
       {{"FORMAT=JSON", "FORMAT=TEXT"}, "format=1"},
-      {{"FORMAT=JSON", "FORMAT=XML"}, "format=5"},
-      {{"FORMAT", "FORMAT=", "FORMATS=TEXT"}, ""},
+      {{"FORMAT=JSON", "FORMAT=XML"}, "format=5 refused"},
+      {{"FORMAT", "FORMATS=TEXT"}, ""},
+      {{"FORMAT="}, "refused"},
       {{"FORMS", "FORMAT=TEXT"}, "forms=-1 format=1"},
       {{"UNITS=SENTENCES"}, "units=1"},
       {{"units=paragraphs", "L=3"}, "L3 units=2"},
       {{"UNITS=WORDS"}, "units=3"},
       {{"UNITS=WORDS", "UNITS=LINES"}, ""},
-      {{"UNITS=CHARACTERS", "UNITS"}, ""},
+      {{"UNITS=CHARACTERS", "UNITS"}, "refused"},
   });
   const struct {
     std::vector<std::string> parameters;
@@ -313,11 +316,10 @@ TEST_F(CommandLineTest, FormatAndUnits) {
   size_t before = diagnostics().size();
   read({"FORMAT=XML", "UNITS=LETTERS"});
   EXPECT_EQ(
-      "babblewright: FORMAT=XML: read as FORMAT with value \"XML\", which is "
-      "none of TEXT, MARKDOWN, HTML, HTMLPAGE and JSON: format unchanged\n"
-      "babblewright: UNITS=LETTERS: read as UNITS with value \"LETTERS\", "
-      "which is none of LINES, SENTENCES, PARAGRAPHS and WORDS: units "
-      "unchanged\n",
+      "babblewright: FORMAT=XML: no such format; the formats are TEXT, "
+      "MARKDOWN, HTML, HTMLPAGE and JSON\n"
+      "babblewright: UNITS=LETTERS: no such units; the units are LINES, "
+      "SENTENCES, PARAGRAPHS and WORDS\n",
       diagnostics().substr(before));
 }
 
@@ -336,16 +338,27 @@ TEST_F(CommandLineTest, WarningsSayWhatAParameterWasReadAs) {
   } cases[] = {
       {{"WIDTH=60"},
        "WIDTH=60: read as W with value \"IDTH=60\", which is not a number: "
-       "width 1\n"},
+       "width 1; did you mean W=60?\n"},
       {{"--width=60"},
        "--width=60: read as W with value \"IDTH=60\", which is not a "
-       "number: width 1\n"},
+       "number: width 1; did you mean W=60?\n"},
       {{"LINES=3"},
        "LINES=3: read as L with value \"INES=3\", which is not a number: "
+       "lines 1; did you mean L=3?\n"},
+      {{"--lines", "--words=My.dct", "-pause=2"},
+       "--lines: read as L with value \"INES\", which is not a number: "
+       "lines 1; did you mean L=#?\n"
+       "--words=My.dct: read as W with value \"ORDS=MY.DCT\", which is not "
+       "a number: width 1; did you mean FW=My.dct?\n"
+       "-pause=2: read as P with value \"AUSE=2\", which is not a number: "
+       "paragraph chance 1; did you mean PR=2?\n"},
+      // A word that is no known slip gets no hint.
+      {{"--linez=3"},
+       "--linez=3: read as L with value \"INEZ=3\", which is not a number: "
        "lines 1\n"},
       {{"COLOR=3"},
        "COLOR=3: read as C with value \"OLOR=3\", which is not a number: "
-       "main colour 0\n"},
+       "main colour 0; did you mean C=3?\n"},
       {{"PRINT"},
        "PRINT: read as PR with value \"INT\", which is not a number: pause "
        "rate 0\n"},
@@ -357,7 +370,7 @@ TEST_F(CommandLineTest, WarningsSayWhatAParameterWasReadAs) {
        "colour 0\n"
        "M=y: read as M with value \"Y\", which is not a number: margin 0\n"
        "INDENT: read as I with value \"NDENT\", which is not a number: "
-       "indent 0\n"},
+       "indent 0; did you mean I=#?\n"},
       {{"SEED=x"},
        "SEED=x: read as SEED with value \"X\", which is not a number: seed "
        "0\n"},
@@ -375,7 +388,7 @@ TEST_F(CommandLineTest, WarningsSayWhatAParameterWasReadAs) {
        "FORMS=: read as FORMS with value \"\", which is not a number: "
        "category mask 0\n"},
       {{"--quiet", "X=5", "EOL"},
-       "--quiet: matches no option and is ignored\n"
+       "--quiet: matches no option and is ignored; did you mean Q?\n"
        "X=5: matches no option and is ignored\n"
        "EOL: matches no option and is ignored\n"},
       // Options as they are meant, short forms and empty parameters: no word.
@@ -416,15 +429,22 @@ TEST_F(CommandLineTest, UsageScreenShowsTheDefaults) {
 // else; a theme is FW= and FS= of one name, and the later parameter wins.
 TEST_F(CommandLineTest, ThemeOptionsSetBothFilesOrTheListing) {
   check({
-      {{"THEME=space"}, "FW=SPACE.DCT FS=SPACE.SEN"},
-      {{"--theme=Space"}, "FW=SPACE.DCT FS=SPACE.SEN"},
-      {{"/Theme=space", "L=7"}, "L7 FW=SPACE.DCT FS=SPACE.SEN"},
-      {{"THEME=space", "FW=other"}, "FW=OTHER.DCT FS=SPACE.SEN"},
-      {{"FS=other", "THEME=space"}, "FW=SPACE.DCT FS=SPACE.SEN"},
-      {{"THEME="}, "FW=.DCT FS=.SEN"},
-      // A name, never a file: the extensions are added whatever it holds.
-      {{"THEME=space.dct"}, "FW=SPACE.DCT.DCT FS=SPACE.DCT.SEN"},
-      {{"THEME=sets/Space.v2"}, "FW=sets/Space.v2.DCT FS=sets/Space.v2.SEN"},
+      // No theme directory holds it: no file is chosen, nor looked for
+      // elsewhere.
+      {{"THEME=space"}, "no theme space"},
+      {{"--theme=Space"}, "no theme Space"},
+      {{"/Theme=space", "L=7"}, "L7 no theme space"},
+      {{"THEME=space", "FW=other"}, "no theme space FW=OTHER.DCT"},
+      {{"THEME=space.dct"}, "no theme space.dct"},
+      // A path, or what a terminal would take for a command, is refused.
+      {{"THEME="}, "refused"},
+      {{"THEME=sets/Space.v2"}, "refused"},
+      {{"THEME=../c"}, "refused"},
+      {{"THEME=a\\c"}, "refused"},
+      {{"THEME=c:space"}, "refused"},
+      {{"THEME=.."}, "refused"},
+      {{"THEME=sp\x1b]0;x\x07"}, "refused"},
+      {{"THEME=sp\xc2\x9b"}, "refused"},
       {{"THEME"}, ""},
       {{"THEME:space"}, ""},
       {{"THEMES"}, "themes"},

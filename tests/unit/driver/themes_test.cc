@@ -140,7 +140,7 @@ TEST_F(ThemesTest, EveryDirectoryInOrderWithTheHiddenSets) {
   EXPECT_EQ(mine + "space.sen", std::string(structure_file.view()));
   EXPECT_EQ(1, find_theme(directories, "gothic", &word_file, &structure_file));
   EXPECT_EQ(mine + "gothic.DCT", std::string(word_file.view()));
-  for (const char* name : {"nosuch", "", "mine/space", "sp*"})
+  for (const char* name : {"nosuch", "", "mine/space", "sp*", "..", "sp\x1b"})
     EXPECT_EQ(-1, find_theme(directories, name, &word_file, &structure_file))
         << name;
 }
@@ -189,7 +189,14 @@ TEST(ThemeDirectories, SearchOrderFromTheVariables) {
     for (int i = 0; i < directories.count; ++i)
       out += std::string(directories.names[i].view()) + " ";
     EXPECT_EQ(c.searched, out) << c.path_list << "|" << c.xdg_data_home;
-    EXPECT_EQ(0, directories.left_out) << c.path_list;
+    EXPECT_EQ(0, directories.past_limit + directories.too_long) << c.path_list;
+    ShortString notes[k_max_directory_notes];
+    bool relative_xdg = c.xdg_data_home[0] != '\0' && c.xdg_data_home[0] != '/';
+    EXPECT_EQ(relative_xdg ? 1 : 0, directory_notes(directories, notes));
+    if (relative_xdg) {
+      EXPECT_EQ("Not searched: XDG_DATA_HOME, which is not an absolute path",
+                notes[0]);
+    }
   }
 }
 
@@ -202,7 +209,14 @@ TEST(ThemeDirectories, TooManyOrTooLongEntriesAreCounted) {
   EXPECT_EQ(k_max_theme_directories, directories.count);
   EXPECT_EQ("/p0/", std::string(directories.names[0].view()));
   EXPECT_EQ("/data/", std::string(directories.names[63].view()));
-  EXPECT_EQ(2 + 70 - 62, directories.left_out);
+  ShortString notes[k_max_directory_notes];
+  ASSERT_EQ(2, directory_notes(directories, notes));
+  EXPECT_EQ("Not searched: 8 entries of BABBLEWRIGHT_PATH past its first 62",
+            notes[0]);
+  EXPECT_EQ(
+      "Not searched: 2 entries of BABBLEWRIGHT_PATH too long to hold a file "
+      "name",
+      notes[1]);
 }
 
 }  // namespace

@@ -33,7 +33,9 @@ static_flags="$(PKG_CONFIG_PATH="$libdir/pkgconfig" pkg-config --static --cflags
   ${static_flags/-lbabblewright/-Wl,-Bstatic -lbabblewright -Wl,-Bdynamic}
 ldd "$work/example-static" | grep -q libbabblewright &&
   { echo "static: linked to the shared library"; exit 1; }
-(cd "$work" && BABBLEWRIGHT_PATH="$prefix/share/babblewright" ./example-static >/dev/null)
+# Linked in, the library finds the data where the system keeps installed
+# data, as the base-directory convention lists those places.
+(cd "$work" && XDG_DATA_DIRS="/nowhere:$prefix/share" ./example-static >/dev/null)
 echo "ok: installed into a prefix, shared and static"
 
 [ "${3:-}" = "--packages" ] || exit 0
@@ -50,6 +52,12 @@ done
 pc="$(find "$root" -name babblewright.pc)"
 PKG_CONFIG_SYSROOT_DIR="$root" PKG_CONFIG_LIBDIR="$(dirname "$pc")" \
   build_and_run packages "$(dirname "$(dirname "$pc")")"
+# The package's static library finds the package's data (in /usr/share,
+# here under the root the packages were unpacked into).
+"$cc" "$source/examples/example.c" -o "$work/example-packaged-static" \
+  -I"$root/usr/include" "$(find "$root" -name libbabblewright.a)" -lstdc++ -lm -ldl
+(cd "$work" && XDG_DATA_DIRS="$root/usr/share" ./example-packaged-static >/dev/null) ||
+  { echo "packages: the static library finds no data"; exit 1; }
 # The Python module of the users' package, with the library beside it.
 python="$(command -v /usr/bin/python3 || command -v python3)"
 PYTHONPATH="$root/usr/lib/python3/dist-packages" "$python" -c '
@@ -57,4 +65,13 @@ import babblewright, sys
 text = babblewright.generate(theme="gothic", seed=1, lines=3)
 sys.exit(0 if babblewright.__file__.startswith(sys.argv[1]) and len(text.split()) > 10 else 1)
 ' "$root" || { echo "packages: the Python module does not run"; exit 1; }
+# Removal takes the byte-code Python wrote beside the module, so that no
+# directory is left.
+dpkg-deb -e "$build"/babblewright_*.deb "$work/control"
+"$python" -m compileall -q "$root/usr/lib/python3/dist-packages/babblewright"
+[ -f "$root/usr/lib/python3/dist-packages/babblewright/__pycache__/__init__.cpython-"*.pyc ] ||
+  { echo "packages: python wrote no byte-code to remove"; exit 1; }
+DPKG_ROOT="$root" "$work/control/prerm" remove
+[ ! -e "$root/usr/lib/python3/dist-packages/babblewright/__pycache__" ] ||
+  { echo "packages: the module's byte-code stays after removal"; exit 1; }
 echo "ok: the packages"

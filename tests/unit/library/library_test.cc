@@ -197,6 +197,18 @@ TEST_F(Library, FailedOpensSayWhyAndLeaveNoSet) {
   }
   bw_set* set = nullptr;
   EXPECT_EQ(bw_open_theme("no-such-theme", &set, nullptr), BW_E_NOT_FOUND);
+  // A theme is looked up by name in the theme directories only.
+  file("c.dct", "1 secret\n");
+  file("c.sen", "- a\nSecret.\n");
+  for (const std::string& name :
+       {std::string("../c"), temp_ + "/c", std::string(".."),
+        std::string("c\x1b]0;x\x07")}) {
+    bw_error error;
+    EXPECT_EQ(bw_open_theme(name.c_str(), &set, &error), BW_E_ARGUMENT) << name;
+    EXPECT_NE(std::string(error.message).find("bw_open_files takes paths"),
+              std::string::npos)
+        << error.message;
+  }
   EXPECT_EQ(bw_open_texts("1 a\n$zz b\n", 8, "", 0, &set, nullptr),
             BW_E_BAD_MASK);
   EXPECT_EQ(bw_open_files(nullptr, "x", &set, nullptr), BW_E_ARGUMENT);
@@ -225,6 +237,11 @@ TEST_F(Library, ASetWithoutTemplatesSaysItHasNoText) {
   o.no_builtin = 1;
   char buffer[256];
   EXPECT_EQ(bw_generate(empty, &o, buffer, sizeof buffer, nullptr),
+            BW_E_NO_TEXT);
+  // A word file without a word, as the command line's exit 1.
+  bw_set* wordless = open_texts("; nothing\n0 zero\n", "- a\nHello.\n");
+  o.no_builtin = 0;
+  EXPECT_EQ(bw_generate(wordless, &o, buffer, sizeof buffer, nullptr),
             BW_E_NO_TEXT);
 }
 

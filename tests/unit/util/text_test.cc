@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "util/utf8.h"
 
@@ -118,4 +119,24 @@ TEST(Utf8, CutsFallBeforeASplitCharacter) {
               whole_character_limit(c.text, c.limit,
                                     static_cast<int>(strlen(c.text))))
         << c.text << " at " << c.limit;
+}
+
+TEST(WithoutControls, EscapesWhatATerminalWouldObey) {
+  const struct {
+    std::string text;
+    const char* shown;
+  } cases[] = {
+      {"space", "space"},
+      {"caf\xc3\xa9", "caf\xc3\xa9"},
+      {"a\x1b]0;title\x07z", "a\\x1B]0;title\\x07z"},
+      {"cr\rlf\n\x7f", "cr\\x0Dlf\\x0A\\x7F"},
+      {"csi\xc2\x9b"
+       "2J",
+       "csi\\xC2\\x9B2J"},  // U+009B
+      {"\xc2\xa0nbsp", "\xc2\xa0nbsp"},
+      {"latin\x9b\xe9", "latin\\x9B\\xE9"},
+      {"cut\xc2", "cut\\xC2"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.shown, without_controls(c.text)) << c.shown;
 }
