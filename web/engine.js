@@ -5,7 +5,27 @@
 
 async function startEngine() {
   const module = await createBabblewright();
-  const call = name => module.cwrap(name, 'string', ['string', 'string', 'string']);
+  const encoder = new TextEncoder();
+  // The two texts go into the module's heap, not its small stack, so that
+  // a file of any size reaches it: pointer and size of each.
+  const call = name => {
+    const f = module.cwrap(name, 'string', ['number', 'number', 'number', 'number', 'string']);
+    return (words, structures, options) => {
+      const texts = [encoder.encode(words), encoder.encode(structures)];
+      const pointers = texts.map(bytes => module._malloc(Math.max(1, bytes.length)));
+      if (pointers.includes(0)) {
+        pointers.forEach(p => p && module._free(p));
+        throw new Error('the files do not fit in the generator\'s memory');
+      }
+      try {
+        // HEAPU8 is looked up after the allocations, which may grow memory.
+        texts.forEach((bytes, i) => module.HEAPU8.set(bytes, pointers[i]));
+        return f(pointers[0], texts[0].length, pointers[1], texts[1].length, options);
+      } finally {
+        pointers.forEach(p => module._free(p));
+      }
+    };
+  };
   const generate = call('web_generate');
   const verify = call('web_verify');
   const trace = call('web_trace');
@@ -22,7 +42,8 @@ async function startEngine() {
       const text = generate(words, structures, options);
       return {text, exit: exitCode(), diagnostics: diagnostics()};
     },
-    // {findings: [{file, line, severity, message}], report, exit, diagnostics}
+    // {findings: [{file, line, severity, message, fatal}], exit,
+    // diagnostics}; fatal marks a line that stops the files from loading.
     verify: (words, structures, options) => JSON.parse(verify(words, structures, options)),
     // {sentences: [{text, lines: [{depth, text, file, line}]}], exit, diagnostics}
     trace: (words, structures, options) => JSON.parse(trace(words, structures, options)),

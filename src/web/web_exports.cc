@@ -3,7 +3,8 @@
 // options as blank-separated name=value pairs named as the library names
 // them (lines=40 width=79 quiet=1), and gets back a text (the generated
 // prose) or JSON (findings, traces, samples) that it owns until the next
-// call. The page's text is the command line's byte for byte.
+// call. The page's text is the command line's byte for byte. The texts
+// come as a pointer and a size into the module's heap, whatever their size.
 //
 // Generation, VERIFY and TRACE go through libbabblewright's C interface.
 // SAMPLES, which the library does not offer, is the command line's own
@@ -47,6 +48,7 @@ struct WebState {
   bw_set* set = nullptr;  // opened from the texts below
   std::string set_words;
   std::string set_structures;
+  bw_error open_error;  // why the set last failed to open
 };
 WebState state;
 
@@ -60,11 +62,11 @@ void append_to(void* context, const char* bytes, size_t n) {
   longjmp(state.run_end, 1);
 }
 
-bool write_file(const char* path, const char* text) {
+bool write_file(const char* path, std::string_view text) {
   FILE* file = fopen(path, "wb");
   if (file == nullptr) return false;
-  size_t n = std::string_view(text).size();
-  bool written = fwrite(text, 1, n, file) == n;
+  size_t n = text.size();
+  bool written = fwrite(text.data(), 1, n, file) == n;
   return fclose(file) == 0 && written;
 }
 
@@ -141,8 +143,8 @@ std::vector<std::string> parameters(const char* options,
 // captured; returns after the run has ended through end_program. The jump back
 // passes over frames of the core only, which hold no object that needs
 // its destructor run.
-void run(const char* words, const char* structures, const char* options,
-         std::initializer_list<const char*> tool) {
+void run(std::string_view words, std::string_view structures,
+         const char* options, std::initializer_list<const char*> tool) {
   state.output.clear();
   state.diagnostics.clear();
   state.exit_code = 0;
@@ -168,7 +170,7 @@ void run(const char* words, const char* structures, const char* options,
 
 // The set of the two texts, opened again only when either has changed;
 // nullptr with the reason in the state when it cannot be opened.
-bw_set* open_set(const char* words, const char* structures) {
+bw_set* open_set(std::string_view words, std::string_view structures) {
   if (state.set != nullptr && state.set_words == words &&
       state.set_structures == structures)
     return state.set;
@@ -178,11 +180,13 @@ bw_set* open_set(const char* words, const char* structures) {
   state.set_structures = structures;
   bw_error error;
   bw_status status =
-      bw_open_texts(words, state.set_words.size(), structures,
-                    state.set_structures.size(), &state.set, &error);
+      bw_open_texts(state.set_words.data(), state.set_words.size(),
+                    state.set_structures.data(), state.set_structures.size(),
+                    &state.set, &error);
   if (status != BW_OK) {
     state.exit_code = status;
     state.diagnostics += std::string("babblewright: ") + error.message + "\n";
+    state.open_error = error;
     state.set_words.clear();  // so that the next call tries again
   }
   return state.set;
@@ -210,8 +214,8 @@ int append_text(void* context, const char* bytes, size_t n) {
 // One library run of the texts into the state's output.
 using LibraryRun = bw_status (*)(bw_set*, const bw_options*, bw_write_fn,
                                  void*);
-void run_library(const char* words, const char* structures, const char* options,
-                 LibraryRun how) {
+void run_library(std::string_view words, std::string_view structures,
+                 const char* options, LibraryRun how) {
   state.output.clear();
   state.diagnostics.clear();
   state.exit_code = 0;
@@ -263,11 +267,29 @@ void put_run_end(std::string* out) {
   append_json_string(out, state.diagnostics);
 }
 
-std::string verify_json(const bw_report* report) {
+// A line that stops the set from opening, as a finding of its file.
+struct LoadFailure {
+  std::string file;  // "words", "structures", or empty for neither
+  int line = 0;
+  std::string message;
+};
+
+std::string verify_json(const std::vector<LoadFailure>& failures,
+                        const bw_report* report) {
   std::string out = "{\"findings\":[";
+  for (const LoadFailure& f : failures) {
+    if (out.back() != '[') out.push_back(',');
+    out.append("{\"file\":");
+    append_json_string(&out, f.file);
+    out.append(",\"line\":");
+    put_json_number(&out, f.line);
+    out.append(",\"severity\":\"error\",\"fatal\":true,\"message\":");
+    append_json_string(&out, f.message);
+    out.push_back('}');
+  }
   for (size_t i = 0; report != nullptr && i < report->count; ++i) {
     const bw_finding& f = report->findings[i];
-    if (i > 0) out.push_back(',');
+    if (out.back() != '[') out.push_back(',');
     out.append("{\"file\":");
     append_json_string(&out, f.file);
     out.append(",\"line\":");
@@ -413,6 +435,73 @@ std::string trace_json(bool samples) {
   return out;
 }
 
+// A failure's message without the "FILE:LINE: " the finding shows apart.
+std::string_view failure_message(const bw_error& error) {
+  std::string_view message = error.message;
+  std::string_view file = error.file;
+  if (!file.empty() && message.substr(0, file.size()) == file) {
+    message.remove_prefix(file.size());
+    size_t blank = message.find(": ");
+    if (blank != std::string_view::npos) message.remove_prefix(blank + 2);
+  }
+  return message;
+}
+
+// The word that stands where a word line's mask should, and what a mask is.
+std::string bad_mask_message(std::string_view line) {
+  size_t start = line.find_first_not_of(" \t\r");
+  if (start == std::string_view::npos) start = line.size();
+  std::string_view rest = line.substr(start);
+  std::string_view first = rest.substr(0, rest.find_first_of(" \t\r"));
+  std::string message = "mask ";
+  append_json_string(&message, first);
+  message +=
+      " is not a number: a word line starts with the sum of its categories' "
+      "values (1 a noun, 2 a plural, 4 a verb...), then the word";
+  return message;
+}
+
+// Lines that stop the pair from opening are findings, and VERIFY goes on
+// over the rest: each such line is blanked (the others keep their
+// numbers) until the set opens, or a failure has no line to blank.
+// Returns the set opened so, which the caller closes, or nullptr.
+bw_set* check_past_failures(std::string_view words, std::string_view structures,
+                            std::vector<LoadFailure>* failures,
+                            bw_set** opened) {
+  constexpr int k_most_blanked = 50;
+  std::string texts[2] = {std::string(words), std::string(structures)};
+  bw_error error = state.open_error;
+  for (int round = 0; round <= k_most_blanked; ++round) {
+    std::string_view kind = file_kind(error.file);
+    std::string* text =
+        kind.empty() ? nullptr : &texts[kind == "words" ? 0 : 1];
+    size_t at = 0;
+    for (int n = 1;
+         text != nullptr && n < error.line && at != std::string::npos; ++n) {
+      at = text->find('\n', at);
+      if (at != std::string::npos) ++at;
+    }
+    if (text == nullptr || error.line <= 0 || at == std::string::npos) {
+      failures->push_back(
+          {std::string(kind), error.line, std::string(failure_message(error))});
+      return nullptr;
+    }
+    size_t end = text->find('\n', at);
+    std::string_view line(text->data() + at,
+                          (end == std::string::npos ? text->size() : end) - at);
+    failures->push_back({std::string(kind), error.line,
+                         error.status == BW_E_BAD_MASK
+                             ? bad_mask_message(line)
+                             : std::string(failure_message(error))});
+    if (round == k_most_blanked) return nullptr;
+    text->erase(at, line.size());
+    if (bw_open_texts(texts[0].data(), texts[0].size(), texts[1].data(),
+                      texts[1].size(), opened, &error) == BW_OK)
+      return *opened;
+  }
+  return nullptr;
+}
+
 const char* give(std::string text) {
   state.result = std::move(text);
   return state.result.c_str();
@@ -435,46 +524,64 @@ int inotify_add_watch(int, const char*, uint32_t) {
 
 // The generated text as the command line writes it with these options.
 EMSCRIPTEN_KEEPALIVE const char* web_generate(const char* words,
+                                              size_t words_size,
                                               const char* structures,
+                                              size_t structures_size,
                                               const char* options) {
-  run_library(words, structures, options, bw_generate_to);
+  run_library({words, words_size}, {structures, structures_size}, options,
+              bw_generate_to);
   return give(state.output);
 }
 
 // {"findings":[{"file","line","severity","message"}],"exit","diagnostics"}:
-// file is "words" or "structures", line 0 for none.
+// file is "words" or "structures", line 0 for none; a line that stops the
+// files from loading comes first, with "fatal":true.
 EMSCRIPTEN_KEEPALIVE const char* web_verify(const char* words,
+                                            size_t words_size,
                                             const char* structures,
+                                            size_t structures_size,
                                             const char* options) {
   state.diagnostics.clear();
   state.exit_code = 0;
   bw_options o = read_options(options);
   bw_report* report = nullptr;
-  bw_set* set = open_set(words, structures);
+  std::vector<LoadFailure> failures;
+  bw_set* patched = nullptr;
+  std::string_view word_text(words, words_size);
+  std::string_view structure_text(structures, structures_size);
+  bw_set* set = open_set(word_text, structure_text);
+  if (set == nullptr)
+    set = check_past_failures(word_text, structure_text, &failures, &patched);
   if (set != nullptr) {
     bw_status status = bw_verify(set, &o, &report);
     if (status != BW_OK) state.exit_code = status;
   }
-  std::string out = verify_json(report);
+  bw_close(patched);
+  std::string out = verify_json(failures, report);
   bw_report_free(report);
   return give(std::move(out));
 }
 
 // {"sentences":[{"text","lines":[{"depth","text","file","line"}]}],"exit",
 //  "diagnostics"}, in the order of the generated text.
-EMSCRIPTEN_KEEPALIVE const char* web_trace(const char* words,
+EMSCRIPTEN_KEEPALIVE const char* web_trace(const char* words, size_t words_size,
                                            const char* structures,
+                                           size_t structures_size,
                                            const char* options) {
-  run_library(words, structures, options, bw_trace_to);
+  run_library({words, words_size}, {structures, structures_size}, options,
+              bw_trace_to);
   return give(trace_json(false));
 }
 
 // SAMPLES with its traces: as web_trace, a sentence from each template in
 // file order, each with its template's "line", "template" and "title".
 EMSCRIPTEN_KEEPALIVE const char* web_samples(const char* words,
+                                             size_t words_size,
                                              const char* structures,
+                                             size_t structures_size,
                                              const char* options) {
-  run(words, structures, options, {"SAMPLES", "TRACE"});
+  run({words, words_size}, {structures, structures_size}, options,
+      {"SAMPLES", "TRACE"});
   return give(trace_json(true));
 }
 

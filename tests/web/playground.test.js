@@ -30,6 +30,8 @@ let page;
 let address;
 const outside = [];  // requests the page made to anywhere else
 const problems = [];  // page errors and console errors
+const dialogs = [];  // the questions the page asked
+let dialogAnswer = true;
 
 function findOnPath(name) {
   for (const dir of (process.env.PATH || '').split(':')) {
@@ -168,8 +170,14 @@ before(async () => {
   page = context.pages()[0] || await context.newPage();
   page.on('pageerror', error => problems.push(error.message));
   page.on('console', message => { if (message.type() === 'error') problems.push(message.text()); });
-  page.on('dialog', dialog => dialog.accept());
+  context.on('page', p => p.on('dialog', answer));
+  page.on('dialog', answer);
 });
+
+function answer(dialog) {
+  dialogs.push(dialog.message());
+  return dialogAnswer ? dialog.accept() : dialog.dismiss();
+}
 
 after(async () => {
   if (context) await context.close();
@@ -189,7 +197,8 @@ test('the page loads from the static server with no other address, and shows the
       .map(f => path.join(build, 'web', f)).filter(f => fs.statSync(f).isFile());
   const bytes = files.reduce((n, f) => n + fs.statSync(f).size, 0);
   console.log(`# the page's files: ${bytes} bytes`);
-  assert.ok(bytes < 1 << 20, `${bytes} bytes`);
+  // The code stays under 600 KB; the twelve shipped sets are about as much.
+  assert.ok(bytes < 1.5 * (1 << 20), `${bytes} bytes`);
 });
 
 test('the text equals the command line\'s for several sets, seeds and options', async () => {
@@ -392,11 +401,287 @@ test('text from the data reaches the page as text, never as markup', async () =>
   assert.equal((await dataset()).hacked, undefined);
 });
 
+// Puts a text into an editor as a paste does, and waits for the refresh.
+async function pasteFile(kind, text) {
+  const before = await refreshes();
+  await page.$eval(`#${kind}-editor textarea`, (area, text) => {
+    area.focus();
+    area.value = text;
+    area.dispatchEvent(new Event('input'));
+  }, text);
+  await refreshed(before);
+}
+
+const findingsShown = () => page.$$eval('#findings .finding', items => items.map(i => ({
+  where: i.querySelector('.line-link').textContent,
+  severity: i.querySelector('.severity').textContent,
+  message: i.querySelector('.message').textContent})));
+
+test('a file that does not load is a finding at its line, and the text pane says so plainly', async () => {
+  await showSet('(empty pair)', {seed: 1, lines: 4});
+  await page.fill('#name', 'mine');
+  await typeFile('words', '');
+  await typeFile('structures', '');
+  // Nothing written is no mistake.
+  assert.equal(await page.$$eval('#findings .finding', f => f.length), 0);
+  assert.match(await page.textContent('#findings'), /Type a word file/);
+  assert.match(await pageText(), /Both files are empty/);
+
+  await typeFile('words', '1 pebble\nstone\n2 pebbles\n');
+  await typeFile('structures', '- a\n:@=NOUNZ\n[@ rolls.\n');
+  const shown = await findingsShown();
+  const words = shown.find(f => f.where === 'mine.dct:2');
+  assert.ok(words, JSON.stringify(shown));
+  assert.equal(words.severity, 'error');
+  assert.match(words.message, /^mask "stone" is not a number/);
+  // The other file is still checked.
+  assert.ok(shown.find(f => f.where === 'mine.sen:2' && /NOUNZ/.test(f.message)), JSON.stringify(shown));
+  assert.doesNotMatch(await page.textContent('#findings'), /No findings/);
+  assert.ok(await page.$eval('#text', t => t.classList.contains('fatal')));
+  assert.match(await pageText(), /do not load[^]*mine\.dct:2: mask "stone" is not a number/);
+  assert.ok(await page.isVisible('#words-editor .inline-message'));
+  // Its fix: the categories of that line, picked.
+  await page.click('#words-editor .mark.error');
+  await page.click('#words-editor .popup .fix:has-text("Pick its categories")');
+  const before = await refreshes();
+  await page.check('#words-editor .mask-picker input[data-bit="0"]');
+  await refreshed(before);
+  await page.click('#words-editor .mask-button');
+  assert.equal((await page.inputValue('#words-editor textarea')).split('\n')[1], '1 stone');
+  assert.ok(!(await page.$eval('#text', t => t.classList.contains('fatal'))));
+
+  // Files that load and give nothing say why in the text pane.
+  await typeFile('structures', 'hello there\n');
+  assert.match(await pageText(), /^No text\.\s+mine\.sen: no template/);
+
+  // Two lines without a mask: both are found.
+  await typeFile('words', '1 pebble\nstone\nrock\n2 pebbles\n');
+  const both = (await findingsShown()).map(f => f.where);
+  assert.ok(both.includes('mine.dct:2') && both.includes('mine.dct:3'), JSON.stringify(both));
+  await page.screenshot({path: path.join(results, 'load-failure.png')});
+});
+
+test('every sentence of the text carries its trace, whatever the units and the format', async () => {
+  const cases = [
+    ['sentences', 'console', 7], ['sentences', 'html', 5],
+    ['words', 'console', 12], ['words', 'markdown', 30], ['words', 'json', 9],
+    ['paragraphs', 'console', 3], ['paragraphs', 'text', 2],
+  ];
+  for (const [units, format, lines] of cases) {
+    const given = await showSet('babblewright', {seed: 9, lines, units, format});
+    const counted = JSON.parse(commandLine(dataFile('babblewright.dct'), dataFile('babblewright.sen'),
+                                           given.replace(/ FORMAT=\S+/, '') + ' FORMAT=JSON'));
+    const spans = await page.$$eval('#text .sentence', s => s.map(e => e.textContent));
+    assert.equal(spans.length, counted.counts.sentences, `${given}: ${JSON.stringify(spans)}`);
+  }
+});
+
+test('the link keeps every option, units and format included', async () => {
+  await showSet('space', {seed: 17, lines: 6, width: 60, units: 'words', format: 'markdown',
+                          header: false, templatesOnly: true});
+  await page.waitForFunction(() => document.body.dataset.saved === document.body.dataset.refreshes, null, wait);
+  const link = page.url();
+  const other = await context.newPage();
+  await other.goto(link);
+  await other.waitForFunction(() => document.body.dataset.ready === 'yes', null, wait);
+  const read = async id => other.$eval(`#${id}`, e => (e.type === 'checkbox' ? e.checked : e.value));
+  assert.deepEqual(await Promise.all(['theme', 'seed', 'lines', 'width', 'units', 'format', 'header',
+                                      'templates-only'].map(read)),
+                   ['space', '17', '6', '60', 'words', 'markdown', false, true]);
+  assert.equal(await other.evaluate(() => document.body.dataset.options), (await dataset()).options);
+  await other.close();
+});
+
+test('files of any size reach the generator, and a pair too large for a link is kept, not lost', async () => {
+  await showSet('(empty pair)', {seed: 4, lines: 6});
+  await typeFile('structures', '- the pebble\n:@=NOUN\n[@ rolls.\n');
+  await typeFile('words', '1 pebble\n');
+  await page.waitForFunction(() => document.body.dataset.saved === document.body.dataset.refreshes, null, wait);
+  const oldLink = page.url();
+  assert.match(oldLink, /pair=/);
+
+  // 1.6 million characters: far beyond the module's stack.
+  const big = Array.from({length: 130000}, (_, i) => `1 pebble${i.toString(36)}`).join('\n') + '\n';
+  assert.ok(big.length > 1.5e6);
+  await pasteFile('words', big);
+  assert.match(await pageText(), /pebble\w+ rolls\./);
+  assert.deepEqual(problems, []);
+  // And the next refresh works too.
+  await typeOver('structures', 3, 0, 0, 'See: ');
+  assert.match(await pageText(), /See: a pebble\w+\s+rolls\./);
+
+  // 360 KB that no compression brings into a link.
+  let state = 7;
+  const noise = () => { state = (state * 1103515245 + 12345) % 2147483648; return (state >> 8).toString(36); };
+  const large = Array.from({length: 40000}, () => `1 ${noise()}`).join('\n') + '\n';
+  assert.ok(large.length > 300000);
+  await pasteFile('words', large);
+  await page.waitForFunction(() => document.body.dataset.saved === document.body.dataset.refreshes, null, wait);
+  await page.click('#share');
+  await page.waitForFunction(() => /too large for a link/.test(document.getElementById('status').textContent),
+                             null, wait);
+  assert.match(await page.textContent('#kept'), /too large for a link/);
+  assert.doesNotMatch(page.url(), /pair=/);
+  await page.reload();
+  await page.waitForFunction(() => document.body.dataset.ready === 'yes', null, wait);
+  assert.equal(await page.inputValue('#words-editor textarea'), large);
+
+  // An older link asks before its pair replaces the one kept here.
+  dialogs.length = 0;
+  dialogAnswer = false;
+  await page.goto('about:blank');
+  await page.goto(oldLink);
+  await page.waitForFunction(() => document.body.dataset.ready === 'yes', null, wait);
+  dialogAnswer = true;
+  assert.equal(dialogs.length, 1);
+  assert.match(dialogs[0], /other files than the ones kept/);
+  assert.equal(await page.inputValue('#words-editor textarea'), large);
+  await page.waitForFunction(() => document.body.dataset.saved === document.body.dataset.refreshes, null, wait);
+  assert.equal(JSON.parse(await page.evaluate(() => localStorage.getItem('babblewright-playground'))).words, large);
+  await typeFile('words', '1 pebble\n');
+});
+
+test('a pair larger than local storage holds is kept all the same', async () => {
+  const small = await context.newPage();
+  // Local storage as full as a browser's gets with a pair of several MB.
+  await small.addInitScript(() => {
+    const setItem = Storage.prototype.setItem;
+    Storage.prototype.setItem = function (key, value) {
+      if (String(value).length > 100000) throw new DOMException('full', 'QuotaExceededError');
+      return setItem.call(this, key, value);
+    };
+  });
+  await small.goto(address);
+  await small.waitForFunction(() => document.body.dataset.ready === 'yes', null, wait);
+  const words = Array.from({length: 30000}, (_, i) => `1 stone${i}`).join('\n') + '\n';
+  const before = Number(await small.evaluate(() => document.body.dataset.refreshes));
+  await small.$eval('#words-editor textarea', (area, text) => {
+    area.value = text;
+    area.dispatchEvent(new Event('input'));
+  }, words);
+  await small.waitForFunction(n => Number(document.body.dataset.saved) > n, before, wait);
+  assert.equal(await small.textContent('#kept'), 'Kept in this browser; too large for a link (download the files to share them).');
+  await small.reload();
+  await small.waitForFunction(() => document.body.dataset.ready === 'yes', null, wait);
+  assert.equal(await small.inputValue('#words-editor textarea'), words);
+  await small.evaluate(() => localStorage.clear());
+  await small.close();
+});
+
+test('the controls say what they are', async () => {
+  await showSet('babblewright', {seed: 1});
+  const formats = await page.$$eval('#format option', o => o.map(e => e.textContent));
+  assert.ok(!formats.some(f => /console/i.test(f)), formats.join());
+  assert.ok(formats.includes('wrapped text') && formats.includes('HTML'), formats.join());
+  // A menu wide enough for its longest choice.
+  for (const id of ['units', 'format']) {
+    const fits = await page.$eval(`#${id}`, select => {
+      const probe = document.createElement('span');
+      probe.style.font = getComputedStyle(select).font;
+      probe.style.whiteSpace = 'pre';
+      probe.style.position = 'absolute';
+      document.body.append(probe);
+      const widest = Math.max(...[...select.options].map(o => { probe.textContent = o.textContent; return probe.offsetWidth; }));
+      probe.remove();
+      // Room for the arrow beside the longest.
+      return select.clientWidth - 20 >= widest;
+    });
+    assert.ok(fits, id);
+  }
+  assert.equal(await page.$eval('#theme', t => t.selectedOptions[0].textContent), 'babblewright');
+  assert.ok(await page.isHidden('#structures-editor .modified'));
+  await typeOver('structures', 17, 7, 7, 'S');
+  assert.equal(await page.$eval('#theme', t => t.selectedOptions[0].textContent), 'babblewright (edited)');
+  assert.ok(await page.isVisible('#structures-editor .modified'));
+  assert.ok(await page.isHidden('#words-editor .modified'));
+  // The mark's message shows at its line without a hover.
+  const message = await page.$eval('#structures-editor .inline-message', m => ({
+    text: m.textContent, visible: m.getBoundingClientRect().width > 100}));
+  assert.match(message.text, /NOUNS/);
+  assert.ok(message.visible);
+});
+
+test('the page shows that it is loading until the first text is there', async () => {
+  let release;
+  const held = new Promise(r => { release = r; });
+  await page.route('**/*.wasm', async route => { await held; await route.continue(); });
+  await page.goto(address);
+  await page.waitForSelector('#text.loading', wait);
+  assert.match(await pageText(), /Loading/);
+  assert.equal(await page.$eval('#words-editor textarea', a => a.placeholder), 'Loading…');
+  await page.screenshot({path: path.join(results, 'loading.png')});
+  release();
+  await page.waitForFunction(() => document.body.dataset.ready === 'yes', null, wait);
+  await page.unroute('**/*.wasm');
+  assert.doesNotMatch(await pageText(), /Loading/);
+  assert.ok(!(await page.$eval('#text', t => t.classList.contains('loading'))));
+});
+
+test('the editor colours, completes, picks masks, offers fixes and knows its templates', async () => {
+  await showSet('(empty pair)', {seed: 2, lines: 3});
+  await typeFile('words', '1 pebble\n2 pebbles\n16 grey ^\n');
+  await typeFile('structures', '- the pebble\n:@=NOUN\n:#=NOUNN\n[@ rolls. #\n\n- two\n:@=PLURAL\nThe @ sleep.\n');
+  const classes = await page.$$eval('.colours span', s => [...new Set(s.map(e => `${e.className} ${e.textContent}`))]);
+  for (const c of ['tok-mask 16', 'tok-code ^', 'tok-keyword NOUN', 'tok-bad NOUNN', 'tok-var @', 'tok-article [',
+                   'tok-header - the pebble'])
+    assert.ok(classes.includes(c), `${c} in ${classes.join(' | ')}`);
+
+  // The fix that "did you mean" offers, at the mark.
+  await page.click('#structures-editor .mark.error');
+  const fix = await page.textContent('#structures-editor .popup .fix');
+  assert.match(fix, /"NOUNN" to NOUN/);
+  let before = await refreshes();
+  await page.click('#structures-editor .popup .fix');
+  await refreshed(before);
+  assert.equal((await page.inputValue('#structures-editor textarea')).split('\n')[2], ':#=NOUN');
+
+  // Completion of a keyword.
+  await typeOver('structures', 5, 0, 0, ':$=PL');
+  assert.deepEqual(await page.$$eval('#structures-editor .completion li', l => l.map(e => e.textContent)),
+                   ['PLURAL', 'PLACE', 'PLVERB']);
+  before = await refreshes();
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('Enter');
+  await refreshed(before);
+  assert.equal((await page.inputValue('#structures-editor textarea')).split('\n')[4], ':$=PLACE');
+
+  // The category picker rewrites the mask of the cursor's line.
+  await page.$eval('#words-editor textarea', a => { a.focus(); a.setSelectionRange(12, 12); });
+  await page.click('#words-editor .mask-button');
+  assert.ok(await page.isChecked('#words-editor .mask-picker input[data-bit="1"]'));
+  before = await refreshes();
+  await page.check('#words-editor .mask-picker input[data-bit="0"]');
+  await refreshed(before);
+  assert.equal((await page.inputValue('#words-editor textarea')).split('\n')[1], '3 pebbles');
+  await page.click('#words-editor .mask-button');
+
+  // The outline, and a sentence from the template at the cursor.
+  assert.deepEqual(await page.$$eval('#outline option', o => o.slice(1).map(e => e.value)), ['1', '6']);
+  await page.selectOption('#outline', '6');
+  assert.equal(await page.$eval('#structures-editor textarea', a => a.value.slice(0, a.selectionStart).split('\n').length), 6);
+  await page.click('#make-sentence');
+  assert.match(await page.textContent('#trace .traced'), /^The \w+ sleep\.$/);
+  assert.match(await page.textContent('#trace .step'), /^template 2 "- two"/);
+
+  // A file of this computer, with its name.
+  const [dir] = tempPair('1 acorn\n', '');
+  const file = path.join(path.dirname(dir), 'oak.dct');
+  fs.writeFileSync(file, '1 acorn\n2 acorns\n');
+  before = await refreshes();
+  await page.setInputFiles('#words-editor input[type=file]', file);
+  await refreshed(before);
+  assert.equal(await page.inputValue('#words-editor textarea'), '1 acorn\n2 acorns\n');
+  assert.equal(await page.inputValue('#name'), 'oak');
+  assert.ok(await page.isHidden('#words-editor .modified'));
+  await page.screenshot({path: path.join(results, 'editor.png')});
+});
+
 test('a screenshot for review', async () => {
   await page.selectOption('#theme', 'babblewright');
   await showSet('babblewright', {seed: 1});
   await typeOver('structures', 17, 7, 7, 'S');
   await page.click('#text .sentence >> nth=1');
+  await page.click('#structures-editor .mark.error');
   await page.screenshot({path: path.join(results, 'playground.png')});
   assert.deepEqual(problems, []);
   assert.deepEqual(outside, []);
