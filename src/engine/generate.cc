@@ -25,8 +25,7 @@ const char k_header[] = "Babblewright:";
 
 CountState& count_state() { return current_run().count; }
 
-void pass_piece(std::string_view piece) {
-  CountState& count = count_state();
+void pass_piece(CountState& count, std::string_view piece) {
   count.next_sink(piece);
   if (count.document) add_to_sentence(piece);
 }
@@ -85,7 +84,7 @@ PieceWords words_in_piece(std::string_view piece, bool in_word) {
     count.words_left -= words.starts;
     count.sentence_has_text |= words.has_text;
     count.in_word = piece.back() != ' ';
-    pass_piece(piece);
+    pass_piece(count, piece);
     return;
   }
   for (size_t i = 0; i < piece.size(); ++i) {
@@ -95,12 +94,12 @@ PieceWords words_in_piece(std::string_view piece, bool in_word) {
       size_t end = i;
       while (end < piece.size() && piece[end] != ' ') ++end;
       count.cut = true;
-      pass_piece(cut_after_word(piece, i, end));
+      pass_piece(count, cut_after_word(piece, i, end));
       return;
     }
     count.in_word = !blank;
   }
-  pass_piece(piece);
+  pass_piece(count, piece);
 }
 
 constexpr const char* k_unit_names[] = {"lines", "sentences", "paragraphs",
@@ -116,11 +115,13 @@ void count_piece(std::string_view piece) {
   // Most pieces show their first character at once.
   for (size_t i = 0; i < piece.size() && !count.sentence_has_text; ++i)
     count.sentence_has_text = piece[i] != ' ';
-  pass_piece(piece);
+  pass_piece(count, piece);
 }
 
 // Whether the run has written its count.
-bool count_reached(const Settings& s, int32_t sentences, int32_t paragraphs) {
+[[gnu::always_inline]] inline bool count_reached(const Settings& s,
+                                                 int32_t sentences,
+                                                 int32_t paragraphs) {
   CountState& count = count_state();
   switch (s.units) {
     case CountUnit::Lines:
