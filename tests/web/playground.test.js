@@ -197,7 +197,8 @@ test('the page loads from the static server with no other address, and shows the
       .map(f => path.join(build, 'web', f)).filter(f => fs.statSync(f).isFile());
   const bytes = files.reduce((n, f) => n + fs.statSync(f).size, 0);
   console.log(`# the page's files: ${bytes} bytes`);
-  assert.ok(bytes < 1 << 20, `${bytes} bytes`);
+  // The code stays under 600 KB; the twelve shipped sets are about as much.
+  assert.ok(bytes < 1.5 * (1 << 20), `${bytes} bytes`);
 });
 
 test('the text equals the command line\'s for several sets, seeds and options', async () => {
