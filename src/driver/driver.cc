@@ -152,9 +152,6 @@ PieceWords words_in_piece(std::string_view piece, bool in_word) {
   pass_piece(piece);
 }
 
-constexpr const char* k_unit_names[] = {"lines", "sentences", "paragraphs",
-                                        "words"};
-
 void count_piece(std::string_view piece) {
   if (count.cut) return;
   if (count.words_left > 0) {
@@ -166,6 +163,9 @@ void count_piece(std::string_view piece) {
     count.sentence_has_text = piece[i] != ' ';
   pass_piece(piece);
 }
+
+constexpr const char* k_unit_names[] = {"lines", "sentences", "paragraphs",
+                                        "words"};
 
 // Whether the run has written its count.
 bool count_reached(const Settings& s, int32_t sentences, int32_t paragraphs) {

@@ -82,10 +82,6 @@ struct ConsoleDiversion {
 };
 ConsoleDiversion divert_console(ConsoleCapture capture, void* context);
 
-// A capture for divert_console that hands the bytes to standard error as
-// they are; errors are ignored, as for diagnostics.
-void write_to_standard_error(void* context, const char* bytes, size_t n);
-
 // Between these two (or until divert_console) every console write is
 // dropped, at the cost of a
 // buffered write (a document keeps the formatter's draws but not its
@@ -96,6 +92,10 @@ void end_console_discard();
 void console_write_past_discard(const char* bytes, size_t n);
 // The size of block that standard output takes best.
 size_t console_block_bytes();
+
+// A capture for divert_console that hands the bytes to standard error as
+// they are; errors are ignored, as for diagnostics.
+void write_to_standard_error(void* context, const char* bytes, size_t n);
 
 // Test hooks: while set, console writes (or each diagnostic line, instead
 // of standard error) go to capture(context, bytes, n). nullptr ends it.

@@ -183,23 +183,25 @@ class Formats(unittest.TestCase):
             seeds.append(seed)
         self.assertEqual([-16, "$80000000"], seeds[1:])
 
-    # One paragraph of 63 MB with the shipped data (the seed picks a long
-    # one): written as it is made, in a few MB.
-    def test_a_long_paragraph_streams(self):
+    # Paragraphs of several MB each (P=32767: one ends about every 32,767
+    # lines of 2,000 columns): written as they are made, in a few MB.
+    @unittest.skipUnless(os.path.exists("/usr/bin/time"), "no /usr/bin/time")
+    def test_long_paragraphs_stream(self):
         for fmt in ("TEXT", "MARKDOWN", "HTML", "JSON"):
+            # /usr/bin/time's own peak is small, where a forked Python's
+            # would count before the program runs.
             child = subprocess.Popen(
-                [PROGRAM, f"FORMAT={fmt}", "UNITS=PARAGRAPHS", "L=1",
-                 "P=32767", "W=2000", "SEED=2"], stdin=subprocess.DEVNULL,
-                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=ENV)
+                ["/usr/bin/time", "-f", "%M", PROGRAM, f"FORMAT={fmt}",
+                 "UNITS=SENTENCES", "L=400000", "P=32767", "W=2000",
+                 "SEED=7"], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                stderr=subprocess.PIPE, env=ENV)
             size = 0
             while chunk := child.stdout.read(1 << 20):
                 size += len(chunk)
-            _, status, usage = os.wait4(child.pid, 0)
-            child.returncode = os.waitstatus_to_exitcode(status)
-            self.assertEqual(0, child.returncode, fmt)
-            self.assertGreater(size, 32 << 20, fmt)
-            # ru_maxrss is in KiB; sanitizers' own memory stays below this.
-            self.assertLess(usage.ru_maxrss, 48 << 10, fmt)
+            peak_kib = int(child.stderr.read().split()[-1])
+            self.assertEqual(0, child.wait(), fmt)
+            self.assertGreater(size, 16 << 20, fmt)
+            self.assertLess(peak_kib, 16 << 10, fmt)
 
     def test_text_wraps_only_at_a_given_width(self):
         for seed in SEEDS:

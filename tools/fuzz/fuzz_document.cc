@@ -11,6 +11,8 @@
 
 #include "driver/driver.h"
 #include "fuzz_support.h"
+#include "output/paragraph.h"
+#include "structures/sentence.h"
 #include "util/settings.h"
 #include "util/utf8.h"
 
@@ -195,7 +197,7 @@ int64_t words_of(std::string_view text) {
   return count;
 }
 
-void check_json(std::string_view out, const Settings& s) {
+void check_json(std::string_view out, const Settings& s, bool reached) {
   JsonReader r{out};
   r.literal("{\"seed\": ");
   if (r.text.substr(r.at, 1) == "\"")
@@ -234,18 +236,14 @@ void check_json(std::string_view out, const Settings& s) {
   expect(r.number() == words, "JSON word count");
   r.literal("}}\n");
   expect(r.at == out.size(), "JSON end");
-  switch (s.units) {
-    case CountUnit::Sentences:
-      expect(sentences <= s.line_target, "more sentences than asked");
-      break;
-    case CountUnit::Paragraphs:
-      expect(paragraphs <= s.line_target, "more paragraphs than asked");
-      break;
-    case CountUnit::Words:
-      expect(words <= s.line_target, "more words than asked");
-      break;
-    case CountUnit::Lines:
-      break;
+  // Exactly the count asked when the run says it reached it.
+  int64_t counted = s.units == CountUnit::Sentences    ? sentences
+                    : s.units == CountUnit::Paragraphs ? paragraphs
+                    : s.units == CountUnit::Words      ? words
+                                                       : -1;
+  if (counted >= 0) {
+    expect(counted <= s.line_target, "more than the count asked");
+    expect(!reached || counted == s.line_target, "not the count asked");
   }
 }
 
@@ -271,12 +269,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.paragraph_chance = 3;
   s.pause_rate = 0;
   s.structure_file = ShortString(structures.c_str());
+  // As the program's run: the formatter takes the pieces after the count.
+  set_sentence_sink(write_sentence);
   if (setjmp(fuzz_exit_point) != 0) return 0;
   if (!load_words(ShortString(words.c_str()), false) ||
       !load_structure_set(ShortString(structures.c_str())))
     return 0;
   size_t before = fuzz_output().size();
-  generate_text();
+  bool reached = generate_text();
   std::string_view out = std::string_view(fuzz_output()).substr(before);
   if (s.format != OutputFormat::Text) expect(valid_utf8(out), "not UTF-8");
   switch (s.format) {
@@ -288,7 +288,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       check_markdown(out, !s.quiet);
       break;
     case OutputFormat::Json:
-      check_json(out, s);
+      check_json(out, s, reached);
       break;
     default:
       for (size_t start = 0; start < out.size();) {
