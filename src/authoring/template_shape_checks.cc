@@ -34,12 +34,6 @@ std::string_view body_bytes(const StructureTable& table, const Body& b) {
       reinterpret_cast<const char*>(table.structure_store + from), to - from);
 }
 
-uint32_t hash_of(std::string_view bytes) {
-  uint32_t h = 2166136261u;
-  for (char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-  return h;
-}
-
 void put_template(TextBuffer* b, const StructureTable& table,
                   const LoadIndex& index, int k, bool with_line) {
   int header = table.template_line[k];
@@ -143,7 +137,7 @@ void check_template_shape(const StructureTable& table, const LoadIndex& index,
   check_assignment_order(table, index, b, sink);
   std::string_view bytes = body_bytes(table, b);
   constexpr uint32_t n = TemplateCopies::k_slots;
-  for (uint32_t slot = hash_of(bytes) % n;; slot = (slot + 1) % n) {
+  for (uint32_t slot = text_hash(bytes) % n;; slot = (slot + 1) % n) {
     int earlier = seen->slots[slot];
     if (earlier == 0) {
       seen->slots[slot] = static_cast<int16_t>(k);

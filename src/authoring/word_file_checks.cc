@@ -223,12 +223,6 @@ void check_noun_and_plural() {
   }
 }
 
-uint32_t hash_of(std::string_view text, int32_t mask) {
-  uint32_t h = 2166136261u ^ static_cast<uint32_t>(mask);
-  for (char c : text) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-  return h;
-}
-
 // The same word with the same mask on two lines: drawn twice as often,
 // which a copied line does without the author's asking. Found through a
 // table of the words by their hash, in file order.
@@ -241,8 +235,9 @@ void check_repeated_records() {
   for (int32_t i = 0; i < state.stored_count; ++i) {
     const Stored& w = state.stored[i];
     std::string_view text = text_of(w.word);
-    for (uint32_t slot = hash_of(text, w.mask) & (slots - 1);;
-         slot = (slot + 1) & (slots - 1)) {
+    for (uint32_t slot =
+             text_hash(text, static_cast<uint32_t>(w.mask)) & (slots - 1);
+         ; slot = (slot + 1) & (slots - 1)) {
       if (table[slot] < 0) {
         table[slot] = i;
         break;

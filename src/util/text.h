@@ -73,6 +73,14 @@ inline std::string_view trim_view(std::string_view text) {
   return text.substr(start, end - start);
 }
 
+// A hash of the bytes for lookup tables (FNV-1a); basis mixes in a further
+// value, such as a word's mask.
+inline uint32_t text_hash(std::string_view text, uint32_t basis = 0) {
+  uint32_t h = 2166136261u ^ basis;
+  for (char c : text) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  return h;
+}
+
 // The first (last) n characters; all of text when n reaches its length,
 // empty when n is 0 or less.
 ShortString left_part(const ShortString& text, int n);
