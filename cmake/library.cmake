@@ -18,17 +18,8 @@ include(GNUInstallDirs)
 target_compile_definitions(babblewright_api PRIVATE
   BABBLEWRIGHT_INSTALLED_DATA_DIR="${CMAKE_INSTALL_FULL_DATADIR}/babblewright")
 
-# The core once more for the shared library, which may be loaded into any
-# process: its thread-local run is reached the way a loaded library may.
-get_target_property(core_sources babblewright_core SOURCES)
-add_library(babblewright_core_shared OBJECT ${core_sources})
-set_target_properties(babblewright_core_shared PROPERTIES
-  POSITION_INDEPENDENT_CODE ON)
-target_include_directories(babblewright_core_shared PUBLIC src)
-babblewright_warnings(babblewright_core_shared)
-
 set(BABBLEWRIGHT_LIBRARY_OBJECTS
-  $<TARGET_OBJECTS:babblewright_api> $<TARGET_OBJECTS:babblewright_core_shared>)
+  $<TARGET_OBJECTS:babblewright_api> $<TARGET_OBJECTS:babblewright_core>)
 
 add_library(babblewright_shared SHARED ${BABBLEWRIGHT_LIBRARY_OBJECTS})
 set_target_properties(babblewright_shared PROPERTIES

@@ -58,14 +58,15 @@ void note_need(int producer, bool in_words, int32_t line) {
     state.needs[producer] = {true, in_words, line};
 }
 
-void check_needed_categories() {
-  if (structure_table().template_count > 0 && !settings().no_builtin) {
+void check_needed_categories(Run& run) {
+  if (run.set->structures.table.template_count > 0 &&
+      !run.settings.no_builtin) {
     uint16_t calls = k_outburst_calls | k_builtin_calls;
     for (int p = 0; p < k_producer_count; ++p)
       if (calls & (1u << p)) note_need(p, false, 0);
   }
   close_needs();
-  const WordStore& store = word_store();
+  const WordStore& store = run.set->words;
   // One finding says what every empty category would.
   if (!has_drawable_word(store)) {
     word_finding(0, true,

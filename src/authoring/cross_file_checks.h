@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+struct Run;
+
 void init_cross_file_checks();
 
 // producer: an index into the producer table; line 0 for the built-in
@@ -16,4 +18,4 @@ void note_need(int producer, bool in_words, int32_t line);
 
 // After both loads: an error for each empty category a needed producer
 // draws from, and a warning when ADVERB is needed but has too few words.
-void check_needed_categories();
+void check_needed_categories(Run& run);

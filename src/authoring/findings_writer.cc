@@ -111,11 +111,11 @@ void for_each_finding(FindingVisitor visit, void* context) {
   }
 }
 
-void write_findings() {
-  write_lines(&state.findings);
+void write_findings(Run& run) {
+  write_lines(run, &state.findings);
   TextBuffer& last = state.last_line;
   put_all(&last, state.errors, state.errors == 1 ? " error, " : " errors, ",
           state.warnings, state.warnings == 1 ? " warning" : " warnings");
   end_line(&last);
-  write_lines(&last);
+  write_lines(run, &last);
 }

@@ -15,6 +15,8 @@
 #include "authoring/text_buffer.h"
 #include "util/short_string.h"
 
+struct Run;
+
 // "file:line", or "file" when line is 0.
 struct FileLine {
   std::string_view file;
@@ -63,7 +65,7 @@ void word_sink(int32_t line, bool error, std::string_view message);
 void structure_sink(int32_t line, bool error, std::string_view message);
 
 // Writes the findings, then "N errors, M warnings".
-void write_findings();
+void write_findings(Run& run);
 
 // One finding as data, for the callers that take findings as records.
 struct FindingRecord {

@@ -30,69 +30,70 @@ constexpr int k_quiet_milliseconds = 100;
 // ECMA-48: cursor home, erase the whole screen.
 constexpr char k_clear_screen[] = "\x1b[H\x1b[2J";
 
-void start_round(int round) {
+void start_round(Run& run, int round) {
   if (round == 0) return;
   if (!console_is_terminal() || !terminal_can_draw()) {
-    write_line("");
+    write_line(run, "");
     return;
   }
-  write_raw(k_clear_screen, static_cast<int>(sizeof(k_clear_screen) - 1));
+  write_raw(run, k_clear_screen, static_cast<int>(sizeof(k_clear_screen) - 1));
   // The cleared row no longer shows the status line: draw all of it again,
   // and keep the top row for it as a run does.
   init_status_line();
   put_status_text(0, 0, k_banner, k_status_attribute);
-  write_line("");
-  write_line("");
+  write_line(run, "");
+  write_line(run, "");
 }
 
-void run_round(int round, uint32_t seed, int32_t sample_count, bool traced) {
-  start_round(round);
-  init_tool_hook();
-  reset_loaded_data_for_tool();
-  verify_data_files();
-  write_line("");
+void run_round(Run& run, int round, uint32_t seed, int32_t sample_count,
+               bool traced) {
+  start_round(run, round);
+  run.tool_listener = nullptr;
+  reset_loaded_data_for_tool(run);
+  verify_data_files(run);
+  write_line(run, "");
   // A missing file has been reported once: no second report below it.
-  const Settings& s = settings();
+  const Settings& s = run.settings;
   if (file_exists(s.word_file) && file_exists(s.structure_file)) {
-    init_tool_hook();
-    reset_loaded_data_for_tool();
-    set_random_seed(seed);
-    write_samples(sample_count, traced);
+    run.tool_listener = nullptr;
+    reset_loaded_data_for_tool(run);
+    set_random_seed(run.random, seed);
+    write_samples(run, sample_count, traced);
   }
   put_status_text(0, 0, k_banner, k_status_attribute);
 }
 
-int stop(const ShortString& reason) {
-  write_line("FOLLOW stops: " + reason);
+int stop(Run& run, const ShortString& reason) {
+  write_line(run, "FOLLOW stops: " + reason);
   if (!console_is_terminal())
-    write_diagnostic({"FOLLOW stops: ", reason.view()});
+    write_diagnostic(run, {"FOLLOW stops: ", reason.view()});
   return 1;
 }
 
 }  // namespace
 
-int follow_data_files(int32_t sample_count, bool traced) {
-  const Settings& s = settings();
+int follow_data_files(Run& run, int32_t sample_count, bool traced) {
+  const Settings& s = run.settings;
   ShortString files[2] = {resolve_file_name(s.word_file),
                           resolve_file_name(s.structure_file)};
   ShortString directory;
   if (const char* problem = start_file_watch(files, 2, &directory))
-    return stop("cannot watch " + directory + ": " + problem);
-  uint32_t seed = current_random().seed;
+    return stop(run, "cannot watch " + directory + ": " + problem);
+  uint32_t seed = run.random.seed;
   for (int round = 0;; ++round) {
-    run_round(round, seed, sample_count, traced);
+    run_round(run, round, seed, sample_count, traced);
     // In parts: two long paths make more than one text holds.
-    write_text("Following ");
-    write_text(files[0]);
-    write_text(" and ");
-    write_text(files[1]);
-    write_line(": a save of either checks them again; Ctrl-C ends.");
-    console_flush();
+    write_text(run, "Following ");
+    write_text(run, files[0]);
+    write_text(run, " and ");
+    write_text(run, files[1]);
+    write_line(run, ": a save of either checks them again; Ctrl-C ends.");
+    console_flush(run);
     const char* problem = nullptr;
     if (wait_for_file_change(k_quiet_milliseconds, -1, &problem) ==
         FileWait::Ended) {
       end_file_watch();
-      return stop(problem);
+      return stop(run, problem);
     }
   }
 }

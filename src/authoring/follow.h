@@ -15,6 +15,8 @@
 
 #include <cstdint>
 
+struct Run;
+
 // Returns only when the files cannot be watched, or no longer: the exit
 // code 1, after saying why on standard output and standard error.
-int follow_data_files(int32_t sample_count, bool traced);
+int follow_data_files(Run& run, int32_t sample_count, bool traced);

@@ -16,7 +16,7 @@ struct LoadIndexState {
 // Set at compile time: a run without a tool touches none of its pages.
 constinit LoadIndexState state;
 
-void listen(const ToolEvent& event) {
+void listen(Run& run, const ToolEvent& event) {
   LoadIndex& index = state.index;
   switch (event.kind) {
     case tool_event_type(WordFileEvent::Record):
@@ -40,20 +40,20 @@ void listen(const ToolEvent& event) {
     default:
       break;
   }
-  if (state.also != nullptr) state.also(event);
+  if (state.also != nullptr) state.also(run, event);
 }
 
 }  // namespace
 
-void start_load_index(ToolListener also) {
+void start_load_index(Run& run, ToolListener also) {
   // Only the counts need their start values: the arrays are read up to them.
   state.index.word_lines = state.index.structure_lines = 0;
   state.index.word_count = state.index.structure_count = 0;
   state.also = also;
-  const Settings& s = settings();
+  const Settings& s = run.settings;
   state.index.word_path = resolve_file_name(s.word_file);
   state.index.structure_path = resolve_file_name(s.structure_file);
-  tool_listener() = listen;
+  run.tool_listener = listen;
 }
 
 const LoadIndex& load_index() { return state.index; }
@@ -69,16 +69,19 @@ int32_t word_line_of(const unsigned char* word) {
 
 void set_tool_loads(ToolLoads loads) { state.loads = loads; }
 
-bool load_word_file_for_tool(bool bad_masks_as_zero) {
-  return state.loads.word_file(bad_masks_as_zero);
+bool load_word_file_for_tool(Run& run, bool bad_masks_as_zero) {
+  return state.loads.word_file(run, bad_masks_as_zero);
 }
 
-bool load_structure_file_for_tool() { return state.loads.structure_file(); }
+bool load_structure_file_for_tool(Run& run) {
+  return state.loads.structure_file(run);
+}
 
-void reset_loaded_data_for_tool() { state.loads.reset(); }
+void reset_loaded_data_for_tool(Run& run) { state.loads.reset(run); }
 
-bool load_data_files_for_tool(ToolListener also, bool bad_masks_as_zero) {
-  start_load_index(also);
-  if (!load_word_file_for_tool(bad_masks_as_zero)) return false;
-  return load_structure_file_for_tool();
+bool load_data_files_for_tool(Run& run, ToolListener also,
+                              bool bad_masks_as_zero) {
+  start_load_index(run, also);
+  if (!load_word_file_for_tool(run, bad_masks_as_zero)) return false;
+  return load_structure_file_for_tool(run);
 }

@@ -10,6 +10,8 @@
 #include "util/tool_hook.h"
 #include "vocabulary/word_store.h"
 
+struct Run;
+
 struct LoadIndex {
   ShortString word_path;  // the files as found on the disk
   ShortString structure_path;
@@ -26,7 +28,7 @@ struct LoadIndex {
 
 // Starts a fresh index for the files the settings name, and listens; every
 // event is also passed to `also` (may be nullptr).
-void start_load_index(ToolListener also);
+void start_load_index(Run& run, ToolListener also);
 const LoadIndex& load_index();
 
 // The file line of a stored word, 0 when unknown.
@@ -37,21 +39,22 @@ int32_t word_line_of(const unsigned char* word);
 // error, so that a tool's load says what a run's would. Each is false when
 // its file cannot be loaded.
 struct ToolLoads {
-  bool (*word_file)(bool bad_masks_as_zero) = nullptr;
-  bool (*structure_file)() = nullptr;
+  bool (*word_file)(Run& run, bool bad_masks_as_zero) = nullptr;
+  bool (*structure_file)(Run& run) = nullptr;
   // Everything loaded back to its start values, for a tool that loads again.
-  void (*reset)() = nullptr;
+  void (*reset)(Run& run) = nullptr;
 };
 // Set by the driver as it gives the modules their start values.
 void set_tool_loads(ToolLoads loads);
 
 // The settings' word file through the driver's load.
-bool load_word_file_for_tool(bool bad_masks_as_zero);
+bool load_word_file_for_tool(Run& run, bool bad_masks_as_zero);
 // The structure file, as the driver loads it.
-bool load_structure_file_for_tool();
+bool load_structure_file_for_tool(Run& run);
 // The loaded data back to its start values, as the driver resets it.
-void reset_loaded_data_for_tool();
+void reset_loaded_data_for_tool(Run& run);
 
 // Loads both data files as the driver would, the index listening. False
 // (after the load's message) when one is missing or cannot be loaded.
-bool load_data_files_for_tool(ToolListener also, bool bad_masks_as_zero);
+bool load_data_files_for_tool(Run& run, ToolListener also,
+                              bool bad_masks_as_zero);

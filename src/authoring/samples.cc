@@ -29,16 +29,16 @@ struct SamplesState {
 };
 SamplesState state;
 
-void listen(const ToolEvent& event) {
+void listen(Run& run, const ToolEvent& event) {
   if (event.is(WordFileEvent::MaskInvalid) && state.bad_mask_line == 0) {
     state.bad_mask_line = event.line;
     state.bad_mask = ShortString(event.text);
   }
-  if (state.chained != nullptr) state.chained(event);
+  if (state.chained != nullptr) state.chained(run, event);
 }
 
 // Every piece ends in one blank; the last one's is left off the line.
-void write_piece(std::string_view piece) {
+void write_piece(Run& run, std::string_view piece) {
   if (state.traced) return;  // TRACE writes the sentence itself
   bool blank_before = state.pending_blank;
   size_t end = piece.size();
@@ -49,50 +49,53 @@ void write_piece(std::string_view piece) {
     state.sentence.append(text);
     return;
   }
-  if (blank_before) write_text(" ");
-  write_bytes(text.data(), text.size());
+  if (blank_before) write_text(run, " ");
+  write_bytes(run, text.data(), text.size());
 }
 
-void report(const ShortString& message) {
-  write_line(message);
-  if (!console_is_terminal()) write_diagnostic({message.view()});
+void report(Run& run, const ShortString& message) {
+  write_line(run, message);
+  if (!console_is_terminal()) write_diagnostic(run, {message.view()});
 }
 
 // Both files loaded as a run loads them, the index listening for the
 // file lines (and TRACE, when asked, for the derivations); a mask that is
 // not a number is noted instead of ending the run, so that FOLLOW goes
 // on. A ":DO-n" line would make every sample template n: DO=0 undoes it.
-int load_files() {
-  state.chained = tool_listener();
-  tool_listener() = listen;
-  Settings& s = mutable_settings();
-  bool loaded = load_word_file_for_tool(true);
+int load_files(Run& run) {
+  state.chained = run.tool_listener;
+  run.tool_listener = listen;
+  Settings& s = run.settings;
+  bool loaded = load_word_file_for_tool(run, true);
   if (loaded) {
     bool do_given = s.do_given;
     int32_t do_choice = s.do_choice;
     s.do_given = true;
     s.do_choice = 0;
-    loaded = load_structure_file_for_tool();
+    loaded = load_structure_file_for_tool(run);
     s.do_given = do_given;
     s.do_choice = do_choice;
   }
-  tool_listener() = state.traced ? state.chained : nullptr;
+  run.tool_listener = state.traced ? state.chained : nullptr;
   if (!loaded) return 1;
   const LoadIndex& index = load_index();
   if (state.bad_mask_line > 0) {
-    report(index.word_path + ":" + number_to_text(state.bad_mask_line) +
-           ": mask \"" + state.bad_mask +
-           "\" is not a number, so a run stops there (exit code 106)");
+    report(run, index.word_path + ":" + number_to_text(state.bad_mask_line) +
+                    ": mask \"" + state.bad_mask +
+                    "\" is not a number, so a run stops there (exit code 106)");
     return static_cast<int>(RuntimeError::InvalidNumericFormat);
   }
-  if (structure_table().template_count == 0) {
-    report(index.structure_path +
-           ": no template: a template starts with a line that begins with -");
+  if (run.set->structures.table.template_count == 0) {
+    report(
+        run,
+        index.structure_path +
+            ": no template: a template starts with a line that begins with -");
     return 1;
   }
-  if (!has_drawable_word(word_store())) {
-    report(index.word_path +
-           ": no word: a word line is a mask and a word, as \"1 teapot\"");
+  if (!has_drawable_word(run.set->words)) {
+    report(run,
+           index.word_path +
+               ": no word: a word line is a mask and a word, as \"1 teapot\"");
     return 1;
   }
   return 0;
@@ -100,8 +103,8 @@ int load_files() {
 
 // "FILE:LINE: template K: TITLE", as far as each part is known; written
 // in parts, as a long path and a long title make more than one text holds.
-void write_template_head(int k) {
-  const StructureTable& table = structure_table();
+void write_template_head(Run& run, int k) {
+  const StructureTable& table = run.set->structures.table;
   const LoadIndex& index = load_index();
   int stored = table.template_line[k];
   const unsigned char* record =
@@ -115,68 +118,69 @@ void write_template_head(int k) {
         title.view());
     return;
   }
-  write_text(index.structure_path);
+  write_text(run, index.structure_path);
   if (stored < index.structure_count)
-    write_text(":" + number_to_text(index.structure_line[stored]));
-  write_text(": template " + number_to_text(k));
+    write_text(run, ":" + number_to_text(index.structure_line[stored]));
+  write_text(run, ": template " + number_to_text(k));
   if (!title.empty()) {
-    write_text(": ");
-    write_text(title);
+    write_text(run, ": ");
+    write_text(run, title);
   }
-  write_line("");
+  write_line(run, "");
 }
 
-void write_sample(int k) {
-  int32_t before = pieces_passed();
+void write_sample(Run& run, int k) {
+  int32_t before = pieces_passed(run);
   state.pending_blank = false;
   state.sentence.clear();
-  produce_sentence(static_cast<int16_t>(k));
+  produce_sentence(run, static_cast<int16_t>(k));
   if (state.traced) {
-    finish_trace();  // this sentence's trace, before the next head
+    finish_trace(run);  // this sentence's trace, before the next head
     return;
   }
   if (state.sink != nullptr) {
     state.sink->sentence(state.sink->context, state.sentence);
     return;
   }
-  if (pieces_passed() == before)
-    write_line("  (writes nothing)");
+  if (pieces_passed(run) == before)
+    write_line(run, "  (writes nothing)");
   else
-    write_line("");
+    write_line(run, "");
 }
 
 }  // namespace
 
-int write_samples(int32_t count, bool traced, const SampleSink* sink) {
+int write_samples(Run& run, int32_t count, bool traced,
+                  const SampleSink* sink) {
   state = SamplesState();
   state.traced = traced;
   state.sink = sink;
-  set_sentence_sink(write_piece);
+  set_sentence_sink(run, write_piece);
   if (traced)
-    start_trace();
+    start_trace(run);
   else
-    start_load_index(nullptr);
-  int problem = load_files();
+    start_load_index(run, nullptr);
+  int problem = load_files(run);
   if (problem != 0) return problem;
-  int templates = structure_table().template_count;
+  int templates = run.set->structures.table.template_count;
   if (sink != nullptr) {
     for (int k = 1; k <= templates; ++k) {
-      write_template_head(k);
-      for (int32_t i = 0; i < count; ++i) write_sample(k);
+      write_template_head(run, k);
+      for (int32_t i = 0; i < count; ++i) write_sample(run, k);
     }
     return 0;
   }
-  write_text("Samples of ");
-  write_text(load_index().structure_path);
-  write_line(": " + number_to_text(templates) +
-             (templates == 1 ? " template, " : " templates, ") +
-             number_to_text(count) +
-             (count == 1 ? " sentence each" : " sentences each"));
-  write_line("");
-  for (int k = 1; k <= templates && !current_run().stop_requested; ++k) {
-    write_template_head(k);
-    for (int32_t i = 0; i < count; ++i) write_sample(k);
-    write_line("");
+  write_text(run, "Samples of ");
+  write_text(run, load_index().structure_path);
+  write_line(run, ": " + number_to_text(templates) +
+                      (templates == 1 ? " template, " : " templates, ") +
+                      number_to_text(count) +
+                      (count == 1 ? " sentence each" : " sentences each"));
+  write_line(run, "");
+  for (int k = 1; k <= templates && !run.stop_requested; ++k) {
+    write_template_head(run, k);
+    for (int32_t i = 0; i < count; ++i) write_sample(run, k);
+    write_line(run, "");
   }
   return 0;
 }

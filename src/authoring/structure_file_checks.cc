@@ -79,8 +79,8 @@ void check_colon_line(int32_t line, std::string_view text,
 }
 
 // Walks every template as expansion would, in store order.
-void check_templates() {
-  const StructureTable& table = structure_table();
+void check_templates(Run& run) {
+  const StructureTable& table = run.set->structures.table;
   const LoadIndex& index = load_index();
   int template_number = 0;
   TemplateCopies copies;
@@ -117,9 +117,9 @@ void check_templates() {
   }
 }
 
-void check_forced_choice() {
-  const StructureTable& table = structure_table();
-  const Settings& s = settings();
+void check_forced_choice(Run& run) {
+  const StructureTable& table = run.set->structures.table;
+  const Settings& s = run.settings;
   // A :DO- line of 0 or less is the file's way to force nothing; DO= is
   // there to force a choice, so it must name one.
   int32_t forced = s.do_given ? s.do_choice : table.forced_choice;
@@ -143,7 +143,7 @@ void check_forced_choice() {
 
 void init_structure_file_checks() { state = StructureFileChecksState(); }
 
-void check_structure_file_event(const ToolEvent& event) {
+void check_structure_file_event(Run&, const ToolEvent& event) {
   switch (event.kind) {
     case tool_event_type(StructureFileEvent::LineCut):
       structure_finding(event.line, false,
@@ -171,11 +171,11 @@ void check_structure_file_event(const ToolEvent& event) {
   }
 }
 
-void check_structure_file() {
-  const StructureTable& table = structure_table();
+void check_structure_file(Run& run) {
+  const StructureTable& table = run.set->structures.table;
   check_template_count(table, load_index(), structure_sink);
-  check_templates();
-  check_forced_choice();
-  if (!settings().do_given)
+  check_templates(run);
+  check_forced_choice(run);
+  if (!run.settings.do_given)
     check_forced_line(table, load_index(), state.do_line, structure_sink);
 }

@@ -9,10 +9,12 @@
 
 #include "util/tool_hook.h"
 
+struct Run;
+
 void init_structure_file_checks();
 
 // Takes the structure file's events; ignores the others.
-void check_structure_file_event(const ToolEvent& event);
+void check_structure_file_event(Run& run, const ToolEvent& event);
 
 // After the load, with the index complete.
-void check_structure_file();
+void check_structure_file(Run& run);

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+struct Run;
+
 // text.substr(from, n) for from <= text.size(), without the library's
 // range check (which would bring its exception code into the program).
 inline std::string_view part_of(std::string_view text, size_t from,
@@ -47,4 +49,4 @@ void put_all(TextBuffer* buffer, const Parts&... parts) {
 void end_line(TextBuffer* buffer);
 
 // Writes every line with write_line, then empties the buffer.
-void write_lines(TextBuffer* buffer);
+void write_lines(Run& run, TextBuffer* buffer);

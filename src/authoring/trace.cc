@@ -109,16 +109,16 @@ void cut_line(int32_t limit, std::string_view text) {
 
 // The text goes out through the real standard output, whatever the run's
 // own output does.
-void write_out(TextBuffer* buffer) {
+void write_out(Run& run, TextBuffer* buffer) {
   if (state.diverted)
-    divert_console(state.standard_output.capture,
+    divert_console(run, state.standard_output.capture,
                    state.standard_output.context);
-  write_lines(buffer);
-  if (state.diverted) divert_console(discard, nullptr);
+  write_lines(run, buffer);
+  if (state.diverted) divert_console(run, discard, nullptr);
 }
 
 // Writes the sentence gathered so far on one line, then its trace.
-void write_sentence_trace() {
+void write_sentence_trace(Run& run) {
   if (state.sentence.used == 0 && state.trace.used == 0) return;
   while (state.sentence.used > 0 &&
          state.sentence.bytes[state.sentence.used - 1] == ' ')
@@ -134,8 +134,8 @@ void write_sentence_trace() {
   }
   state.sentence.line_start = state.sentence.used;
   end_line(&state.sentence);
-  write_out(&state.sentence);
-  write_out(&state.trace);
+  write_out(run, &state.sentence);
+  write_out(run, &state.trace);
   std::fill(std::begin(state.transition_at), std::end(state.transition_at),
             k_none);
   topic_lines_written();
@@ -144,21 +144,21 @@ void write_sentence_trace() {
   state.in_fallback = false;
 }
 
-void trace_sink(std::string_view piece) {
+void trace_sink(Run& run, std::string_view piece) {
   // A piece is cut at 255 where it is made: it leaves at once, whole.
   if (piece.size() > ShortString::k_max_length)
     cut_line(ShortString::k_max_length, part_of(piece, 0, piece.size() - 1));
   put(&state.sentence, piece);
   state.sentence.line_start = state.sentence.used;
-  state.inner_sink(piece);
+  state.inner_sink(run, piece);
 }
 
 std::string_view stored_text(const unsigned char* record) {
   return std::string_view(reinterpret_cast<const char*>(record + 1), record[0]);
 }
 
-void template_line(int k) {
-  const StructureTable& table = structure_table();
+void template_line(Run& run, int k) {
+  const StructureTable& table = run.set->structures.table;
   const LoadIndex& index = load_index();
   int stored = table.template_line[k];
   Quoted header{
@@ -171,7 +171,7 @@ void template_line(int k) {
     add("template ", static_cast<int32_t>(k), ' ', header);
 }
 
-void draw_line(const ToolEvent& event) {
+void draw_line(Run&, const ToolEvent& event) {
   if (event.number == static_cast<int32_t>(WordCategory::Transitions))
     state.transition_at[depth_place()] = state.trace.used;
   if (skip_line(&state.trace)) return;  // before the word's line is looked up
@@ -200,25 +200,25 @@ void put_value(std::string_view value) {
   state.trace.line_start = state.trace.used;
 }
 
-void listen(const ToolEvent& event) {
+void listen(Run& run, const ToolEvent& event) {
   if (state.in_fallback && !event.is(SentenceEvent::FallbackDrawn)) return;
   switch (event.kind) {
     case tool_event_type(SentenceEvent::Choice):
-      write_sentence_trace();
+      write_sentence_trace(run);
       if (event.detail == static_cast<int32_t>(SentenceKind::Template))
-        template_line(event.number);
+        template_line(run, event.number);
       else if (event.detail == static_cast<int32_t>(SentenceKind::Outburst))
         add("outburst (choice ", event.number, ')');
       break;
     case tool_event_type(SentenceEvent::BuiltinPattern):
       // Numbered as DO= reaches it: pattern p is choice T + 3 + p.
       add("built-in pattern ", event.number + 1, " (choice ",
-          structure_table().template_count + k_outburst_choices + 1 +
+          run.set->structures.table.template_count + k_outburst_choices + 1 +
               event.number,
           ')');
       break;
     case tool_event_type(SentenceEvent::AssignmentStart): {
-      const StructureTable& table = structure_table();
+      const StructureTable& table = run.set->structures.table;
       Quoted line{stored_text(table.structure_store +
                               table.stored_lines[event.line].position)};
       int32_t dropped = state.trace.dropped_lines;
@@ -246,7 +246,7 @@ void listen(const ToolEvent& event) {
       break;
     }
     case tool_event_type(DrawEvent::Word):
-      draw_line(event);
+      draw_line(run, event);
       break;
     case tool_event_type(DrawEvent::SlotCodeStart):
       add("slot code ", k_producers[event.number].code, " (",
@@ -291,7 +291,7 @@ void listen(const ToolEvent& event) {
 
 }  // namespace
 
-void start_trace() {
+void start_trace(Run& run) {
   // Made in place: the record holds its own buffers, too large for a copy
   // on the stack.
   new (&state) TraceState;
@@ -299,22 +299,22 @@ void start_trace() {
   std::fill(std::begin(state.transition_at), std::end(state.transition_at),
             k_none);
   init_topic_lines();
-  start_load_index(listen);
+  start_load_index(run, listen);
   state.word_file = file_name_part(load_index().word_path);
   state.structure_file = file_name_part(load_index().structure_path);
-  state.inner_sink = sentence_sink();
-  set_sentence_sink(trace_sink);
+  state.inner_sink = sentence_sink(run);
+  set_sentence_sink(run, trace_sink);
 }
 
-void begin_traced_output() {
-  state.standard_output = divert_console(discard, nullptr);
+void begin_traced_output(Run& run) {
+  state.standard_output = divert_console(run, discard, nullptr);
   state.diverted = true;
 }
 
-void finish_trace() {
-  write_sentence_trace();
+void finish_trace(Run& run) {
+  write_sentence_trace(run);
   if (state.diverted)
-    divert_console(state.standard_output.capture,
+    divert_console(run, state.standard_output.capture,
                    state.standard_output.context);
   state.diverted = false;
 }

@@ -7,11 +7,13 @@
 // but writes into nothing; there are no colours and no pause.
 #pragma once
 
+struct Run;
+
 // Before the data files are loaded: listens to the loaders and the
 // producers and wraps the sentence sink in force.
-void start_trace();
+void start_trace(Run& run);
 // At the start of the generation run, once the structures are loaded:
 // from here on the run's own output goes nowhere.
-void begin_traced_output();
+void begin_traced_output(Run& run);
 // After the last sentence: writes the last sentence's trace.
-void finish_trace();
+void finish_trace(Run& run);

@@ -28,15 +28,15 @@ struct VerifyState {
 };
 VerifyState state;
 
-void listen(const ToolEvent& event) {
-  check_word_file_event(event);
-  check_structure_file_event(event);
+void listen(Run& run, const ToolEvent& event) {
+  check_word_file_event(run, event);
+  check_structure_file_event(run, event);
 }
 
-void write_head() {
+void write_head(Run& run) {
   const LoadIndex& index = load_index();
-  const WordStore& store = word_store();
-  const StructureTable& table = structure_table();
+  const WordStore& store = run.set->words;
+  const StructureTable& table = run.set->structures.table;
   TextBuffer& head = state.head;
   put_all(&head, "Word file:      ", index.word_path.view());
   end_line(&head);
@@ -65,12 +65,12 @@ void write_head() {
           static_cast<int32_t>(table.store_used), " of ",
           static_cast<int32_t>(k_structure_store_bytes), " store bytes used");
   end_line(&head);
-  write_lines(&head);
+  write_lines(run, &head);
 }
 
 }  // namespace
 
-int verify_data_files(const FindingRecords* sink) {
+int verify_data_files(Run& run, const FindingRecords* sink) {
   // Made in place: the record holds its own buffer, too large for a copy
   // on the stack.
   new (&state) VerifyState;
@@ -79,7 +79,7 @@ int verify_data_files(const FindingRecords* sink) {
   init_word_file_checks();
   init_structure_file_checks();
   init_cross_file_checks();
-  const Settings& s = settings();
+  const Settings& s = run.settings;
   start_findings(resolve_file_name(s.word_file),
                  resolve_file_name(s.structure_file));
   // A file in another encoding gets one finding and keeps the rest quiet.
@@ -89,20 +89,21 @@ int verify_data_files(const FindingRecords* sink) {
     readable &= check_file_text(found, false, word_sink);
   if (find_file(s.structure_file, &found))
     readable &= check_file_text(found, true, structure_sink);
-  bool loaded = load_data_files_for_tool(readable ? listen : nullptr, true);
-  tool_listener() = nullptr;
+  bool loaded =
+      load_data_files_for_tool(run, readable ? listen : nullptr, true);
+  run.tool_listener = nullptr;
   if (!loaded) return 1;
   if (readable) {
-    check_structure_file();
+    check_structure_file(run);
     check_long_words(structure_file_name(), word_sink);
-    check_needed_categories();
-    check_word_lists();
+    check_needed_categories(run);
+    check_word_lists(run);
   }
   if (sink != nullptr) {
     for_each_finding(sink->visit, sink->context);
   } else {
-    write_head();
-    write_findings();
+    write_head(run);
+    write_findings(run);
   }
   return error_count() > 0 ? 1 : 0;
 }

@@ -8,6 +8,8 @@
 
 #include "authoring/findings_writer.h"
 
+struct Run;
+
 // Where findings go as data instead of the written report.
 struct FindingRecords {
   FindingVisitor visit;
@@ -17,4 +19,4 @@ struct FindingRecords {
 // Returns the exit code: 0 without errors, 1 with errors or when a file
 // is missing (after the loader's own message). With a sink the findings
 // go to it in the report's order, and no report is written.
-int verify_data_files(const FindingRecords* sink = nullptr);
+int verify_data_files(Run& run, const FindingRecords* sink = nullptr);

@@ -84,7 +84,7 @@ void form_finding(std::string_view what, std::string_view word,
   end_line(out);
 }
 
-void check_stored_word(const ToolEvent& event) {
+void check_stored_word(Run&, const ToolEvent& event) {
   int32_t line = event.line;
   std::string_view word = event.text;
   int32_t mask = event.number;
@@ -124,13 +124,13 @@ void check_stored_word(const ToolEvent& event) {
   check_word_forms(word, mask, form_finding);
 }
 
-void check_record(const ToolEvent& event) {
+void check_record(Run& run, const ToolEvent& event) {
   int32_t line = event.line;
   if (line == state.bad_mask_line) return;
   Quoted word{event.text};
   switch (static_cast<WordRecordFate>(event.detail)) {
     case WordRecordFate::Stored:
-      check_stored_word(event);
+      check_stored_word(run, event);
       break;
     case WordRecordFate::Empty:
       word_finding(line, true, "mask ", event.number,
@@ -158,8 +158,8 @@ void check_record(const ToolEvent& event) {
 
 // A category nests without end when every word of it holds a slot code
 // whose producer always draws from a category that nests without end.
-void check_endless_nesting() {
-  const WordStore& store = word_store();
+void check_endless_nesting(Run& run) {
+  const WordStore& store = run.set->words;
   bool endless[k_category_count];
   for (int k = 0; k < k_category_count; ++k)
     endless[k] = store.filled_count[k] > 0;
@@ -198,8 +198,8 @@ bool text_less(const unsigned char* a, const unsigned char* b) {
 
 // A noun that also stands as a plural on a line of its own; a record that
 // names both is a form finding of its own.
-void check_noun_and_plural() {
-  const WordStore& store = word_store();
+void check_noun_and_plural(Run& run) {
+  const WordStore& store = run.set->words;
   const unsigned char** plurals = state.plurals;
   int n = store.filled_count[static_cast<int>(WordCategory::Plurals)];
   const unsigned char** list =
@@ -261,10 +261,10 @@ void init_word_file_checks() {
   state.stored_count = 0;
 }
 
-void check_word_file_event(const ToolEvent& event) {
+void check_word_file_event(Run& run, const ToolEvent& event) {
   switch (event.kind) {
     case tool_event_type(WordFileEvent::Record):
-      check_record(event);
+      check_record(run, event);
       break;
     case tool_event_type(WordFileEvent::MaskInvalid):
       state.bad_mask_line = event.line;
@@ -306,8 +306,8 @@ void check_word_file_event(const ToolEvent& event) {
   }
 }
 
-void check_word_lists() {
-  check_endless_nesting();
-  check_noun_and_plural();
+void check_word_lists(Run& run) {
+  check_endless_nesting(run);
+  check_noun_and_plural(run);
   check_repeated_records();
 }

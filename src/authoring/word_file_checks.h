@@ -9,11 +9,13 @@
 
 #include "util/tool_hook.h"
 
+struct Run;
+
 void init_word_file_checks();
 
 // Takes the word file's events; ignores the others. Stored words note the
 // producers their slot codes need.
-void check_word_file_event(const ToolEvent& event);
+void check_word_file_event(Run& run, const ToolEvent& event);
 
 // After the load, with the index complete.
-void check_word_lists();
+void check_word_lists(Run& run);

@@ -27,11 +27,11 @@ void add(std::string_view name, const ShortString& form) {
   put_all(&state.line, " | ", name, ' ', form.view());
 }
 
-void listen(const ToolEvent& event) {
+void listen(Run& run, const ToolEvent& event) {
   if (!event.is(WordFileEvent::Record) ||
       event.detail != static_cast<int32_t>(WordRecordFate::Stored))
     return;
-  int mask = event.number & settings().forms_mask;
+  int mask = event.number & run.settings.forms_mask;
   if ((mask & k_category_mask_bits) == 0) return;
   ShortString word(event.text);
   put_all(&state.line, state.path.view(), ':', event.line, ": ");
@@ -56,17 +56,17 @@ void listen(const ToolEvent& event) {
     add("-ness", ness_form_of(word));
   }
   end_line(&state.line);
-  write_lines(&state.line);
+  write_lines(run, &state.line);
 }
 
 }  // namespace
 
-int list_word_forms() {
-  const Settings& s = settings();
+int list_word_forms(Run& run) {
+  const Settings& s = run.settings;
   new (&state) FormsState;  // in place: the record holds its own buffer
   state.path = resolve_file_name(s.word_file);
-  tool_listener() = listen;
-  bool loaded = load_word_file_for_tool(false);
-  tool_listener() = nullptr;
+  run.tool_listener = listen;
+  bool loaded = load_word_file_for_tool(run, false);
+  run.tool_listener = nullptr;
   return loaded ? 0 : 1;
 }

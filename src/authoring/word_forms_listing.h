@@ -4,6 +4,8 @@
 // -ness forms of an adjective, the article of a place. No text is made.
 #pragma once
 
+struct Run;
+
 // Lists the words of the categories in settings().forms_mask. Returns the
 // exit code: 0, or 1 when the word file is missing.
-int list_word_forms();
+int list_word_forms(Run& run);

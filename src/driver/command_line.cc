@@ -356,11 +356,12 @@ void second_pass(const ShortString& text, const ShortString& as_written,
 
 // A longer parameter is cut where every text is; FW= would then open some
 // other file. Shown as it is read, so the line says what was kept.
-void warn_if_cut(const char* parameter) {
+void warn_if_cut(Run& run, const char* parameter) {
   size_t given = std::strlen(parameter);
   if (given <= static_cast<size_t>(ShortString::k_max_length)) return;
   ShortString kept(parameter);
   write_diagnostic(
+      run,
       {kept.view(), ": longer than 255 characters (",
        number_to_text(static_cast<int32_t>(std::min<size_t>(given, INT32_MAX)))
            .view(),
@@ -405,41 +406,43 @@ ShortString hint_for(const ShortString& text, const ShortString& as_written) {
   return ShortString();
 }
 
-void warn_about(const char* parameter, const ShortString& text,
+void warn_about(Run& run, const char* parameter, const ShortString& text,
                 const ShortString& as_written, const Misread& bad) {
   if (text.empty()) return;
   ShortString hint = hint_for(text, as_written);
   if (!matches_an_option(text)) {
     write_diagnostic(
-        {parameter, ": matches no option and is ignored", hint.view()});
+        run, {parameter, ": matches no option and is ignored", hint.view()});
     return;
   }
   if (bad.refused) {
-    write_diagnostic({without_controls(parameter).view(), ": ", bad.problem});
+    write_diagnostic(run,
+                     {without_controls(parameter).view(), ": ", bad.problem});
     return;
   }
   if (bad.letters == nullptr) return;
   ShortString result;
   if (bad.result != nullptr) result = " " + number_to_text(*bad.result);
-  write_diagnostic({parameter, ": read as ", bad.letters, " with value \"",
-                    bad.value.view(), "\", which ", bad.problem, ": ",
-                    bad.setting, result.view(), hint.view()});
+  write_diagnostic(run, {parameter, ": read as ", bad.letters, " with value \"",
+                         bad.value.view(), "\", which ", bad.problem, ": ",
+                         bad.setting, result.view(), hint.view()});
 }
 
 // A line of the usage screen for an option its fixed lines leave out, in
 // their columns: the form from column 3, the description from 14, "[" at 60.
-void write_added_option(const char* form, const char* description,
+void write_added_option(Run& run, const char* form, const char* description,
                         const ShortString& value) {
   constexpr int k_form_columns = 11;
   constexpr int k_description_columns = 46;
-  write_line("  " + pad_right(form, k_form_columns) +
-             pad_right(description, k_description_columns) + "[" + value + "]");
+  write_line(run, "  " + pad_right(form, k_form_columns) +
+                      pad_right(description, k_description_columns) + "[" +
+                      value + "]");
 }
 
 }  // namespace
 
-void read_command_line(int argc, const char* const* argv) {
-  Settings& s = mutable_settings();
+void read_command_line(Run& run, int argc, const char* const* argv) {
+  Settings& s = run.settings;
   for (int i = 1; i < argc; ++i) first_pass(normalise(argv[i]), &s);
   if (argc < 2 || s.show_help) return;
   Numbers numbers = numbers_of(s);
@@ -450,70 +453,83 @@ void read_command_line(int argc, const char* const* argv) {
     second_pass(text, as_written, &numbers, &s, &bad);
     apply_bounds(&numbers);
     store_numbers(numbers, &s);
-    warn_if_cut(argv[i]);
-    warn_about(argv[i], text, as_written, bad);
+    warn_if_cut(run, argv[i]);
+    warn_about(run, argv[i], text, as_written, bad);
     if (bad.refused) s.refused = true;
   }
 }
 
-void write_usage_screen() {
-  const Settings& s = settings();
+void write_usage_screen(Run& run) {
+  const Settings& s = run.settings;
   const ShortString name = program_name();
-  write_line("Usage:  " + name + " [parameters] [> outfile.ext]");
-  write_line("");
-  write_line("Parameters:");
-  write_line("");
-  write_line("  L=#,L#     Set length, # = approximate number of lines   [" +
-             number_to_text(s.line_target) + "]");
-  write_line("  W=#,W#     Set width,  # = number of characters/line     [" +
-             number_to_text(s.width) + "]");
-  write_line("  M=#,M#     Set margin, # = number of characters          [" +
-             number_to_text(s.margin.length()) + "]");
-  write_line("  I=#,I#     Set indent, # = number of spaces              [" +
-             number_to_text(s.indent.length()) + "]");
+  write_line(run, "Usage:  " + name + " [parameters] [> outfile.ext]");
+  write_line(run, "");
+  write_line(run, "Parameters:");
+  write_line(run, "");
+  write_line(run,
+             "  L=#,L#     Set length, # = approximate number of lines   [" +
+                 number_to_text(s.line_target) + "]");
+  write_line(run,
+             "  W=#,W#     Set width,  # = number of characters/line     [" +
+                 number_to_text(s.width) + "]");
+  write_line(run,
+             "  M=#,M#     Set margin, # = number of characters          [" +
+                 number_to_text(s.margin.length()) + "]");
+  write_line(run,
+             "  I=#,I#     Set indent, # = number of spaces              [" +
+                 number_to_text(s.indent.length()) + "]");
   write_line(
-      "  C=#,C#     Set main color,    # = color number           [None/" +
-      number_to_text(s.main_color) + "]");
+      run, "  C=#,C#     Set main color,    # = color number           [None/" +
+               number_to_text(s.main_color) + "]");
   write_line(
+      run,
       "  H=#,H#     Set header color,  # = color number           [dependant]");
   write_line(
-      "  !,INFO     Show info on loaded data                      [Off]");
-  write_line("  PR=#,PR#   Set the pause rate,     # = number of lines   [" +
-             number_to_text(s.pause_rate) + "]");
-  write_line("  FW=@,FW:@  Specify word-file,      @ = filename          [~" +
-             file_name_part(s.word_file) + "]");
-  write_line("  FS=@,FS:@  Specify structure-file, @ = filename          [~" +
-             file_name_part(s.structure_file) + "]");
+      run, "  !,INFO     Show info on loaded data                      [Off]");
+  write_line(run,
+             "  PR=#,PR#   Set the pause rate,     # = number of lines   [" +
+                 number_to_text(s.pause_rate) + "]");
+  write_line(run,
+             "  FW=@,FW:@  Specify word-file,      @ = filename          [~" +
+                 file_name_part(s.word_file) + "]");
+  write_line(run,
+             "  FS=@,FS:@  Specify structure-file, @ = filename          [~" +
+                 file_name_part(s.structure_file) + "]");
   write_line(
+      run,
       "  Q          Turn on quiet mode (no \"Babblewright\" header) [Off]");
-  write_line("");
-  write_line("Example:  " + name + " /L=20 -w=60 c=14 I4 !");
-  write_line("");
+  write_line(run, "");
+  write_line(run, "Example:  " + name + " /L=20 -w=60 c=14 I4 !");
+  write_line(run, "");
   // The added options, one line each; a new option adds its line here.
-  write_added_option("SEED=#", "Set the random seed,    # = number", "clock");
-  write_added_option("P=#,P#", "Set paragraph chance,   # = 1 in # lines",
+  write_added_option(run, "SEED=#", "Set the random seed,    # = number",
+                     "clock");
+  write_added_option(run, "P=#,P#", "Set paragraph chance,   # = 1 in # lines",
                      number_to_text(s.paragraph_chance));
-  write_added_option("EOL=LF", "End lines with LF alone (EOL=CRLF: CR LF)",
+  write_added_option(run, "EOL=LF", "End lines with LF alone (EOL=CRLF: CR LF)",
                      s.lf_line_ends ? "LF" : "CRLF");
-  write_added_option("VERSION", "Show the version and stop", "Off");
-  write_added_option("THEME=@", "Use word-file @.DCT and structure-file @.SEN",
+  write_added_option(run, "VERSION", "Show the version and stop", "Off");
+  write_added_option(run, "THEME=@",
+                     "Use word-file @.DCT and structure-file @.SEN",
                      "~" + name);
-  write_added_option("THEMES", "List the themes, each with a sample sentence",
+  write_added_option(run, "THEMES",
+                     "List the themes, each with a sample sentence", "Off");
+  write_added_option(run, "VERIFY",
+                     "Check the data files, report every finding", "Off");
+  write_added_option(run, "FORMS=#",
+                     "List every word's forms, # = category mask", "Off");
+  write_added_option(run, "TRACE", "Show where each sentence came from", "Off");
+  write_added_option(run, "DO=#", "Force choice #, as a :DO-# line would",
                      "Off");
-  write_added_option("VERIFY", "Check the data files, report every finding",
+  write_added_option(run, "NOBUILTIN",
+                     "Templates only: no built-ins, no outbursts", "Off");
+  write_added_option(run, "SAMPLES=#",
+                     "Every template in turn, # sentences each", "Off");
+  write_added_option(run, "FOLLOW", "VERIFY and SAMPLES again at every save",
                      "Off");
-  write_added_option("FORMS=#", "List every word's forms, # = category mask",
-                     "Off");
-  write_added_option("TRACE", "Show where each sentence came from", "Off");
-  write_added_option("DO=#", "Force choice #, as a :DO-# line would", "Off");
-  write_added_option("NOBUILTIN", "Templates only: no built-ins, no outbursts",
-                     "Off");
-  write_added_option("SAMPLES=#", "Every template in turn, # sentences each",
-                     "Off");
-  write_added_option("FOLLOW", "VERIFY and SAMPLES again at every save", "Off");
-  write_added_option("FORMAT=@",
+  write_added_option(run, "FORMAT=@",
                      "Document @ = TEXT,MARKDOWN,HTML,HTMLPAGE,JSON", "Off");
-  write_added_option("UNITS=@", "L counts @ = LINES,SENTENCES,PARAGRAPHS,WORDS",
-                     "LINES");
-  write_line("");
+  write_added_option(run, "UNITS=@",
+                     "L counts @ = LINES,SENTENCES,PARAGRAPHS,WORDS", "LINES");
+  write_line(run, "");
 }

@@ -76,9 +76,9 @@ ShortString find_data_directory(const ShortString& program_directory,
 
 // The end of every run that gets to its end: the banner back on the status
 // line in place of the last spinner, then the exit.
-[[noreturn]] void finish_run(int exit_code) {
+[[noreturn]] void finish_run(Run& run, int exit_code) {
   put_status_text(0, 0, k_banner, k_status_attribute);
-  end_program(exit_code);
+  end_program(run, exit_code);
 }
 
 // "UTF-16 (little-endian)" or "UTF-16 (big-endian)" when the data file's
@@ -97,26 +97,27 @@ std::string_view utf16_encoding_of(const ShortString& name) {
 // a missing file, in the same form ("Word file \"NAME\" ..." alone, or
 // "\"NAME\" structure file ..." between empty lines), with the encoding
 // named in place of other advice.
-void stop_if_utf16(const ShortString& name, bool word_file,
+void stop_if_utf16(Run& run, const ShortString& name, bool word_file,
                    const ShortString& as_given) {
   std::string_view encoding = utf16_encoding_of(name);
   if (encoding.empty()) return;
-  if (!word_file) write_line("");
-  write_text(word_file ? "Word file \"" : "\"");
-  write_text(upper_case(name));
-  write_text(word_file ? "\" is " : "\" structure file is ");
-  write_text(ShortString(encoding));
-  write_line(": save it as UTF-8!");
-  if (!word_file) write_line("");
+  if (!word_file) write_line(run, "");
+  write_text(run, word_file ? "Word file \"" : "\"");
+  write_text(run, upper_case(name));
+  write_text(run, word_file ? "\" is " : "\" structure file is ");
+  write_text(run, ShortString(encoding));
+  write_line(run, ": save it as UTF-8!");
+  if (!word_file) write_line(run, "");
   if (!console_is_terminal())
-    write_diagnostic({as_given.view(), ": the file is ", encoding,
+    write_diagnostic(run,
+                     {as_given.view(), ": the file is ", encoding,
                       ", which the program does not read; save it as UTF-8"});
-  end_program(1);
+  end_program(run, 1);
 }
 
 // The run-time errors of a load end the run as they always have: one line
 // on standard error naming the file as found, and the error's code.
-[[noreturn]] void stop_for_load_error(const LoadResult& result) {
+[[noreturn]] void stop_for_load_error(Run& run, const LoadResult& result) {
   CString file = c_string(result.file);
   const char* name = result.file.empty() ? nullptr : file.text;
   switch (result.status) {
@@ -125,23 +126,23 @@ void stop_if_utf16(const ShortString& name, bool word_file,
       // what is wrong with the file, before the error that ends the run.
       if (std::string_view encoding = utf16_encoding_of(result.file);
           !encoding.empty())
-        write_diagnostic({result.file.view(), ": the file is ", encoding,
-                          ", which the program does not read; save it as "
-                          "UTF-8"});
-      fatal_runtime_error(RuntimeError::InvalidNumericFormat, name,
+        write_diagnostic(run, {result.file.view(), ": the file is ", encoding,
+                               ", which the program does not read; save it as "
+                               "UTF-8"});
+      fatal_runtime_error(run, RuntimeError::InvalidNumericFormat, name,
                           result.line);
     case LoadStatus::NoMemory:
-      fatal_runtime_error(RuntimeError::HeapOverflow);
+      fatal_runtime_error(run, RuntimeError::HeapOverflow);
     case LoadStatus::Loaded:
     case LoadStatus::NotFound:
     case LoadStatus::ReadFailed:
       break;
   }
-  fatal_runtime_error(RuntimeError::ReadError, name, 0);
+  fatal_runtime_error(run, RuntimeError::ReadError, name, 0);
 }
 
-StructureOptions structure_options() {
-  const Settings& s = settings();
+StructureOptions structure_options(Run& run) {
+  const Settings& s = run.settings;
   StructureOptions options;
   options.builtins = !s.no_builtin;
   options.force_choice = s.do_given;
@@ -149,21 +150,21 @@ StructureOptions structure_options() {
   return options;
 }
 
-bool load_tool_word_file(bool bad_masks_as_zero) {
-  return load_words(settings().word_file, bad_masks_as_zero);
+bool load_tool_word_file(Run& run, bool bad_masks_as_zero) {
+  return load_words(run, run.settings.word_file, bad_masks_as_zero);
 }
 
-bool load_tool_structure_file() {
-  return load_structure_set(settings().structure_file);
+bool load_tool_structure_file(Run& run) {
+  return load_structure_set(run, run.settings.structure_file);
 }
 
 // The clock, and with it the time-zone file, is read only by a run that
 // draws and has no seed given.
-void seed_from_clock_unless_given() {
-  if (settings().seed_given) return;
+void seed_from_clock_unless_given(Run& run) {
+  if (run.settings.seed_given) return;
   LocalTime now = local_time();
-  set_random_seed(
-      seed_from_clock(now.hour, now.minute, now.second, now.hundredths));
+  set_random_seed(run.random, seed_from_clock(now.hour, now.minute, now.second,
+                                              now.hundredths));
 }
 
 // The tools' reports are read with line tools ("grep 'error$'"): they end
@@ -174,138 +175,143 @@ LineOptions tool_line_options(const Settings& s) {
   return options;
 }
 
-void main_sequence(int argc, char** argv) {
-  set_default_settings(own_program_path(argc > 0 ? argv[0] : nullptr));
-  state.mem_at_start = static_cast<int32_t>(arena_free_bytes());
-  set_sentence_sink(write_sentence);
-  read_command_line(argc, argv);
-  const Settings& s = settings();
-  if (s.refused) end_program(k_exit_refused);
-  if (s.seed_given) set_random_seed(s.seed);
-  set_line_options(line_options_of(s));
+void main_sequence(Run& run, int argc, char** argv) {
+  set_default_settings(run, own_program_path(argc > 0 ? argv[0] : nullptr));
+  state.mem_at_start = static_cast<int32_t>(arena_free_bytes(run.set->arena));
+  set_sentence_sink(run, write_sentence);
+  read_command_line(run, argc, argv);
+  const Settings& s = run.settings;
+  if (s.refused) end_program(run, k_exit_refused);
+  if (s.seed_given) set_random_seed(run.random, s.seed);
+  set_line_options(run, line_options_of(s));
   bool tool = s.list_themes ||
               (!s.show_help &&
                (s.follow || s.verify || s.forms || s.samples || s.trace));
-  if (tool) set_line_options(tool_line_options(s));
+  if (tool) set_line_options(run, tool_line_options(s));
   if (s.list_themes) {
-    seed_from_clock_unless_given();
-    write_theme_list(theme_directories_from_environment(state.data_directory));
-    finish_run(0);
+    seed_from_clock_unless_given(run);
+    write_theme_list(run,
+                     theme_directories_from_environment(state.data_directory));
+    finish_run(run, 0);
   }
   if (s.show_version && !s.show_help) {
-    write_line(ShortString("Babblewright ") + k_version);
-    finish_run(0);
+    write_line(run, ShortString("Babblewright ") + k_version);
+    finish_run(run, 0);
   }
   if (s.theme_missing) {
     report_missing_theme(
-        theme_directories_from_environment(state.data_directory), s.theme_name);
-    end_program(1);
+        run, theme_directories_from_environment(state.data_directory),
+        s.theme_name);
+    end_program(run, 1);
   }
   // The tools for data-file authors write their own report, no text.
   if (s.follow && !s.show_help) {
-    mutable_settings().pause_rate = 0;  // nobody is there to press a key
-    set_line_options(tool_line_options(s));
-    seed_from_clock_unless_given();
-    finish_run(follow_data_files(s.sample_count, s.trace));
+    run.settings.pause_rate = 0;  // nobody is there to press a key
+    set_line_options(run, tool_line_options(s));
+    seed_from_clock_unless_given(run);
+    finish_run(run, follow_data_files(run, s.sample_count, s.trace));
   }
-  if (s.verify && !s.show_help) finish_run(verify_data_files());
-  if (s.forms && !s.show_help) finish_run(list_word_forms());
-  seed_from_clock_unless_given();
+  if (s.verify && !s.show_help) finish_run(run, verify_data_files(run));
+  if (s.forms && !s.show_help) finish_run(run, list_word_forms(run));
+  seed_from_clock_unless_given(run);
   if (s.samples && !s.show_help)
-    finish_run(write_samples(s.sample_count, s.trace));
+    finish_run(run, write_samples(run, s.sample_count, s.trace));
   if (s.trace && !s.show_help) {
-    mutable_settings().pause_rate = 0;
-    set_line_options(tool_line_options(s));
-    start_trace();
+    run.settings.pause_rate = 0;
+    set_line_options(run, tool_line_options(s));
+    start_trace(run);
   }
 
   // A document has nothing before it.
   if (s.format != OutputFormat::Plain && !s.show_help && !s.trace) {
-    mutable_settings().pause_rate = 0;
-    set_line_options(line_options_of(s));
-    state.before_messages = divert_console(write_to_standard_error, nullptr);
+    run.settings.pause_rate = 0;
+    set_line_options(run, line_options_of(s));
+    state.before_messages =
+        divert_console(run, write_to_standard_error, nullptr);
     state.messages_diverted = true;
   } else {
-    write_line("");
-    write_line("");
+    write_line(run, "");
+    write_line(run, "");
   }
   if (s.show_info || s.show_help) {
-    write_line(k_banner);
-    write_line("");
+    write_line(run, k_banner);
+    write_line(run, "");
   }
-  if (!s.show_help && !load_words(s.word_file, false)) end_program(1);
-  if (s.show_info && !s.show_help) write_word_report();
-  if (!s.show_help) require_a_word();
-  if (s.show_info) report_load_statistics();
+  if (!s.show_help && !load_words(run, s.word_file, false)) end_program(run, 1);
+  if (s.show_info && !s.show_help) write_word_report(run);
+  if (!s.show_help) require_a_word(run);
+  if (s.show_info) report_load_statistics(run);
   if (s.show_help) {
-    write_usage_screen();
-    end_program(0);
+    write_usage_screen(run);
+    end_program(run, 0);
   }
 }
 
 }  // namespace
 
-void init_all_modules() {
-  start_run_records();
+void init_all_modules(Run& run) {
+  start_run_records(run);
   set_tool_loads(ToolLoads{load_tool_word_file, load_tool_structure_file,
                            reset_loaded_data});
   state = DriverState();
 }
 
-void reset_loaded_data() { empty_loading_set(); }
+void reset_loaded_data(Run& run) { empty_loading_set(run); }
 
-bool load_words(const ShortString& name, bool bad_masks_as_zero) {
+bool load_words(Run& run, const ShortString& name, bool bad_masks_as_zero) {
   WordFileOptions options;
   options.bad_masks_as_zero = bad_masks_as_zero;
   bool found_before =
       name == state.default_word_file && !state.default_word_file_found.empty();
   LoadResult result = load_word_file(
+      run,
       data_file_source(found_before ? state.default_word_file_found : name),
       options);
   if (result.loaded()) return true;
-  if (result.status != LoadStatus::NotFound) stop_for_load_error(result);
+  if (result.status != LoadStatus::NotFound) stop_for_load_error(run, result);
   // In pieces: a long name must not push the end of the line past 255.
-  write_text("Word file \"");
-  write_text(upper_case(name));
-  write_line("\" not found!");
+  write_text(run, "Word file \"");
+  write_text(run, upper_case(name));
+  write_line(run, "\" not found!");
   // Named as the user gave it when it is the file they chose.
-  const Settings& s = settings();
-  report_unreadable_file(name == s.word_file ? s.word_file_as_given : name,
+  const Settings& s = run.settings;
+  report_unreadable_file(run, name == s.word_file ? s.word_file_as_given : name,
                          name);
   return false;
 }
 
-bool load_structure_set(const ShortString& name) {
+bool load_structure_set(Run& run, const ShortString& name) {
   LoadResult result =
-      load_structure_file(data_file_source(name), structure_options());
+      load_structure_file(run, data_file_source(name), structure_options(run));
   switch (result.status) {
     case LoadStatus::Loaded:
       return true;
     case LoadStatus::NotFound:
-      write_line("");
-      write_line("\"" + upper_case(name) + "\" structure file missing!");
-      write_line("");
-      report_unreadable_file(settings().structure_file_as_given, name);
+      write_line(run, "");
+      write_line(run, "\"" + upper_case(name) + "\" structure file missing!");
+      write_line(run, "");
+      report_unreadable_file(run, run.settings.structure_file_as_given, name);
       return false;
     case LoadStatus::NoMemory:
-      write_line("Insufficient memory. [" +
-                 number_to_text(static_cast<int32_t>(arena_largest_block())) +
-                 "/" + number_to_text(k_structure_store_bytes) + "]");
+      write_line(run, "Insufficient memory. [" +
+                          number_to_text(static_cast<int32_t>(
+                              arena_largest_block(run.loading->arena))) +
+                          "/" + number_to_text(k_structure_store_bytes) + "]");
       return false;
     default:
-      stop_for_load_error(result);
+      stop_for_load_error(run, result);
   }
 }
 
-void set_default_settings(const ShortString& program_path) {
+void set_default_settings(Run& run, const ShortString& program_path) {
   state.program_name =
       upper_case(trim(strip_extension(file_name_part(program_path))));
   ShortString program_directory = directory_part(program_path);
   state.data_directory =
       find_data_directory(program_directory, state.program_name + ".DCT",
                           &state.default_word_file_found);
-  init_settings();
-  Settings& s = mutable_settings();
+  run.settings = Settings();
+  Settings& s = run.settings;
   s.structure_file = state.data_directory + state.program_name + ".SEN";
   s.word_file = state.data_directory + state.program_name + ".DCT";
   state.default_word_file = s.word_file;
@@ -317,13 +323,13 @@ namespace {
 
 // The structures are loaded late, as the first sentence needs them, so
 // that a missing file's message comes after what the run wrote before.
-bool structures_ready() {
-  load_structures();
-  require_a_template();
+bool structures_ready(Run& run) {
+  load_structures(run);
+  require_a_template(run);
   // A document's messages went to standard error until here; the document
   // alone goes to standard output.
   if (state.messages_diverted) {
-    divert_console(state.before_messages.capture,
+    divert_console(run, state.before_messages.capture,
                    state.before_messages.context);
     state.messages_diverted = false;
   }
@@ -332,15 +338,16 @@ bool structures_ready() {
 
 }  // namespace
 
-bool generate_text() { return generate(structures_ready); }
+bool generate_text(Run& run) { return generate(run, structures_ready); }
 
-void load_structures() {
-  if (structure_table().structures_loaded) return;
-  if (!load_structure_set(settings().structure_file)) end_program(1);
+void load_structures(Run& run) {
+  if (run.set->structures.table.structures_loaded) return;
+  if (!load_structure_set(run, run.settings.structure_file))
+    end_program(run, 1);
 }
 
-void require_a_word() {
-  const WordStore& store = word_store();
+void require_a_word(Run& run) {
+  const WordStore& store = run.set->words;
   bool any = has_drawable_word(store);
   bool garbled = false;  // a word of UTF-16 text starts with its NUL byte
   for (int k = 0; k < k_category_count; ++k) {
@@ -348,43 +355,44 @@ void require_a_word() {
     const unsigned char* word = store.word_lists[k][0];
     garbled |= word[0] > 0 && word[1] == 0;
   }
-  const Settings& s = settings();
-  if (!any || garbled) stop_if_utf16(s.word_file, true, s.word_file_as_given);
+  const Settings& s = run.settings;
+  if (!any || garbled)
+    stop_if_utf16(run, s.word_file, true, s.word_file_as_given);
   if (any) return;
   // In pieces, as the message of a missing word file.
-  write_text("Word file \"");
-  write_text(upper_case(s.word_file));
-  write_line("\" has no word!");
+  write_text(run, "Word file \"");
+  write_text(run, upper_case(s.word_file));
+  write_line(run, "\" has no word!");
   if (!console_is_terminal())
-    write_diagnostic({s.word_file_as_given.view(),
-                      ": no word: a word line is a mask and a word, as "
-                      "\"1 teapot\""});
-  end_program(1);
+    write_diagnostic(run, {s.word_file_as_given.view(),
+                           ": no word: a word line is a mask and a word, as "
+                           "\"1 teapot\""});
+  end_program(run, 1);
 }
 
-void require_a_template() {
-  const StructureTable& table = structure_table();
-  const Settings& s = settings();
+void require_a_template(Run& run) {
+  const StructureTable& table = run.set->structures.table;
+  const Settings& s = run.settings;
   if (table.template_count == 0) {
-    stop_if_utf16(s.structure_file, false, s.structure_file_as_given);
+    stop_if_utf16(run, s.structure_file, false, s.structure_file_as_given);
   } else {
     // A UTF-16 header reads as "-", a NUL byte, and so on.
     const unsigned char* header =
         table.structure_store +
         table.stored_lines[table.template_line[1]].position;
     if (header[0] > 1 && header[2] == 0)
-      stop_if_utf16(s.structure_file, false, s.structure_file_as_given);
+      stop_if_utf16(run, s.structure_file, false, s.structure_file_as_given);
     return;
   }
-  write_line("");
-  write_line("\"" + upper_case(s.structure_file) +
-             "\" structure file has no template!");
-  write_line("");
+  write_line(run, "");
+  write_line(run, "\"" + upper_case(s.structure_file) +
+                      "\" structure file has no template!");
+  write_line(run, "");
   if (!console_is_terminal())
-    write_diagnostic({s.structure_file_as_given.view(),
-                      ": no template: a template starts with a line that "
-                      "begins with -"});
-  end_program(1);
+    write_diagnostic(run, {s.structure_file_as_given.view(),
+                           ": no template: a template starts with a line that "
+                           "begins with -"});
+  end_program(run, 1);
 }
 
 const ShortString& program_name() { return state.program_name; }
@@ -392,10 +400,12 @@ const ShortString& data_directory() { return state.data_directory; }
 int32_t mem_at_start() { return state.mem_at_start; }
 
 int run_program(int argc, char** argv) {
-  init_all_modules();
-  init_console();
+  // The command line's own run: every call below is handed it.
+  Run& run = command_line_run();
+  init_all_modules(run);
+  init_console(run);
   init_terminal();
   put_status_text(0, 0, k_banner, k_status_attribute);
-  main_sequence(argc, argv);
-  finish_run(generate_text() ? 0 : k_exit_count_not_reached);
+  main_sequence(run, argc, argv);
+  finish_run(run, generate_text(run) ? 0 : k_exit_count_not_reached);
 }

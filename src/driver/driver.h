@@ -6,16 +6,18 @@
 
 #include "util/short_string.h"
 
+struct Run;
+
 // Runs the whole program and ends it through end_program; the result is
 // there only for main's signature.
 int run_program(int argc, char** argv);
 
 // Gives every module its start values, the loaded data included.
-void init_all_modules();
+void init_all_modules(Run& run);
 
 // Puts the vocabulary, the sentence modules and a fresh heap arena back to
 // their start values, as before the first load.
-void reset_loaded_data();
+void reset_loaded_data(Run& run);
 
 // The loads of a run, which turn a load's status into the run's messages.
 // A missing file writes "Word file \"NAME\" not found!" (NAME upper-cased)
@@ -23,16 +25,16 @@ void reset_loaded_data();
 // is the settings' word file, and returns false. A run-time error (a mask
 // that is not a number, a failed open or read, a list that does not fit)
 // ends the run with its code.
-bool load_words(const ShortString& name, bool bad_masks_as_zero);
+bool load_words(Run& run, const ShortString& name, bool bad_masks_as_zero);
 // The structure file with the settings' options: false after "",
 // "\"NAME\" structure file missing!", "" and report_unreadable_file's line
 // (under the settings' structure file as given), or after "Insufficient
 // memory. [largest/32768]"; a run-time error ends the run.
-bool load_structure_set(const ShortString& name);
+bool load_structure_set(Run& run, const ShortString& name);
 
 // Forms the program name and the data directory from the program's path,
 // then the default settings with the default data file names.
-void set_default_settings(const ShortString& program_path);
+void set_default_settings(Run& run, const ShortString& program_path);
 
 // Exit codes of the runs the options stop: a parameter refused (its
 // warning says why), and an exact count the templates could not reach.
@@ -44,19 +46,19 @@ constexpr int k_exit_count_not_reached = 65;
 // template ends the program there. False when a run of an exact count or a
 // document stopped short of its count, because the templates write nothing
 // (said on standard error).
-bool generate_text();
+bool generate_text(Run& run);
 
 // Loads the structure file unless that has happened, ending the run with
 // exit code 1 when it cannot be loaded. The structures are loaded late, as
 // the first sentence or the information report needs them, so that a
 // missing file's message comes after what the run wrote before.
-void load_structures();
+void load_structures(Run& run);
 // Once the structures are loaded: a file with no template (empty, only
 // comments, or no "-" header) would write nothing, so the run ends as for
 // a missing file: "", "\"NAME\" structure file has no template!", "",
 // the line "babblewright: NAME: no template: ..." on standard error when
 // standard output is not a terminal, and exit code 1.
-void require_a_template();
+void require_a_template(Run& run);
 // Once the words are loaded: a file with no word in any category would
 // write placeholders only, so the run ends as for a missing word file:
 // "Word file \"NAME\" has no word!", the line "babblewright: NAME: no
@@ -67,7 +69,7 @@ void require_a_template();
 // no template, or as garbled words): "Word file \"NAME\" is UTF-16
 // (little-endian): save it as UTF-8!", or for the structure file between
 // empty lines "\"NAME\" structure file is UTF-16 (little-endian): ...".
-void require_a_word();
+void require_a_word(Run& run);
 
 // What the driver derived from the program's path.
 const ShortString& program_name();

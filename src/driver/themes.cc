@@ -40,11 +40,11 @@ constexpr int k_sample_indent = 6;
 // A template may be all assignments; a few more draws find one that writes.
 constexpr int k_sample_tries = 8;
 
-void note_bad_mask(const ToolEvent& event) {
+void note_bad_mask(Run&, const ToolEvent& event) {
   if (event.is(WordFileEvent::MaskInvalid)) state.bad_mask = true;
 }
 
-void keep_first_piece(std::string_view piece) {
+void keep_first_piece(Run&, std::string_view piece) {
   if (state.sample.empty()) state.sample = trim(ShortString(piece));
 }
 
@@ -54,17 +54,18 @@ bool ends_with_ignoring_case(const ShortString& text, std::string_view end) {
 }
 
 // The first sentence line of a random template, or empty when none writes.
-ShortString sample_sentence() {
+ShortString sample_sentence(Run& run) {
   state.sample.clear();
-  set_sentence_sink(keep_first_piece);
-  int templates = structure_table().template_count;
+  set_sentence_sink(run, keep_first_piece);
+  int templates = run.set->structures.table.template_count;
   for (int i = 0; i < k_sample_tries && state.sample.empty() && templates > 0;
        ++i)
-    produce_sentence(static_cast<int16_t>(random_below(templates) + 1));
+    produce_sentence(
+        run, static_cast<int16_t>(random_below(run.random, templates) + 1));
   return state.sample;
 }
 
-void write_wrapped(const ShortString& text, int indent, int width) {
+void write_wrapped(Run& run, const ShortString& text, int indent, int width) {
   ShortString line = spaces(indent);
   std::string_view rest = text.view();
   while (!rest.empty()) {
@@ -74,23 +75,23 @@ void write_wrapped(const ShortString& text, int indent, int width) {
     if (word.empty()) continue;
     bool first = line.length() == indent;
     if (!first && line.length() + 1 + static_cast<int>(word.size()) > width) {
-      write_line(line);
+      write_line(run, line);
       line = spaces(indent);
       first = true;
     }
     if (!first) line += " ";
     line += ShortString(word);
   }
-  if (line.length() > indent) write_line(line);
+  if (line.length() > indent) write_line(run, line);
 }
 
 // A set that would stop a run is named with the way to find out why, and
 // the listing goes on.
-bool loads_cleanly(const ShortString& path) {
+bool loads_cleanly(Run& run, const ShortString& path) {
   state.bad_mask = false;
-  tool_listener() = note_bad_mask;
-  bool found = load_words(path, true);
-  tool_listener() = nullptr;
+  run.tool_listener = note_bad_mask;
+  bool found = load_words(run, path, true);
+  run.tool_listener = nullptr;
   return found && !state.bad_mask;
 }
 
@@ -100,29 +101,37 @@ ShortString shown(const ShortString& name) {
   return without_controls(name.view());
 }
 
-void write_theme(const ShortString& directory, const ShortString& file,
-                 const ShortString& name, const ShortString& structure_file) {
-  reset_loaded_data();
-  if (!loads_cleanly(directory + file) || !load_structure_set(structure_file)) {
-    write_line(pad_right("  " + shown(name), k_name_width + 2) +
-               " does not load: try VERIFY THEME=" + shown(name));
-    write_line("");
+void write_theme(Run& run, const ShortString& directory,
+                 const ShortString& file, const ShortString& name,
+                 const ShortString& structure_file) {
+  reset_loaded_data(run);
+  if (!loads_cleanly(run, directory + file) ||
+      !load_structure_set(run, structure_file)) {
+    write_line(run, pad_right("  " + shown(name), k_name_width + 2) +
+                        " does not load: try VERIFY THEME=" + shown(name));
+    write_line(run, "");
     return;
   }
-  write_line(pad_right("  " + shown(name), k_name_width + 2) + " " +
-             pad_left(number_to_text(word_store().total_words), k_count_width) +
-             " words " +
-             pad_left(number_to_text(structure_table().template_count),
-                      k_count_width) +
-             " templates");
-  if (structure_table().template_count == 0 || !has_drawable_word(word_store()))
+  write_line(
+      run,
+      pad_right("  " + shown(name), k_name_width + 2) + " " +
+          pad_left(number_to_text(run.set->words.total_words), k_count_width) +
+          " words " +
+          pad_left(number_to_text(run.set->structures.table.template_count),
+                   k_count_width) +
+          " templates");
+  if (run.set->structures.table.template_count == 0 ||
+      !has_drawable_word(run.set->words))
     write_line(
-        spaces(k_sample_indent) +
-        (structure_table().template_count == 0 ? "(no template" : "(no word") +
-        ": a run stops at once; VERIFY THEME=" + shown(name) + " says why)");
+        run, spaces(k_sample_indent) +
+                 (run.set->structures.table.template_count == 0 ? "(no template"
+                                                                : "(no word") +
+                 ": a run stops at once; VERIFY THEME=" + shown(name) +
+                 " says why)");
   else
-    write_wrapped(sample_sentence(), k_sample_indent, settings().width);
-  write_line("");
+    write_wrapped(run, sample_sentence(run), k_sample_indent,
+                  run.settings.width);
+  write_line(run, "");
 }
 
 // A directory is searched only when a file name fits after it.
@@ -204,9 +213,10 @@ ShortString set_name(const ShortString& file) {
   return strip_extension(name) == name ? name : ShortString();
 }
 
-void write_set_line(const ShortString& name, const ShortString& rest) {
-  write_line(pad_right("  " + shown(name), k_name_width + 2) + " " + rest);
-  write_line("");
+void write_set_line(Run& run, const ShortString& name,
+                    const ShortString& rest) {
+  write_line(run, pad_right("  " + shown(name), k_name_width + 2) + " " + rest);
+  write_line(run, "");
 }
 
 // A file of the set that the loaders could not open, as "FILE: REASON". A
@@ -225,37 +235,38 @@ ShortString unreadable_file(const ShortString& directory,
   return ShortString();
 }
 
-void write_set(const ThemeDirectories& directories, int index,
+void write_set(Run& run, const ThemeDirectories& directories, int index,
                const ShortString& name) {
   const ShortString& directory = directories.names[index];
   int holder = first_holder(directories, index, name);
   if (holder >= 0) {
-    write_set_line(name,
+    write_set_line(run, name,
                    "hidden by the one in " + shown(directories.names[holder]));
     return;
   }
   const DirectoryListing& listing = state.listings[index];
   ShortString problem = unreadable_file(directory, listing, name);
   if (!problem.empty()) {
-    write_set_line(name, "does not load: " + problem);
+    write_set_line(run, name, "does not load: " + problem);
     return;
   }
-  write_theme(directory, listed_file(listing, name + ".DCT"), name,
+  write_theme(run, directory, listed_file(listing, name + ".DCT"), name,
               directory + listed_file(listing, name + ".SEN"));
 }
 
 // One directory's block: its sets in the order of its listing, each name
 // once (NAME.dct and NAME.sen sort together, the word file first).
-void write_directory(const ThemeDirectories& directories, int index,
+void write_directory(Run& run, const ThemeDirectories& directories, int index,
                      const char* problem) {
   const ShortString& directory = directories.names[index];
   if (problem != nullptr) {
-    write_line("Themes in " + shown(directory) + ": " + problem);
-    write_line("");
+    write_line(run, "Themes in " + shown(directory) + ": " + problem);
+    write_line(run, "");
     return;
   }
-  write_line("Themes in " + shown(directory) + ", chosen with THEME=name:");
-  write_line("");
+  write_line(run,
+             "Themes in " + shown(directory) + ", chosen with THEME=name:");
+  write_line(run, "");
   const DirectoryListing& listing = state.listings[index];
   int listed = 0;
   ShortString previous;
@@ -267,11 +278,11 @@ void write_directory(const ThemeDirectories& directories, int index,
       continue;
     previous = name;
     ++listed;
-    write_set(directories, index, name);
+    write_set(run, directories, index, name);
   }
   if (listed == 0) {
-    write_line("  (none)");
-    write_line("");
+    write_line(run, "  (none)");
+    write_line(run, "");
   }
 }
 
@@ -351,17 +362,17 @@ int find_theme(const ThemeDirectories& directories, const ShortString& name,
   return -1;
 }
 
-void write_theme_list(const ThemeDirectories& directories) {
+void write_theme_list(Run& run, const ThemeDirectories& directories) {
   const char* problems[k_max_theme_directories];
   for (int i = 0; i < directories.count; ++i)
     problems[i] = list_directory(directories.names[i], &state.listings[i]);
   for (int i = 0; i < directories.count; ++i)
-    write_directory(directories, i, problems[i]);
+    write_directory(run, directories, i, problems[i]);
   ShortString notes[k_max_directory_notes];
   int count = directory_notes(directories, notes);
   for (int i = 0; i < count; ++i) {
-    write_line(notes[i]);
-    write_line("");
+    write_line(run, notes[i]);
+    write_line(run, "");
   }
   for (int i = 0; i < directories.count; ++i) end_listing(&state.listings[i]);
 }
@@ -423,7 +434,7 @@ int nearest_themes(const ThemeDirectories& directories, const ShortString& name,
   return count;
 }
 
-void report_missing_theme(const ThemeDirectories& directories,
+void report_missing_theme(Run& run, const ThemeDirectories& directories,
                           const ShortString& name) {
   ShortString nearest[k_max_nearest_themes];
   int count = nearest_themes(directories, name, nearest);
@@ -431,9 +442,9 @@ void report_missing_theme(const ThemeDirectories& directories,
   for (int i = 0; i < count; ++i)
     hint += (i == 0 ? "; did you mean " : (i + 1 == count ? " or " : ", ")) +
             shown(nearest[i]) + (i + 1 == count ? "?" : "");
-  write_diagnostic({"THEME=", shown(name).view(), ": no such theme",
-                    hint.view(), " (THEMES lists them all)"});
+  write_diagnostic(run, {"THEME=", shown(name).view(), ": no such theme",
+                         hint.view(), " (THEMES lists them all)"});
   ShortString notes[k_max_directory_notes];
   int note_count = directory_notes(directories, notes);
-  for (int i = 0; i < note_count; ++i) write_diagnostic({notes[i].view()});
+  for (int i = 0; i < note_count; ++i) write_diagnostic(run, {notes[i].view()});
 }

@@ -10,6 +10,8 @@
 
 #include "util/short_string.h"
 
+struct Run;
+
 // Most directories searched; entries of BABBLEWRIGHT_PATH past it are left
 // out, and THEMES says so. A path list is typed by hand: a few entries.
 constexpr int k_max_theme_directories = 64;
@@ -74,7 +76,7 @@ int find_theme(const ThemeDirectories& directories, const ShortString& name,
 // the heap arena are put back to their start values, so no set leaves
 // anything behind for the next. The sentence sink and the loaded data are
 // left as the last set had them: end the run afterwards.
-void write_theme_list(const ThemeDirectories& directories);
+void write_theme_list(Run& run, const ThemeDirectories& directories);
 
 // The notes on what the search leaves out (entries of BABBLEWRIGHT_PATH,
 // an ignored XDG_DATA_HOME), one line each, into notes; returns how many.
@@ -91,5 +93,5 @@ int nearest_themes(const ThemeDirectories& directories, const ShortString& name,
 
 // THEME=NAME found no set: on standard error, "THEME=NAME: no such theme",
 // the nearest names and THEMES, then the directory notes.
-void report_missing_theme(const ThemeDirectories& directories,
+void report_missing_theme(Run& run, const ThemeDirectories& directories,
                           const ShortString& name);

@@ -23,19 +23,17 @@ constexpr int k_max_empty_sentences = 1000;
 
 const char k_header[] = "Babblewright:";
 
-CountState& count_state() { return current_run().count; }
-
-void pass_piece(CountState& count, std::string_view piece) {
-  count.next_sink(piece);
-  if (count.document) add_to_sentence(piece);
+void pass_piece(Run& run, CountState& count, std::string_view piece) {
+  count.next_sink(run, piece);
+  if (count.document) add_to_sentence(run, piece);
 }
 
 // The piece up to the end of its last word to be written, that word ended
 // as a sentence: a trailing "," ";" or ":" dropped (unless it is the whole
 // word), then "." unless it ends in ".", "!" or "?".
-std::string_view cut_after_word(std::string_view piece, size_t word_start,
-                                size_t word_end) {
-  CountState& count = count_state();
+std::string_view cut_after_word(Run& run, std::string_view piece,
+                                size_t word_start, size_t word_end) {
+  CountState& count = run.count;
   size_t end = word_end;
   while (
       end > word_start + 1 &&
@@ -77,14 +75,14 @@ PieceWords words_in_piece(std::string_view piece, bool in_word) {
 
 // UNITS=WORDS: a piece whose words all fit is counted whole; the one that
 // holds the last word is looked at byte by byte, to cut it there.
-[[gnu::noinline]] void count_words_of_piece(std::string_view piece) {
-  CountState& count = count_state();
+[[gnu::noinline]] void count_words_of_piece(Run& run, std::string_view piece) {
+  CountState& count = run.count;
   PieceWords words = words_in_piece(piece, count.in_word);
   if (words.starts < count.words_left && !piece.empty()) {
     count.words_left -= words.starts;
     count.sentence_has_text |= words.has_text;
     count.in_word = piece.back() != ' ';
-    pass_piece(count, piece);
+    pass_piece(run, count, piece);
     return;
   }
   for (size_t i = 0; i < piece.size(); ++i) {
@@ -94,38 +92,38 @@ PieceWords words_in_piece(std::string_view piece, bool in_word) {
       size_t end = i;
       while (end < piece.size() && piece[end] != ' ') ++end;
       count.cut = true;
-      pass_piece(count, cut_after_word(piece, i, end));
+      pass_piece(run, count, cut_after_word(run, piece, i, end));
       return;
     }
     count.in_word = !blank;
   }
-  pass_piece(count, piece);
+  pass_piece(run, count, piece);
 }
 
 constexpr const char* k_unit_names[] = {"lines", "sentences", "paragraphs",
                                         "words"};
 
-void count_piece(std::string_view piece) {
-  CountState& count = count_state();
+void count_piece(Run& run, std::string_view piece) {
+  CountState& count = run.count;
   if (count.cut) return;
   if (count.words_left > 0) {
-    count_words_of_piece(piece);
+    count_words_of_piece(run, piece);
     return;
   }
   // Most pieces show their first character at once.
   for (size_t i = 0; i < piece.size() && !count.sentence_has_text; ++i)
     count.sentence_has_text = piece[i] != ' ';
-  pass_piece(count, piece);
+  pass_piece(run, count, piece);
 }
 
 // Whether the run has written its count.
-[[gnu::always_inline]] inline bool count_reached(const Settings& s,
+[[gnu::always_inline]] inline bool count_reached(Run& run, const Settings& s,
                                                  int32_t sentences,
                                                  int32_t paragraphs) {
-  CountState& count = count_state();
+  CountState& count = run.count;
   switch (s.units) {
     case CountUnit::Lines:
-      return line_number() >= s.line_target;
+      return run.paragraph.line_number >= s.line_target;
     case CountUnit::Sentences:
       return sentences >= s.line_target;
     case CountUnit::Paragraphs:
@@ -136,116 +134,116 @@ void count_piece(std::string_view piece) {
   return true;
 }
 
-void write_header(const Settings& s) {
+void write_header(Run& run, const Settings& s) {
   if (!s.quiet) {
-    set_color(s.header_color > 0 ? s.header_color
-                                 : derived_header_color(s.main_color));
-    write_line(k_header);
-    write_line("");
+    set_color(run, s.header_color > 0 ? s.header_color
+                                      : derived_header_color(s.main_color));
+    write_line(run, k_header);
+    write_line(run, "");
   }
-  set_color(s.main_color);
+  set_color(run, s.main_color);
 }
 
 // The run of a document or of an exact count. The formatter lays out every
 // piece as in a plain run, so its draws, and with them the paragraph ends
 // and the text, are those of that run; a document only diverts its output.
-bool generate_counted(const Settings& s, StructuresReady ready) {
-  CountState& count = count_state();
-  uint32_t seed = current_random().seed;
+bool generate_counted(Run& run, const Settings& s, StructuresReady ready) {
+  CountState& count = run.count;
+  uint32_t seed = run.random.seed;
   count = CountState();
   count.document = s.format != OutputFormat::Plain && !s.trace;
   if (s.units == CountUnit::Words) count.words_left = s.line_target;
   if (count.document) {
     // Its messages go to standard error; the document alone to standard
     // output (the caller's `ready` puts the console back).
-    if (!ready()) return false;
-    begin_document(document_options_of(s, seed));
+    if (!ready(run)) return false;
+    begin_document(run, document_options_of(s, seed));
   } else {
-    write_header(s);
+    write_header(run, s);
   }
   Layout layout = layout_of(s);
   if (s.units != CountUnit::Lines) layout.line_target = INT32_MAX;
-  set_layout(layout);
-  start_paragraph();
-  set_line_number(1);
-  if (!ready()) return false;
-  SentenceSink before_count = sentence_sink();
+  set_layout(run, layout);
+  start_paragraph(run);
+  run.paragraph.line_number = 1;
+  if (!ready(run)) return false;
+  SentenceSink before_count = sentence_sink(run);
   count.next_sink = before_count;
-  set_sentence_sink(count_piece);
+  set_sentence_sink(run, count_piece);
   int32_t sentences = 0;
   int32_t paragraphs = 0;
   int empty_calls = 0;
   do {
-    clear_paragraph_pending();
+    run.paragraph.paragraph_pending = false;
     count.sentence_has_text = false;
     count.in_word = false;
-    produce_sentence(0);
+    produce_sentence(run, 0);
     bool had_text = count.sentence_has_text;
-    if (count.document) end_sentence();
+    if (count.document) end_sentence(run);
     if (had_text) ++sentences;
-    if (paragraph_pending() && !count.cut) {
-      if (!count.document || end_document_paragraph()) ++paragraphs;
+    if (run.paragraph.paragraph_pending && !count.cut) {
+      if (!count.document || end_document_paragraph(run)) ++paragraphs;
       // The last paragraph ends with the text.
-      if (!count_reached(s, sentences, paragraphs)) end_paragraph();
+      if (!count_reached(run, s, sentences, paragraphs)) end_paragraph(run);
     }
     empty_calls = had_text ? 0 : empty_calls + 1;
     if (empty_calls >= k_max_empty_sentences) break;
-    if (current_run().stop_requested) [[unlikely]]
+    if (run.stop_requested) [[unlikely]]
       break;
-  } while (!count_reached(s, sentences, paragraphs));
-  set_sentence_sink(before_count);
-  bool reached = count_reached(s, sentences, paragraphs);
+  } while (!count_reached(run, s, sentences, paragraphs));
+  set_sentence_sink(run, before_count);
+  bool reached = count_reached(run, s, sentences, paragraphs);
   if (count.document) {
-    finish_document();
+    finish_document(run);
   } else {
-    write_line("");
-    write_line("");
-    set_color(3);
+    write_line(run, "");
+    write_line(run, "");
+    set_color(run, 3);
   }
   if (!reached)
-    write_diagnostic(
-        {"the templates write no more text: the run stops short "
-         "of its count of ",
-         number_to_text(s.line_target).view(), " ",
-         k_unit_names[static_cast<int>(s.units)]});
+    write_diagnostic(run,
+                     {"the templates write no more text: the run stops short "
+                      "of its count of ",
+                      number_to_text(s.line_target).view(), " ",
+                      k_unit_names[static_cast<int>(s.units)]});
   return reached;
 }
 
 }  // namespace
 
-bool generate(StructuresReady ready) {
-  const Settings& s = settings();
+bool generate(Run& run, StructuresReady ready) {
+  const Settings& s = run.settings;
   if (s.trace) {
-    if (!ready()) return false;
-    begin_traced_output();
+    if (!ready(run)) return false;
+    begin_traced_output(run);
   }
   // TRACE counts as the run it repeats does, but writes no document.
   if (s.units != CountUnit::Lines ||
       (!s.trace && s.format != OutputFormat::Plain)) {
-    bool reached = generate_counted(s, ready);
-    if (s.trace) finish_trace();
+    bool reached = generate_counted(run, s, ready);
+    if (s.trace) finish_trace(run);
     return reached;
   }
-  write_header(s);
-  set_layout(layout_of(s));
-  start_paragraph();
-  set_line_number(1);
-  if (!ready()) return false;
+  write_header(run, s);
+  set_layout(run, layout_of(s));
+  start_paragraph(run);
+  run.paragraph.line_number = 1;
+  if (!ready(run)) return false;
   int empty_calls = 0;
   do {
-    clear_paragraph_pending();
-    int32_t before = pieces_passed();
-    produce_sentence(0);
-    if (paragraph_pending()) end_paragraph();
-    empty_calls = pieces_passed() == before ? empty_calls + 1 : 0;
+    run.paragraph.paragraph_pending = false;
+    int32_t before = pieces_passed(run);
+    produce_sentence(run, 0);
+    if (run.paragraph.paragraph_pending) end_paragraph(run);
+    empty_calls = pieces_passed(run) == before ? empty_calls + 1 : 0;
     // A structure file that yields no text would never reach the target.
     if (empty_calls >= k_max_empty_sentences) break;
-    if (current_run().stop_requested) [[unlikely]]
+    if (run.stop_requested) [[unlikely]]
       break;
-  } while (line_number() < s.line_target);
-  write_line("");
-  write_line("");
-  set_color(3);
-  if (s.trace) finish_trace();
+  } while (run.paragraph.line_number < s.line_target);
+  write_line(run, "");
+  write_line(run, "");
+  set_color(run, 3);
+  if (s.trace) finish_trace(run);
   return true;
 }

@@ -8,6 +8,8 @@
 #include "structures/sentence.h"
 #include "util/short_string.h"
 
+struct Run;
+
 // A run that counts sentences, paragraphs or words, or writes a document:
 // every piece passes through count_piece on its way to the formatter.
 struct CountState {
@@ -27,7 +29,7 @@ struct CountState {
 // Called once the run is about to need the structures (before the first
 // sentence; a document's and a trace's before they start): false when no
 // sentence can be made, and the run then writes nothing more.
-using StructuresReady = bool (*)();
+using StructuresReady = bool (*)(Run& run);
 
 // The generation run: header, colour, paragraphs of sentences until about
 // line_target lines are written, two empty lines, colour 3; a document or
@@ -36,4 +38,4 @@ using StructuresReady = bool (*)();
 // `ready` said no, or when a run of an exact count or a document stopped
 // short of its count because the templates write nothing (said on
 // standard error).
-bool generate(StructuresReady ready);
+bool generate(Run& run, StructuresReady ready);

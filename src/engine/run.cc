@@ -3,7 +3,6 @@
 #include "forms/compound.h"
 #include "output/status_line.h"
 #include "platform/console.h"
-#include "util/tool_hook.h"
 #include "vocabulary/word_draw.h"
 
 namespace {
@@ -23,28 +22,25 @@ CommandLineRun g_command_line;
 
 }  // namespace
 
-constinit thread_local Run* t_current_run = &g_command_line.run;
-constinit thread_local const LoadedSet* t_current_set = &g_command_line_set;
-constinit thread_local RandomState t_random;
-
 LoadedSet& command_line_set() { return g_command_line_set; }
 Run& command_line_run() { return g_command_line.run; }
 
-void start_run_records() {
-  init_settings();
-  init_tool_hook();
-  init_line_output();
+void start_run_records(Run& run) {
+  run.settings = Settings();
+  run.tool_listener = nullptr;
+  init_line_output(run);
   init_status_line();
-  init_paragraph();
-  empty_loading_set();
+  init_paragraph(run);
+  empty_loading_set(run);
 }
 
-void empty_loading_set() {
-  current_run().loading->multibyte_text = false;
-  init_word_store();
-  init_word_draw();
-  init_compound();
-  init_sentences();
-  init_structure_file();
-  init_arena(k_default_arena_bytes);
+void empty_loading_set(Run& run) {
+  LoadedSet& set = *run.loading;
+  set.multibyte_text = false;
+  init_word_store(set.words);
+  init_word_draw(run);
+  init_compound(run);
+  init_sentences(run);
+  init_structure_file(set.structures);
+  init_arena(set.arena, k_default_arena_bytes);
 }

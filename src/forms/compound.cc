@@ -13,24 +13,24 @@
 // place rather than joined from temporaries.
 namespace {
 
-[[gnu::noinline]] void put_adjective_before_topic() {
+[[gnu::noinline]] void put_adjective_before_topic(Run& run) {
   // The adjective first: its own expansion may renew the topic again.
-  ShortString phrase = produce_adj();
+  ShortString phrase = produce_adj(run);
   phrase += ' ';
-  phrase += topic_noun();
-  topic_noun() = phrase;
+  phrase += run.topic_noun;
+  run.topic_noun = phrase;
 }
 
-[[gnu::noinline]] void renew_topic() {
-  tell_tool(FormsEvent::TopicStart, 0);
-  topic_noun() = draw_word(WordCategory::Nouns);
-  while (random_below(2) != 0) put_adjective_before_topic();
-  tell_tool(FormsEvent::TopicDone, 0, 0, topic_noun().view());
+[[gnu::noinline]] void renew_topic(Run& run) {
+  tell_tool(run, FormsEvent::TopicStart, 0);
+  run.topic_noun = draw_word(run, WordCategory::Nouns);
+  while (random_below(run.random, 2) != 0) put_adjective_before_topic(run);
+  tell_tool(run, FormsEvent::TopicDone, 0, 0, run.topic_noun.view());
 }
 
-const ShortString& reused_topic() {
-  tell_tool(FormsEvent::TopicReused, 0, 0, topic_noun().view());
-  return topic_noun();
+const ShortString& reused_topic(Run& run) {
+  tell_tool(run, FormsEvent::TopicReused, 0, 0, run.topic_noun.view());
+  return run.topic_noun;
 }
 
 // Appends article and text: "a " or "an " as with_article chooses.
@@ -43,75 +43,77 @@ bool ends_in_ed(const ShortString& word) {
   return ends_with_upper(word.view(), "ED");
 }
 
-[[gnu::noinline]] ShortString ly_adverb() {
+[[gnu::noinline]] ShortString ly_adverb(Run& run) {
   for (;;) {
-    ShortString adjective = produce_adj();
-    if (ends_in_ed(adjective) && random_below(3) != 0) continue;
-    return apply_rule(RuleKind::LyForm, ly_form_of, adjective);
+    ShortString adjective = produce_adj(run);
+    if (ends_in_ed(adjective) && random_below(run.random, 3) != 0) continue;
+    return apply_rule(run, RuleKind::LyForm, ly_form_of, adjective);
   }
 }
 
-[[gnu::noinline]] ShortString inside_adverb() {
-  ShortString object = produce_adj();
+[[gnu::noinline]] ShortString inside_adverb(Run& run) {
+  ShortString object = produce_adj(run);
   object += ' ';
-  object += produce_noun();
+  object += produce_noun(run);
   ShortString adverb = "inside ";
   append_with_article(&adverb, object);
   return adverb;
 }
 
-[[gnu::noinline]] ShortString throughout_adverb() {
+[[gnu::noinline]] ShortString throughout_adverb(Run& run) {
   ShortString adverb = "throughout the ";
-  adverb += produce_place();
+  adverb += produce_place(run);
   return adverb;
 }
 
-ShortString stored_or_made_adverb() {
-  int m = word_store().word_count[static_cast<int>(WordCategory::Adverbs)];
-  if (random_below(m) + k_min_stored_adverbs <= m)
-    return draw_word(WordCategory::Adverbs);
-  return random_below(2) == 0 ? inside_adverb() : throughout_adverb();
+ShortString stored_or_made_adverb(Run& run) {
+  int m = run.set->words.word_count[static_cast<int>(WordCategory::Adverbs)];
+  if (random_below(run.random, m) + k_min_stored_adverbs <= m)
+    return draw_word(run, WordCategory::Adverbs);
+  return random_below(run.random, 2) == 0 ? inside_adverb(run)
+                                          : throughout_adverb(run);
 }
 
 }  // namespace
 
-void init_compound() { topic_noun().clear(); }
+void init_compound(Run& run) { run.topic_noun.clear(); }
 
-ShortString& topic_noun() { return current_run().topic_noun; }
-
-ShortString produce_noun() {
-  count_producer_call();
-  ShortString result = random_below(8) == 0 && !topic_noun().empty()
-                           ? reused_topic()
-                           : draw_word(WordCategory::Nouns);
-  if (random_below(8) == 1 || topic_noun().empty()) renew_topic();
+ShortString produce_noun(Run& run) {
+  count_producer_call(run);
+  ShortString result =
+      random_below(run.random, 8) == 0 && !run.topic_noun.empty()
+          ? reused_topic(run)
+          : draw_word(run, WordCategory::Nouns);
+  if (random_below(run.random, 8) == 1 || run.topic_noun.empty())
+    renew_topic(run);
   return result;
 }
 
-ShortString produce_plural() {
-  count_producer_call();
-  if (random_below(4) != 3) return draw_word(WordCategory::Plurals);
-  if (random_below(8) == 0 && !topic_noun().empty())
-    return apply_rule(RuleKind::Plural, plural_of, reused_topic());
-  return apply_rule(RuleKind::Plural, plural_of, produce_noun());
+ShortString produce_plural(Run& run) {
+  count_producer_call(run);
+  if (random_below(run.random, 4) != 3)
+    return draw_word(run, WordCategory::Plurals);
+  if (random_below(run.random, 8) == 0 && !run.topic_noun.empty())
+    return apply_rule(run, RuleKind::Plural, plural_of, reused_topic(run));
+  return apply_rule(run, RuleKind::Plural, plural_of, produce_noun(run));
 }
 
-ShortString produce_obj() {
-  count_producer_call();
-  if (random_below(2) == 0) return produce_place();
-  return produce_noun();
+ShortString produce_obj(Run& run) {
+  count_producer_call(run);
+  if (random_below(run.random, 2) == 0) return produce_place(run);
+  return produce_noun(run);
 }
 
-ShortString produce_phrase() {
-  count_producer_call();
-  int v = random_below(8);
-  ShortString phrase = produce_prep();
-  ShortString rest = v % 2 == 1 ? produce_adj() : ShortString();
+ShortString produce_phrase(Run& run) {
+  count_producer_call(run);
+  int v = random_below(run.random, 8);
+  ShortString phrase = produce_prep(run);
+  ShortString rest = v % 2 == 1 ? produce_adj(run) : ShortString();
   if (v % 2 == 1) rest += ' ';
   // 0, 1: a noun; 2, 3, 6, 7: an object; 4, 5: a plural.
-  rest += v < 2        ? produce_noun()
-          : v / 2 == 2 ? produce_plural()
-                       : produce_obj();
+  rest += v < 2        ? produce_noun(run)
+          : v / 2 == 2 ? produce_plural(run)
+                       : produce_obj(run);
   if (v < 4) {
     phrase += ' ';
     append_with_article(&phrase, rest);
@@ -122,12 +124,12 @@ ShortString produce_phrase() {
   return phrase;
 }
 
-ShortString produce_adverb() {
-  count_producer_call();
-  int r = random_below(10);
-  ShortString result = r < 2   ? ly_adverb()
-                       : r < 7 ? stored_or_made_adverb()
-                               : produce_phrase();
-  if (random_below(5) == 0) catchphrase() = result;
+ShortString produce_adverb(Run& run) {
+  count_producer_call(run);
+  int r = random_below(run.random, 10);
+  ShortString result = r < 2   ? ly_adverb(run)
+                       : r < 7 ? stored_or_made_adverb(run)
+                               : produce_phrase(run);
+  if (random_below(run.random, 5) == 0) run.draw.catchphrase = result;
   return result;
 }

@@ -85,24 +85,25 @@ ShortString ly_form_of(const ShortString& adjective) {
   return result;
 }
 
-ShortString produce_plverb() {
-  count_producer_call();
-  if (random_below(5) == 0) return draw_word(WordCategory::Plverbs);
-  return apply_rule(RuleKind::SForm, s_form_of, produce_verb());
+ShortString produce_plverb(Run& run) {
+  count_producer_call(run);
+  if (random_below(run.random, 5) == 0)
+    return draw_word(run, WordCategory::Plverbs);
+  return apply_rule(run, RuleKind::SForm, s_form_of, produce_verb(run));
 }
 
-ShortString produce_pverb() {
-  count_producer_call();
-  if (random_below(5) == 0) {
-    return apply_rule(RuleKind::IngForm, ing_form_of, produce_verb());
+ShortString produce_pverb(Run& run) {
+  count_producer_call(run);
+  if (random_below(run.random, 5) == 0) {
+    return apply_rule(run, RuleKind::IngForm, ing_form_of, produce_verb(run));
   }
-  return draw_word(WordCategory::PresentVerbs);
+  return draw_word(run, WordCategory::PresentVerbs);
 }
 
-ShortString produce_ness() {
-  count_producer_call();
-  if (random_below(4) == 0) {
-    return apply_rule(RuleKind::NessForm, ness_form_of, produce_adj());
+ShortString produce_ness(Run& run) {
+  count_producer_call(run);
+  if (random_below(run.random, 4) == 0) {
+    return apply_rule(run, RuleKind::NessForm, ness_form_of, produce_adj(run));
   }
-  return draw_word(WordCategory::NessNouns);
+  return draw_word(run, WordCategory::NessNouns);
 }

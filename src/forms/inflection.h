@@ -41,18 +41,18 @@ constexpr int k_rule_kind_count = 5;
 // rule(given), and the report of it. Inline, so that the rule is a direct
 // call.
 template <typename Rule>
-inline ShortString apply_rule(RuleKind kind, Rule rule,
+inline ShortString apply_rule(Run& run, RuleKind kind, Rule rule,
                               const ShortString& given) {
   ShortString made = rule(given);
-  tell_tool(FormsEvent::Rule, static_cast<int32_t>(kind), 0, given.view(),
+  tell_tool(run, FormsEvent::Rule, static_cast<int32_t>(kind), 0, given.view(),
             made.view());
   return made;
 }
 
 // Each draws its choice first, then the word.
-ShortString produce_plverb();  // random_below(5): 0 Plverbs, else the
-                               // s-form of produce_verb
-ShortString produce_pverb();   // random_below(5): 0 the -ing form of
-                               // produce_verb, else PresentVerbs
-ShortString produce_ness();    // random_below(4): 0 the -ness form of
-                               // produce_adj, else NessNouns
+ShortString produce_plverb(Run& run);  // random_below(5): 0 Plverbs, else the
+                                       // s-form of produce_verb
+ShortString produce_pverb(Run& run);   // random_below(5): 0 the -ing form of
+                                       // produce_verb, else PresentVerbs
+ShortString produce_ness(Run& run);    // random_below(4): 0 the -ness form of
+                                       // produce_adj, else NessNouns

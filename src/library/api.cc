@@ -318,13 +318,14 @@ struct BufferOutput {
   size_t length = 0;
 };
 
-void write_to_buffer(void* context, const char* bytes, size_t n) {
+bw_status write_to_buffer(void* context, const char* bytes, size_t n) {
   auto* out = static_cast<BufferOutput*>(context);
   if (out->capacity > 0 && out->length < out->capacity - 1) {
     size_t room = out->capacity - 1 - out->length;
     memcpy(out->buffer + out->length, bytes, n < room ? n : room);
   }
   out->length += n;
+  return BW_OK;
 }
 
 struct CallbackOutput {
@@ -334,15 +335,15 @@ struct CallbackOutput {
   size_t used = 0;
 };
 
-void flush_chunk(CallbackOutput* out) {
-  if (out->used == 0) return;
+// The caller's callback asked to stop when it returns other than 0.
+bw_status flush_chunk(CallbackOutput* out) {
+  if (out->used == 0) return BW_OK;
   size_t n = out->used;
   out->used = 0;
-  if (out->write(out->context, out->chunk, n) != 0)
-    bridge_stop_run(BW_E_STOPPED);
+  return out->write(out->context, out->chunk, n) != 0 ? BW_E_STOPPED : BW_OK;
 }
 
-void write_to_callback(void* context, const char* bytes, size_t n) {
+bw_status write_to_callback(void* context, const char* bytes, size_t n) {
   auto* out = static_cast<CallbackOutput*>(context);
   while (n > 0) {
     size_t room = k_chunk_bytes - out->used;
@@ -351,8 +352,12 @@ void write_to_callback(void* context, const char* bytes, size_t n) {
     out->used += take;
     bytes += take;
     n -= take;
-    if (out->used == k_chunk_bytes) flush_chunk(out);
+    if (out->used == k_chunk_bytes) {
+      bw_status status = flush_chunk(out);
+      if (status != BW_OK) return status;
+    }
   }
+  return BW_OK;
 }
 
 // A run of the bridge through a callback, the last chunk handed on too.

@@ -51,8 +51,6 @@ struct LibraryRun : Run {
   char room[k_console_room + k_console_block];
 };
 
-LibraryRun& library_run() { return static_cast<LibraryRun&>(current_run()); }
-
 // The loaders' and the authoring tools' own records are the process's:
 // loads and tool runs take turns. Generation from a loaded set does not.
 std::mutex& tool_lock() {
@@ -90,8 +88,12 @@ void set_error(bw_error* error, bw_status status, std::string_view file,
 
 void capture(void* context, const char* bytes, size_t n) {
   auto* run = static_cast<LibraryRun*>(context);
-  if (run->output_on && !run->stop_requested)
-    run->output.write(run->output.context, bytes, n);
+  if (!run->output_on || run->stop_requested) return;
+  bw_status status = run->output.write(run->output.context, bytes, n);
+  if (status != BW_OK) {
+    run->stop_requested = true;
+    run->stop_status = status;
+  }
 }
 void swallow(void*, const char*, size_t) {}
 
@@ -178,74 +180,73 @@ StructureOptions structure_options(const Settings& s) {
   return options;
 }
 
-bw_status load_words(const BridgeSet& set, bool bad_masks_as_zero,
+bw_status load_words(Run& run, const BridgeSet& set, bool bad_masks_as_zero,
                      bw_error* error) {
   WordFileOptions options;
   options.bad_masks_as_zero = bad_masks_as_zero;
-  return fail_load(load_word_file(source_of(set, true), options), set.word_file,
-                   error);
+  return fail_load(load_word_file(run, source_of(set, true), options),
+                   set.word_file, error);
 }
 
-bw_status load_structures(const BridgeSet& set, bw_error* error) {
-  return fail_load(
-      load_structure_file(source_of(set, false), structure_options(settings())),
-      set.structure_file, error);
+bw_status load_structures(Run& run, const BridgeSet& set, bw_error* error) {
+  return fail_load(load_structure_file(run, source_of(set, false),
+                                       structure_options(run.settings)),
+                   set.structure_file, error);
 }
 
-// VERIFY loads through these, from the set of the run.
-bool load_tool_words(bool bad_masks_as_zero) {
-  LibraryRun& run = library_run();
-  return load_words(*run.bridge_set, bad_masks_as_zero, run.error) == BW_OK;
+// VERIFY loads through these, from the set of the run: a tool's run in
+// the library is always a library run.
+bool load_tool_words(Run& engine, bool bad_masks_as_zero) {
+  auto& run = static_cast<LibraryRun&>(engine);
+  return load_words(run, *run.bridge_set, bad_masks_as_zero, run.error) ==
+         BW_OK;
 }
-bool load_tool_structures() {
-  LibraryRun& run = library_run();
-  return load_structures(*run.bridge_set, run.error) == BW_OK;
+bool load_tool_structures(Run& engine) {
+  auto& run = static_cast<LibraryRun&>(engine);
+  return load_structures(run, *run.bridge_set, run.error) == BW_OK;
 }
 
 // A run as a fresh process would start it, on `loaded` (or, for the
 // tools, on a set of its own that they load), with the console and the
 // diagnostics diverted.
-// REQUIRES: the run made by on_set and bound to this thread.
-void start_run(LibraryRun* run, const BridgeSet& set, const bw_options& options,
+// REQUIRES: the run made by on_set.
+void start_run(LibraryRun& run, const BridgeSet& set, const bw_options& options,
                bool tool, bw_error* error) {
-  run->bridge_set = &set;
-  run->error = error;
+  run.bridge_set = &set;
+  run.error = error;
   if (tool) {
-    start_run_records();
+    start_run_records(run);
     set_tool_loads(
         ToolLoads{load_tool_words, load_tool_structures, empty_loading_set});
   }
-  divert_console(capture, run);
-  divert_diagnostics(swallow, nullptr);
+  divert_console(run, capture, &run);
+  divert_diagnostics(run, swallow, nullptr);
   // Calls made within one clock tick must not repeat each other's text.
-  set_random_seed(options.seed_given != 0 ? options.seed
-                                          : system_random_seed());
-  set_sentence_sink(write_sentence);
-  Settings& s = mutable_settings();
+  set_random_seed(run.random, options.seed_given != 0 ? options.seed
+                                                      : system_random_seed());
+  set_sentence_sink(run, write_sentence);
+  Settings& s = run.settings;
   apply_options(options, &s);
   // The names the tools and messages show; a text has none of its own.
   s.word_file = s.word_file_as_given = ShortString(set.word_file);
   s.structure_file = s.structure_file_as_given =
       ShortString(set.structure_file);
-  set_line_options(line_options_of(s));
+  set_line_options(run, line_options_of(s));
 }
 
-// A run on `loaded` (which it loads itself when `loading`), before it is
-// bound: the binding reads its set.
-LibraryRun* on_set(LibraryRun* run, LoadedSet* loaded, bool loading) {
-  Run& engine = *run;
-  engine.set = loaded;
-  engine.loading = loading ? loaded : nullptr;
-  engine.console.bytes = run->room;
-  engine.paragraph.multibyte_text = loaded->multibyte_text;
-  return run;
+// A run on `loaded` (which it loads itself when `loading`).
+void on_set(LibraryRun& run, LoadedSet* loaded, bool loading) {
+  run.set = loaded;
+  run.loading = loading ? loaded : nullptr;
+  run.console.bytes = run.room;
+  run.paragraph.multibyte_text = loaded->multibyte_text;
 }
 
 // The status of a run's body, or of the stop its output asked for.
 template <typename Body>
-bw_status finished(LibraryRun* run, Body body) {
+bw_status finished(const LibraryRun& run, Body body) {
   bw_status status = body();
-  return run->stop_requested ? run->stop_status : status;
+  return run.stop_requested ? run.stop_status : status;
 }
 
 // A set loaded into `loaded` with the options that shape a load.
@@ -254,16 +255,13 @@ bw_status load_set(const BridgeSet& set, const bw_options& options,
   std::lock_guard<std::mutex> hold(tool_lock());
   auto* run = new (std::nothrow) LibraryRun;
   if (run == nullptr) return BW_E_NO_MEMORY;
-  bw_status status;
-  {
-    RunBinding binding(on_set(run, loaded, true));
-    start_run_records();
-    divert_console(swallow, nullptr);
-    divert_diagnostics(swallow, nullptr);
-    apply_options(options, &mutable_settings());
-    status = load_words(set, false, error);
-    if (status == BW_OK) status = load_structures(set, error);
-  }
+  on_set(*run, loaded, true);
+  start_run_records(*run);
+  divert_console(*run, swallow, nullptr);
+  divert_diagnostics(*run, swallow, nullptr);
+  apply_options(options, &run->settings);
+  bw_status status = load_words(*run, set, false, error);
+  if (status == BW_OK) status = load_structures(*run, set, error);
   delete run;
   return status;
 }
@@ -276,19 +274,8 @@ void free_loaded_set(LoadedSet* loaded) {
   delete loaded;
 }
 
-}  // namespace
-
-void bridge_stop_run(bw_status status) {
-  LibraryRun& run = library_run();
-  if (run.stop_requested) return;
-  run.stop_requested = true;
-  run.stop_status = status;
-}
-
-namespace {
-
 // A library run's set is loaded, and has templates, before the run starts.
-bool set_is_loaded() { return true; }
+bool set_is_loaded(Run&) { return true; }
 
 bw_status no_word(bw_error* error) {
   set_error(error, BW_E_NO_TEXT, "", 0,
@@ -319,14 +306,14 @@ void pass_sentence(void* context, std::string_view text) {
 }
 
 // VERIFY's findings and SAMPLES' templates go to the caller as records.
-bw_status verify_or_sample(BridgeRun kind, bw_error* error,
+bw_status verify_or_sample(LibraryRun& run, BridgeRun kind, bw_error* error,
                            int32_t per_template, BridgeResult* result) {
-  const BridgeOutput* output = &library_run().output;
+  const BridgeOutput* output = &run.output;
   bw_status status = BW_OK;
   if (kind == BridgeRun::Verify) {
     FindingRecords sink{pass_finding, const_cast<BridgeOutput*>(output)};
     // A file gone since the open fails its load, which says why.
-    if (verify_data_files(&sink) != 0 && error != nullptr &&
+    if (verify_data_files(run, &sink) != 0 && error != nullptr &&
         error->status != BW_OK)
       status = error->status;
   } else {
@@ -335,14 +322,15 @@ bw_status verify_or_sample(BridgeRun kind, bw_error* error,
     bool traced = kind == BridgeRun::SamplesTraced;
     if (traced) {
       // The report itself, its lines ending as the command line's do.
-      LineOptions lines = line_options_of(settings());
+      LineOptions lines = line_options_of(run.settings);
       lines.lf_line_ends = true;
-      set_line_options(lines);
-      library_run().output_on = true;
+      set_line_options(run, lines);
+      run.output_on = true;
     }
-    switch (write_samples(per_template, traced, traced ? nullptr : &sink)) {
+    switch (
+        write_samples(run, per_template, traced, traced ? nullptr : &sink)) {
       case 0:
-        result->templates = structure_table().template_count;
+        result->templates = run.set->structures.table.template_count;
         break;
       case static_cast<int>(RuntimeError::InvalidNumericFormat):
         status = BW_E_BAD_MASK;
@@ -363,24 +351,25 @@ bw_status verify_or_sample(BridgeRun kind, bw_error* error,
 
 // As the driver's main sequence: the trace listens before the loads, two
 // empty lines, the words, then the run.
-bw_status trace(const BridgeSet& set, bw_error* error, BridgeResult* result) {
-  Settings& s = mutable_settings();
+bw_status trace(LibraryRun& run, const BridgeSet& set, bw_error* error,
+                BridgeResult* result) {
+  Settings& s = run.settings;
   s.trace = true;
   // Its lines end as the command line's TRACE ends them without EOL=CRLF.
   LineOptions lines = line_options_of(s);
   lines.lf_line_ends = true;
-  set_line_options(lines);
-  start_trace();
-  bw_status status = load_words(set, false, error);
-  if (status == BW_OK) status = load_structures(set, error);
+  set_line_options(run, lines);
+  start_trace(run);
+  bw_status status = load_words(run, set, false, error);
+  if (status == BW_OK) status = load_structures(run, set, error);
   if (status != BW_OK) return status;
-  if (structure_table().template_count == 0) return no_template(error);
-  if (!has_drawable_word(word_store())) return no_word(error);
-  library_run().output_on = true;
-  write_line("");
-  write_line("");
-  ::generate(set_is_loaded);
-  result->pieces = pieces_passed();
+  if (run.set->structures.table.template_count == 0) return no_template(error);
+  if (!has_drawable_word(run.set->words)) return no_word(error);
+  run.output_on = true;
+  write_line(run, "");
+  write_line(run, "");
+  ::generate(run, set_is_loaded);
+  result->pieces = pieces_passed(run);
   return BW_OK;
 }
 
@@ -396,13 +385,13 @@ BridgeResult run_tool(const BridgeSet& set, const bw_options& options,
   if (loaded == nullptr || run == nullptr) {
     result.status = BW_E_NO_MEMORY;
   } else {
-    RunBinding binding(on_set(run, loaded, true));
+    on_set(*run, loaded, true);
     run->output = output;
-    start_run(run, set, options, true, error);
-    result.status = finished(run, [&] {
+    start_run(*run, set, options, true, error);
+    result.status = finished(*run, [&] {
       return kind == BridgeRun::Trace
-                 ? trace(set, error, &result)
-                 : verify_or_sample(kind, error, per_template, &result);
+                 ? trace(*run, set, error, &result)
+                 : verify_or_sample(*run, kind, error, per_template, &result);
     });
   }
   delete run;
@@ -410,20 +399,20 @@ BridgeResult run_tool(const BridgeSet& set, const bw_options& options,
   return result;
 }
 
-bw_status make_text(BridgeResult* result) {
+bw_status make_text(LibraryRun& run, BridgeResult* result) {
   // A set without templates stops a command-line run before its first
   // sentence; here that is the run's status, and nothing is written.
-  if (structure_table().template_count == 0)
-    return no_template(library_run().error);
-  if (!has_drawable_word(word_store())) return no_word(library_run().error);
-  library_run().output_on = true;
+  if (run.set->structures.table.template_count == 0)
+    return no_template(run.error);
+  if (!has_drawable_word(run.set->words)) return no_word(run.error);
+  run.output_on = true;
   // A document has nothing before it, as on the command line.
-  if (settings().format == OutputFormat::Plain) {
-    write_line("");
-    write_line("");
+  if (run.settings.format == OutputFormat::Plain) {
+    write_line(run, "");
+    write_line(run, "");
   }
-  ::generate(set_is_loaded);
-  result->pieces = pieces_passed();
+  ::generate(run, set_is_loaded);
+  result->pieces = pieces_passed(run);
   return BW_OK;
 }
 
@@ -445,35 +434,34 @@ BridgeResult run_text(const BridgeSet& set, const bw_options& options,
                       const BridgeOutput& output, bw_error* error,
                       BridgeStream* stream = nullptr) {
   BridgeResult result;
-  auto* run = new (std::nothrow) LibraryRun;
-  if (run == nullptr) {
+  auto* made = new (std::nothrow) LibraryRun;
+  if (made == nullptr) {
     result.status = BW_E_NO_MEMORY;
     return result;
   }
-  {
-    RunBinding binding(on_set(run, const_cast<LoadedSet*>(set.loaded), false));
-    run->output = output;
-    start_run(run, set, options, false, error);
-    // DO= and NOBUILTIN choose among the set's templates as its load would
-    // have with them.
-    StructureChoices choices =
-        choices_with(structure_table(), structure_options(settings()));
-    run->sentence.choice_count = choices.choice_count;
-    run->sentence.forced_choice = choices.forced_choice;
-    if (stream != nullptr && stream->started) {
-      current_random() = stream->random;
-      run->draw = stream->draw;
-      run->topic_noun = stream->topic_noun;
-    }
-    result.status = finished(run, [&] { return make_text(&result); });
-    if (stream != nullptr && result.status == BW_OK) {
-      stream->random = current_random();
-      stream->draw = run->draw;
-      stream->topic_noun = run->topic_noun;
-      stream->started = true;
-    }
+  LibraryRun& run = *made;
+  on_set(run, const_cast<LoadedSet*>(set.loaded), false);
+  run.output = output;
+  start_run(run, set, options, false, error);
+  // DO= and NOBUILTIN choose among the set's templates as its load would
+  // have with them.
+  StructureChoices choices = choices_with(set.loaded->structures.table,
+                                          structure_options(run.settings));
+  run.sentence.choice_count = choices.choice_count;
+  run.sentence.forced_choice = choices.forced_choice;
+  if (stream != nullptr && stream->started) {
+    run.random = stream->random;
+    run.draw = stream->draw;
+    run.topic_noun = stream->topic_noun;
   }
-  delete run;
+  result.status = finished(run, [&] { return make_text(run, &result); });
+  if (stream != nullptr && result.status == BW_OK) {
+    stream->random = run.random;
+    stream->draw = run.draw;
+    stream->topic_noun = run.topic_noun;
+    stream->started = true;
+  }
+  delete made;
   return result;
 }
 

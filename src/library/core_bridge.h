@@ -43,16 +43,13 @@ struct BridgeSampleSink {
 // Receives the bytes a run writes, in order, or (VERIFY, SAMPLES) its
 // records.
 struct BridgeOutput {
-  void (*write)(void* context, const char* bytes, size_t n) = nullptr;
+  // BW_OK to go on; any other status stops the run with it: nothing more
+  // reaches the output, and the run ends after the sentence under way.
+  bw_status (*write)(void* context, const char* bytes, size_t n) = nullptr;
   void* context = nullptr;
   void (*finding)(void* context, const BridgeFinding& finding) = nullptr;
   BridgeSampleSink samples;
 };
-
-// Asks the run to stop with `status`, from inside BridgeOutput::write (the
-// callback asked to stop): nothing more reaches the output, and the run
-// ends after the sentence under way.
-void bridge_stop_run(bw_status status);
 
 enum class BridgeRun : uint8_t { Text, Trace, Verify, Samples, SamplesTraced };
 

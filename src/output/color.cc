@@ -1,5 +1,6 @@
 #include "output/color.h"
 
+#include "engine/run.h"
 #include "output/line_output.h"
 #include "util/settings.h"
 
@@ -18,10 +19,10 @@ ShortString color_sequence(int n) {
   return sequence;
 }
 
-void set_color(int n) {
-  if (!settings().color_on) return;
+void set_color(Run& run, int n) {
+  if (!run.settings.color_on) return;
   ShortString sequence = color_sequence(n);
-  write_raw(sequence.data(), sequence.length());
+  write_raw(run, sequence.data(), sequence.length());
 }
 
 int16_t derived_header_color(int16_t main_color) {

@@ -8,7 +8,9 @@
 #include "util/short_string.h"
 
 // Any number is first reduced to its absolute value modulo 16.
-void set_color(int n);
+struct Run;
+
+void set_color(Run& run, int n);
 
 // The sequence for colour n: ESC[00;3Xm for 0 to 7, ESC[00;01;3Xm above.
 ShortString color_sequence(int n);

@@ -347,24 +347,22 @@ int characters(std::string_view text) {
   return utf8_character_count(text.data(), static_cast<int>(text.size()));
 }
 
-DocumentState& document_state() { return current_run().document; }
-
 // The document goes out as it is made, in blocks that standard output
 // takes best: however long a paragraph, it never gathers whole.
-void put_out() {
-  DocumentState& state = document_state();
-  console_write_past_discard(state.out.bytes.get(), state.out.size);
+void put_out(Run& run) {
+  DocumentState& state = run.document;
+  console_write_past_discard(run, state.out.bytes.get(), state.out.size);
   state.out.size = 0;
 }
 
-inline void put_out_when_full() {
-  DocumentState& state = document_state();
+inline void put_out_when_full(Run& run) {
+  DocumentState& state = run.document;
   if (state.out.size >= state.block) [[unlikely]]
-    put_out();
+    put_out(run);
 }
 
-[[gnu::always_inline]] inline void append(std::string_view text) {
-  DocumentState& state = document_state();
+[[gnu::always_inline]] inline void append(Run& run, std::string_view text) {
+  DocumentState& state = run.document;
   std::memcpy(room(&state.out, text.size()), text.data(), text.size());
   state.out.size += text.size();
 }
@@ -372,9 +370,9 @@ inline void put_out_when_full() {
 // Text of a format, a slice at a time, so that its room stays small
 // whatever the text's length. REQUIRES: k_block bytes readable past it.
 template <typename Format>
-[[gnu::always_inline]] inline void append_clean(std::string_view text,
+[[gnu::always_inline]] inline void append_clean(Run& run, std::string_view text,
                                                 bool line_start) {
-  DocumentState& state = document_state();
+  DocumentState& state = run.document;
   const char* data = text.data();
   size_t n = text.size();
   size_t i = 0;
@@ -400,41 +398,41 @@ template <typename Format>
     char* after = clean<Format>(data + i, end - i, to);
     state.out.size += static_cast<size_t>(after - to);
     i = end;
-    put_out_when_full();
+    put_out_when_full(run);
   }
 }
 
 // Text of a sentence in a format. `line_start`: it begins a line
 // (Markdown marks blocks there).
 template <typename Format>
-[[gnu::always_inline]] inline void write_text(std::string_view text,
+[[gnu::always_inline]] inline void write_text(Run& run, std::string_view text,
                                               bool line_start) {
-  DocumentState& state = document_state();
+  DocumentState& state = run.document;
   if constexpr (std::is_same_v<Format, Plain>) {
-    append(text);
+    append(run, text);
   } else {
-    append_clean<Format>(text, line_start);
+    append_clean<Format>(run, text, line_start);
     if constexpr (std::is_same_v<Format, Json>)
       state.words += word_count(text.data(), text.size());
   }
 }
 
-void append_text(std::string_view text, bool line_start) {
-  DocumentState& state = document_state();
+void append_text(Run& run, std::string_view text, bool line_start) {
+  DocumentState& state = run.document;
   switch (state.options.format) {
     case OutputFormat::Plain:
     case OutputFormat::Text:
-      write_text<Plain>(text, line_start);
+      write_text<Plain>(run, text, line_start);
       break;
     case OutputFormat::Markdown:
-      write_text<Markdown>(text, line_start);
+      write_text<Markdown>(run, text, line_start);
       break;
     case OutputFormat::Html:
     case OutputFormat::HtmlPage:
-      write_text<Html>(text, line_start);
+      write_text<Html>(run, text, line_start);
       break;
     case OutputFormat::Json:
-      write_text<Json>(text, line_start);
+      write_text<Json>(run, text, line_start);
       break;
   }
 }
@@ -442,8 +440,8 @@ void append_text(std::string_view text, bool line_start) {
 // A sentence into a paragraph wrapped at the width, word by word, where
 // the paragraph's last line left off: `gap` blanks stand before its first
 // word. A word longer than the width stands alone on its line.
-void append_wrapped(std::string_view text, int gap) {
-  DocumentState& state = document_state();
+void append_wrapped(Run& run, std::string_view text, int gap) {
+  DocumentState& state = run.document;
   int width = state.options.width;
   for (size_t i = 0; i < text.size();) {
     if (is_blank(text[i])) {
@@ -456,16 +454,16 @@ void append_wrapped(std::string_view text, int gap) {
     std::string_view word = text.substr(i, end - i);
     int length = characters(word);
     if (state.line_open && state.column + gap + length > width) {
-      append("\n");
+      append(run, "\n");
       state.line_open = false;
     }
     if (state.line_open) {
-      for (int k = 0; k < gap; ++k) append(" ");
+      for (int k = 0; k < gap; ++k) append(run, " ");
       state.column += gap + length;
     } else {
       state.column = length;
     }
-    append_text(word, !state.line_open);
+    append_text(run, word, !state.line_open);
     state.line_open = true;
     gap = 0;
     i = end;
@@ -501,8 +499,9 @@ constexpr Opening opening(std::string_view text) {
   return o;
 }
 template <typename Format>
-[[gnu::always_inline]] inline const Opening& sentence_opening(bool first) {
-  DocumentState& state = document_state();
+[[gnu::always_inline]] inline const Opening& sentence_opening(Run& run,
+                                                              bool first) {
+  DocumentState& state = run.document;
   static constexpr Opening k_none = opening("");
   static constexpr Opening k_blank = opening(" ");
   if constexpr (std::is_same_v<Format, Plain>) {
@@ -525,19 +524,21 @@ template <typename Format>
 
 // The same as start_sentence writes it, for a wrapped one too.
 template <typename Format>
-[[gnu::always_inline]] inline void start_sentence(bool first) {
-  DocumentState& state = document_state();
+[[gnu::always_inline]] inline void start_sentence(Run& run, bool first) {
+  DocumentState& state = run.document;
   if constexpr (std::is_same_v<Format, Plain>) {
     // Wrapped paragraphs need an empty line to tell them apart.
-    if (first && state.wrapped && state.paragraphs > 0) append("\n");
-    if (!first && !state.wrapped) append(" ");
+    if (first && state.wrapped && state.paragraphs > 0) append(run, "\n");
+    if (!first && !state.wrapped) append(run, " ");
   } else if constexpr (std::is_same_v<Format, Markdown>) {
-    if (first && (state.wrote_heading || state.paragraphs > 0)) append("\n");
-    if (!first && !state.wrapped) append(" ");
+    if (first && (state.wrote_heading || state.paragraphs > 0))
+      append(run, "\n");
+    if (!first && !state.wrapped) append(run, " ");
   } else if constexpr (std::is_same_v<Format, Html>) {
-    append(first ? "<p>" : " ");
+    append(run, first ? "<p>" : " ");
   } else {
-    append(first ? (state.paragraphs > 0 ? ",\n  [\"" : "\n  [\"") : ", \"");
+    append(run,
+           first ? (state.paragraphs > 0 ? ",\n  [\"" : "\n  [\"") : ", \"");
   }
   if (first) {
     state.line_open = false;
@@ -547,29 +548,29 @@ template <typename Format>
 
 // A wrapped sentence, or a text too long for one room.
 template <typename Format>
-[[gnu::noinline]] void add_text_slowly(std::string_view text, size_t trailing,
-                                       bool line_start) {
-  DocumentState& state = document_state();
+[[gnu::noinline]] void add_text_slowly(Run& run, std::string_view text,
+                                       size_t trailing, bool line_start) {
+  DocumentState& state = run.document;
   if (!state.sentence_started) {
-    start_sentence<Format>(line_start);
+    start_sentence<Format>(run, line_start);
     state.sentence_started = true;
     if (state.wrapped) {
-      append_wrapped(text, line_start ? 0 : 1);
+      append_wrapped(run, text, line_start ? 0 : 1);
       return;
     }
   } else if (state.blanks_held > 0) {
     std::memset(room(&state.out, state.blanks_held), ' ', state.blanks_held);
     state.out.size += state.blanks_held;
   }
-  write_text<Format>(text, line_start);
+  write_text<Format>(run, text, line_start);
   state.blanks_held = trailing;
 }
 
 // A piece of the sentence: the blanks at the sentence's start dropped,
 // those at its end held until more text follows them.
 template <typename Format>
-void add_piece_as(std::string_view piece) {
-  DocumentState& state = document_state();
+void add_piece_as(Run& run, std::string_view piece) {
+  DocumentState& state = run.document;
   const char* data = piece.data();
   size_t start = 0;
   size_t end = piece.size();
@@ -593,7 +594,7 @@ void add_piece_as(std::string_view piece) {
     char* to = room(&state.out, text.size() * k_most_per_byte +
                                     state.blanks_held + k_most_opening);
     if (!started) {
-      const Opening& o = sentence_opening<Format>(line_start);
+      const Opening& o = sentence_opening<Format>(run, line_start);
       std::memcpy(to, o.bytes, k_most_opening);
       to += o.size;
       state.sentence_started = true;
@@ -618,10 +619,10 @@ void add_piece_as(std::string_view piece) {
     state.blanks_held = trailing;
     return;
   }
-  add_text_slowly<Format>(text, trailing, line_start);
+  add_text_slowly<Format>(run, text, trailing, line_start);
 }
 
-using PieceWriter = void (*)(std::string_view piece);
+using PieceWriter = void (*)(Run& run, std::string_view piece);
 PieceWriter piece_writer_of(OutputFormat format) {
   switch (format) {
     case OutputFormat::Plain:
@@ -638,9 +639,10 @@ PieceWriter piece_writer_of(OutputFormat format) {
   return add_piece_as<Plain>;
 }
 
-void add_held() {
-  DocumentState& state = document_state();
-  state.add_piece(std::string_view(state.held.bytes.get(), state.held.size));
+void add_held(Run& run) {
+  DocumentState& state = run.document;
+  state.add_piece(run,
+                  std::string_view(state.held.bytes.get(), state.held.size));
   state.held.size = 0;
 }
 
@@ -656,43 +658,43 @@ DocumentOptions document_options_of(const Settings& s, uint32_t seed) {
       .target = s.line_target};
 }
 
-void init_document() { document_state() = DocumentState(); }
+void init_document(Run& run) { run.document = DocumentState(); }
 
-void begin_document(const DocumentOptions& options) {
-  DocumentState& state = document_state();
-  init_document();
+void begin_document(Run& run, const DocumentOptions& options) {
+  DocumentState& state = run.document;
+  init_document(run);
   state.options = options;
   state.open = true;
   state.wrapped =
       options.width > 0 && (options.format == OutputFormat::Text ||
                             options.format == OutputFormat::Markdown);
   state.add_piece = piece_writer_of(options.format);
-  begin_console_discard();
+  begin_console_discard(run);
   state.block = console_block_bytes();
   room(&state.out, state.block + (1 << 12));
   room(&state.held, 1 << 12);
   switch (options.format) {
     case OutputFormat::Markdown:
-      if (options.heading) append("# Babblewright\n");
+      if (options.heading) append(run, "# Babblewright\n");
       state.wrote_heading = options.heading;
       break;
     case OutputFormat::HtmlPage:
-      append(
-          "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n"
-          "<meta charset=\"utf-8\">\n<title>Babblewright</title>\n"
-          "</head>\n<body>\n");
+      append(run,
+             "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n"
+             "<meta charset=\"utf-8\">\n<title>Babblewright</title>\n"
+             "</head>\n<body>\n");
       break;
     case OutputFormat::Json: {
       // As SEED= reads it back: above 2147483647 a decimal seed is
       // negative, and the one seed whose decimal SEED= refuses is written
       // in the hexadecimal form it takes.
       auto seed = static_cast<int32_t>(options.seed);
-      append("{\"seed\": ");
-      append(seed == INT32_MIN ? "\"$80000000\"" : std::to_string(seed));
-      append(", \"units\": \"");
-      append(unit_name(options.units));
-      append("\", \"target\": " + std::to_string(options.target) +
-             ", \"paragraphs\": [");
+      append(run, "{\"seed\": ");
+      append(run, seed == INT32_MIN ? "\"$80000000\"" : std::to_string(seed));
+      append(run, ", \"units\": \"");
+      append(run, unit_name(options.units));
+      append(run, "\", \"target\": " + std::to_string(options.target) +
+                      ", \"paragraphs\": [");
       break;
     }
     default:
@@ -700,78 +702,78 @@ void begin_document(const DocumentOptions& options) {
   }
 }
 
-void add_to_sentence(std::string_view text) {
-  DocumentState& state = document_state();
+void add_to_sentence(Run& run, std::string_view text) {
+  DocumentState& state = run.document;
   // Most pieces end in a blank: nothing in them runs on into the next.
   if (state.held.size == 0 && !text.empty() && is_blank(text.back()) &&
       !state.wrapped) [[likely]] {
-    state.add_piece(text);
+    state.add_piece(run, text);
     return;
   }
   std::memcpy(room(&state.held, text.size()), text.data(), text.size());
   state.held.size += text.size();
-  if (!text.empty() && is_blank(text.back()) && !state.wrapped) add_held();
+  if (!text.empty() && is_blank(text.back()) && !state.wrapped) add_held(run);
 }
 
-bool end_sentence() {
-  DocumentState& state = document_state();
-  if (state.held.size > 0) add_held();
+bool end_sentence(Run& run) {
+  DocumentState& state = run.document;
+  if (state.held.size > 0) add_held(run);
   bool added = state.sentence_started;
   state.sentence_started = false;
   state.blanks_held = 0;
   if (!added) return false;
-  if (state.options.format == OutputFormat::Json) append("\"");
+  if (state.options.format == OutputFormat::Json) append(run, "\"");
   ++state.paragraph_sentences;
   ++state.sentences;
-  put_out_when_full();
+  put_out_when_full(run);
   return true;
 }
 
-bool end_document_paragraph() {
-  DocumentState& state = document_state();
+bool end_document_paragraph(Run& run) {
+  DocumentState& state = run.document;
   if (state.paragraph_sentences == 0) return false;
   switch (state.options.format) {
     case OutputFormat::Plain:
     case OutputFormat::Text:
     case OutputFormat::Markdown:
-      append("\n");
+      append(run, "\n");
       break;
     case OutputFormat::Html:
     case OutputFormat::HtmlPage:
-      append("</p>\n");
+      append(run, "</p>\n");
       break;
     case OutputFormat::Json:
-      append("]");
+      append(run, "]");
       break;
   }
   ++state.paragraphs;
   state.paragraph_sentences = 0;
-  put_out_when_full();
+  put_out_when_full(run);
   return true;
 }
 
-void finish_document() {
-  DocumentState& state = document_state();
+void finish_document(Run& run) {
+  DocumentState& state = run.document;
   if (!state.open) return;
-  end_sentence();
-  end_document_paragraph();
+  end_sentence(run);
+  end_document_paragraph(run);
   switch (state.options.format) {
     case OutputFormat::HtmlPage:
-      append("</body>\n</html>\n");
+      append(run, "</body>\n</html>\n");
       break;
     case OutputFormat::Json:
-      append("\n], \"counts\": {\"paragraphs\": " +
-             std::to_string(state.paragraphs) +
-             ", \"sentences\": " + std::to_string(state.sentences) +
-             ", \"words\": " + std::to_string(state.words) + "}}\n");
+      append(run, "\n], \"counts\": {\"paragraphs\": " +
+                      std::to_string(state.paragraphs) +
+                      ", \"sentences\": " + std::to_string(state.sentences) +
+                      ", \"words\": " + std::to_string(state.words) + "}}\n");
       break;
     default:
       break;
   }
-  put_out();
-  end_console_discard();
+  put_out(run);
+  end_console_discard(run);
   // A long run's texts give their memory back.
-  init_document();
+  init_document(run);
 }
 
 void append_html_escaped(std::string* out, std::string_view text) {

@@ -22,6 +22,8 @@
 #include "platform/console_buffer.h"
 #include "util/settings.h"
 
+struct Run;
+
 struct DocumentOptions {
   OutputFormat format = OutputFormat::Text;  // not Plain
   bool heading = true;                       // Markdown: "# Babblewright" first
@@ -63,31 +65,32 @@ struct DocumentState {
   int column = 0;
   Output out;        // written, not yet on standard output
   size_t block = 0;  // written out when this full
-  void (*add_piece)(std::string_view piece) = nullptr;  // of the format
+  void (*add_piece)(Run& run,
+                    std::string_view piece) = nullptr;  // of the format
 };
 
 // The document a run's settings ask for.
 DocumentOptions document_options_of(const Settings& s, uint32_t seed);
 
 // No document open, nothing gathered.
-void init_document();
+void init_document(Run& run);
 
 // Diverts the console into nothing and starts the document (a page's head,
 // Markdown's heading, JSON's opening fields).
-void begin_document(const DocumentOptions& options);
+void begin_document(Run& run, const DocumentOptions& options);
 
 // Adds bytes to the sentence. REQUIRES: a text that ends in a blank has
 // ShortString::k_block readable bytes behind it, as a sentence piece has.
-void add_to_sentence(std::string_view text);
+void add_to_sentence(Run& run, std::string_view text);
 // The sentence gathered, its leading and trailing blanks dropped, joins the
 // current paragraph. False, and nothing added, when it holds only blanks.
-bool end_sentence();
+bool end_sentence(Run& run);
 // Closes the current paragraph. False when it holds no sentence: there is
 // then nothing to close.
-bool end_document_paragraph();
+bool end_document_paragraph(Run& run);
 // Closes the last paragraph, writes the document's end, puts the console
 // back and writes the document out.
-void finish_document();
+void finish_document(Run& run);
 
 // The escaping of each format, for the tests too. Bytes that are not
 // UTF-8 become U+FFFD in HTML, Markdown and JSON, and so do the control

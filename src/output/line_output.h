@@ -19,6 +19,8 @@
 #include <string_view>
 
 #include "util/settings.h"
+
+struct Run;
 #include "util/short_string.h"
 
 struct LineOptions {
@@ -34,24 +36,24 @@ struct LineOutputState {
 LineOptions line_options_of(const Settings& s);
 
 // The options back to their defaults, the count to 0.
-void init_line_output();
-void set_line_options(const LineOptions& options);
+void init_line_output(Run& run);
+void set_line_options(Run& run, const LineOptions& options);
 
-void write_text(const ShortString& text);
+void write_text(Run& run, const ShortString& text);
 // write_text of n bytes of text. REQUIRES: the bytes up to text + n rounded
 // up to a multiple of ShortString::k_block are readable (a ShortString's
 // characters, or a sentence piece).
-void write_bytes(const char* text, size_t n);
-void write_line(const ShortString& text);
+void write_bytes(Run& run, const char* text, size_t n);
+void write_line(Run& run, const ShortString& text);
 
 // The line end in force: "\r\n" or "\n".
-std::string_view line_end();
+std::string_view line_end(const Run& run);
 // Whether lines are counted for the pause. When they are not, a writer may
 // put line ends in place itself (the bytes of line_end()); when they are,
 // each line must end through write_line.
-bool lines_pause();
+bool lines_pause(const Run& run);
 
 // Bytes that are not text (colour sequences); never counted, never paused.
-void write_raw(const char* bytes, int n);
+void write_raw(Run& run, const char* bytes, int n);
 
-int lines_since_pause_for_testing();
+int lines_since_pause_for_testing(const Run& run);

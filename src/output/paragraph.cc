@@ -18,8 +18,6 @@ static_assert(k_paragraph_break_bytes + k_console_block <= k_console_room);
 constexpr size_t k_piece_room = 256 + 256 * k_break_bytes;
 static_assert(k_piece_room + k_console_block <= k_console_room);
 
-ParagraphState& paragraph_state() { return current_run().paragraph; }
-
 // A run asked for the largest line target must not wrap the count around.
 void next_line(ParagraphState& state) {
   if (state.line_number < INT32_MAX) ++state.line_number;
@@ -35,12 +33,12 @@ char* put_blocks(char* out, const char* bytes, int n) {
 }
 
 // While lines are counted for the pause, they end through the line writer.
-[[gnu::noinline]] char* write_counted_line_break(char* out) {
-  ParagraphState& state = paragraph_state();
-  console_commit(out);
-  write_line(ShortString());
-  write_text(state.layout.margin);
-  return console_room(k_piece_room);
+[[gnu::noinline]] char* write_counted_line_break(Run& run, char* out) {
+  ParagraphState& state = run.paragraph;
+  console_commit(run, out);
+  write_line(run, ShortString());
+  write_text(run, state.layout.margin);
+  return console_room(run, k_piece_room);
 }
 
 // The line end and the margin, at `out` in the console's room; returns
@@ -48,13 +46,13 @@ char* put_blocks(char* out, const char* bytes, int n) {
 [[gnu::always_inline]] inline char* wrap_line(Run& run, char* out) {
   ParagraphState& state = run.paragraph;
   if (state.lines_pause) [[unlikely]] {
-    out = write_counted_line_break(out);
+    out = write_counted_line_break(run, out);
   } else {
     out = put_blocks(out, state.line_break, state.break_length);
   }
   state.column = 0;
   next_line(state);
-  if (random_below(state.layout.paragraph_chance) == 0)
+  if (random_below(run.random, state.layout.paragraph_chance) == 0)
     state.paragraph_pending = true;
   return out;
 }
@@ -89,14 +87,14 @@ int first_blank(const char* text, int from, int to) {
 // each word's length its number of characters. A word is never split, so
 // neither is a character. False, nothing written, for a sentence that is
 // not such text. Out of line: ASCII runs never come here.
-[[gnu::noinline]] bool write_multibyte_sentence(std::string_view sentence) {
-  Run& run = current_run();
+[[gnu::noinline]] bool write_multibyte_sentence(Run& run,
+                                                std::string_view sentence) {
   ParagraphState& state = run.paragraph;
   if (!is_multibyte_utf8(sentence.data(), sentence.size())) return false;
   const char* text = sentence.data();
   int length = static_cast<int>(sentence.size());
   int column = state.column;
-  char* out = console_room(k_piece_room);
+  char* out = console_room(run, k_piece_room);
   for (int start = 0; start < length;) {
     int end = first_blank(text, start, length);
     if (end < length) ++end;
@@ -109,7 +107,7 @@ int first_blank(const char* text, int from, int to) {
     column += characters;
     start = end;
   }
-  console_commit(out);
+  console_commit(run, out);
   state.column = static_cast<int16_t>(column);
   return true;
 }
@@ -124,13 +122,13 @@ Layout layout_of(const Settings& s) {
                 .indent = s.indent};
 }
 
-void init_paragraph() { paragraph_state() = ParagraphState(); }
+void init_paragraph(Run& run) { run.paragraph = ParagraphState(); }
 
-void set_layout(const Layout& layout) {
-  ParagraphState& state = paragraph_state();
+void set_layout(Run& run, const Layout& layout) {
+  ParagraphState& state = run.paragraph;
   state.layout = layout;
-  state.lines_pause = lines_pause();
-  std::string_view end = line_end();
+  state.lines_pause = lines_pause(run);
+  std::string_view end = line_end(run);
   std::memcpy(state.line_break, end.data(), end.size());
   std::memcpy(state.line_break + end.size(), layout.margin.data(),
               static_cast<size_t>(layout.margin.length()));
@@ -147,18 +145,16 @@ void set_layout(const Layout& layout) {
   state.paragraph_break_length = static_cast<int>(at - state.paragraph_break);
 }
 
-// The set keeps it for the later runs on it.
-void note_multibyte_text() {
-  paragraph_state().multibyte_text = true;
-  if (current_run().loading != nullptr)
-    current_run().loading->multibyte_text = true;
+void note_multibyte_text(Run& run, LoadedSet& set) {
+  run.paragraph.multibyte_text = true;
+  set.multibyte_text = true;
 }
 
-void start_paragraph() {
-  ParagraphState& state = paragraph_state();
+void start_paragraph(Run& run) {
+  ParagraphState& state = run.paragraph;
   // Written apart: 128 blanks of each would not fit in one ShortString.
-  write_text(state.layout.margin);
-  write_text(state.layout.indent);
+  write_text(run, state.layout.margin);
+  write_text(run, state.layout.indent);
   state.column = static_cast<int16_t>(state.layout.indent.length());
 }
 
@@ -168,12 +164,10 @@ void start_paragraph() {
 // by each word's length, so the words from word_start that fit are those
 // ending by limit = word_start + width - column; only the blanks near a
 // wrap are looked at, not every character.
-void write_sentence(std::string_view sentence) {
-  Run& run = current_run();
+void write_sentence(Run& run, std::string_view sentence) {
   ParagraphState& state = run.paragraph;
-  ConsoleBuffer& console = run.console;
   if (state.multibyte_text) [[unlikely]] {
-    if (write_multibyte_sentence(sentence)) return;
+    if (write_multibyte_sentence(run, sentence)) return;
   }
   const char* text = sentence.data();
   int length = static_cast<int>(sentence.size());
@@ -182,12 +176,12 @@ void write_sentence(std::string_view sentence) {
   int column = state.column;
   if (length + column <= width) [[likely]] {
     console_commit(
-        console, put_blocks(console_room(console, static_cast<size_t>(length)),
-                            text, length));
+        run, put_blocks(console_room(run, static_cast<size_t>(length)), text,
+                        length));
     state.column = static_cast<int16_t>(column + length);
     return;
   }
-  char* out = console_room(console, k_piece_room);
+  char* out = console_room(run, k_piece_room);
   int unwritten = 0;  // the first character not yet written
   int word_start = 0;
   while (word_start < length && length - word_start + column > width) {
@@ -214,36 +208,28 @@ void write_sentence(std::string_view sentence) {
     word_start = word_end;
   }
   column += length - word_start;
-  console_commit(console,
-                 put_blocks(out, text + unwritten, length - unwritten));
+  console_commit(run, put_blocks(out, text + unwritten, length - unwritten));
   state.column = static_cast<int16_t>(column);
 }
 
-void end_paragraph() {
-  Run& run = current_run();
+void end_paragraph(Run& run) {
   ParagraphState& state = run.paragraph;
   int32_t target = state.layout.line_target;
   // Most paragraphs end well before the last line: the line end, the empty
   // line and the next paragraph's start in one copy.
   if (!state.lines_pause && int64_t{state.line_number} + 2 < target) {
-    char* out = console_room(run.console, k_paragraph_break_bytes);
-    console_commit(run.console, put_blocks(out, state.paragraph_break,
-                                           state.paragraph_break_length));
+    char* out = console_room(run, k_paragraph_break_bytes);
+    console_commit(run, put_blocks(out, state.paragraph_break,
+                                   state.paragraph_break_length));
     state.line_number += 2;
     state.column = static_cast<int16_t>(state.layout.indent.length());
     return;
   }
-  write_line(ShortString());
+  write_line(run, ShortString());
   next_line(state);
   if (state.line_number >= target) return;
-  write_line(ShortString());
+  write_line(run, ShortString());
   next_line(state);
   if (state.line_number >= target) return;
-  start_paragraph();
+  start_paragraph(run);
 }
-
-int16_t column_for_testing() { return paragraph_state().column; }
-int32_t line_number() { return paragraph_state().line_number; }
-void set_line_number(int32_t n) { paragraph_state().line_number = n; }
-bool paragraph_pending() { return paragraph_state().paragraph_pending; }
-void clear_paragraph_pending() { paragraph_state().paragraph_pending = false; }

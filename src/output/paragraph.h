@@ -18,6 +18,9 @@
 #include "util/settings.h"
 #include "util/short_string.h"
 
+struct LoadedSet;
+struct Run;
+
 struct Layout {
   int16_t width = 79;            // characters a line may hold after the margin
   int16_t paragraph_chance = 5;  // 1 in N per wrapped line
@@ -50,19 +53,20 @@ struct ParagraphState {
 Layout layout_of(const Settings& s);
 
 // The layout back to its defaults, as every count and flag.
-void init_paragraph();
+void init_paragraph(Run& run);
 // Set once before the first sentence. REQUIRES: the line options set
 // already: every wrap writes the line end in force then.
-void set_layout(const Layout& layout);
+void set_layout(Run& run, const Layout& layout);
 
 // Writes margin and indent; the column becomes the indent's length.
-void start_paragraph();
+void start_paragraph(Run& run);
 
 // Until this is called every byte counts as a character, which for ASCII
 // is what it is. The loaders call it when they store text holding a byte
 // from 128 up; from then on a sentence that is valid UTF-8 is counted in
-// characters against the width (the margin and indent are blanks).
-void note_multibyte_text();
+// characters against the width (the margin and indent are blanks). The set
+// keeps it for the later runs on it.
+void note_multibyte_text(Run& run, LoadedSet& set);
 
 // The sentence sink of a generation run. A word that would take the column
 // past the width starts a new line first: the line end, the margin, column
@@ -71,15 +75,13 @@ void note_multibyte_text();
 // width.
 // REQUIRES: the sentence is a piece as the sentence sink receives it, at
 // most 256 bytes followed by room to read in blocks.
-void write_sentence(std::string_view sentence);
+void write_sentence(Run& run, std::string_view sentence);
 
 // Ends the line; unless the line count has reached line_target, writes the
 // empty line between paragraphs and, again unless it has, starts the next
 // paragraph.
-void end_paragraph();
+void end_paragraph(Run& run);
 
-int16_t column_for_testing();
-int32_t line_number();
-void set_line_number(int32_t n);
-bool paragraph_pending();
-void clear_paragraph_pending();
+inline int16_t column_for_testing(const ParagraphState& state) {
+  return state.column;
+}

@@ -2,22 +2,13 @@
 
 #include <sys/mman.h>
 
-#include "engine/run.h"
-
-namespace {
-
-ArenaState& arena() { return current_run().loading->arena; }
-
-}  // namespace
-
 void release_arena(ArenaState* arena) {
   if (arena->base != nullptr)
     munmap(arena->base, arena->size + k_arena_read_room);
   *arena = ArenaState();
 }
 
-void init_arena(size_t bytes) {
-  ArenaState& state = arena();
+void init_arena(ArenaState& state, size_t bytes) {
   release_arena(&state);
   if (bytes == 0) return;
   void* block = mmap(nullptr, bytes + k_arena_read_room, PROT_READ | PROT_WRITE,
@@ -27,13 +18,16 @@ void init_arena(size_t bytes) {
   state.size = bytes;
 }
 
-void* arena_allocate(size_t n, size_t alignment) {
-  ArenaState& state = arena();
+void* arena_allocate(ArenaState& state, size_t n, size_t alignment) {
   size_t start = (state.used + alignment - 1) & ~(alignment - 1);
   if (start > state.size || n > state.size - start) return nullptr;
   state.used = start + n;
   return state.base + start;
 }
 
-size_t arena_free_bytes() { return arena().size - arena().used; }
-size_t arena_largest_block() { return arena_free_bytes(); }
+size_t arena_free_bytes(const ArenaState& arena) {
+  return arena.size - arena.used;
+}
+size_t arena_largest_block(const ArenaState& arena) {
+  return arena_free_bytes(arena);
+}

@@ -19,17 +19,16 @@ struct ArenaState {
   size_t used = 0;
 };
 
-// The functions below work on the arena of the set being loaded.
 // Replaces the arena with a fresh one of `bytes` (pages are touched only as
 // they are used). Tests call it with small sizes to reach the limits.
-void init_arena(size_t bytes);
+void init_arena(ArenaState& arena, size_t bytes);
 
 // A block of exactly n bytes starting on `alignment` (a power of two; the
 // padding before it counts as used), or nullptr when it does not fit.
-void* arena_allocate(size_t n, size_t alignment = 1);
+void* arena_allocate(ArenaState& arena, size_t n, size_t alignment = 1);
 
-size_t arena_free_bytes();
-size_t arena_largest_block();
+size_t arena_free_bytes(const ArenaState& arena);
+size_t arena_largest_block(const ArenaState& arena);
 
 // Gives the arena's pages back; it holds nothing after.
 void release_arena(ArenaState* arena);

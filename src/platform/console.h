@@ -17,16 +17,16 @@
 // Decides buffering from what standard output is. Makes sure descriptors 0
 // to 2 are taken, so that no data file can ever be opened as standard
 // output; a closed standard output then fails every write.
-void init_console();
+void init_console(Run& run);
 
-void console_write(const char* bytes, size_t n);
+void console_write(Run& run, const char* bytes, size_t n);
 
 // As console_write, for bytes followed by room: REQUIRES the bytes up to
 // bytes + n rounded up to a multiple of k_console_block to be readable.
 // Short texts then go into the buffer as whole blocks, without a branch
 // on their length.
-void console_write_padded(const char* bytes, size_t n);
-void console_flush();
+void console_write_padded(Run& run, const char* bytes, size_t n);
+void console_flush(Run& run);
 
 // Bulk writes in place: console_room(n) returns where n bytes may be
 // written (followed by k_console_block bytes that may be overwritten), and
@@ -39,30 +39,23 @@ constexpr size_t k_console_room = 1 << 16;
 constexpr size_t k_console_buffer_bytes = 1 << 18;
 constexpr size_t k_console_pipe_bytes = 1 << 20;
 
-inline ConsoleBuffer& console_buffer() { return current_run().console; }
-char* console_room_slowly(size_t n);
-void console_commit_slowly(const char* end);
+char* console_room_slowly(Run& run, size_t n);
+void console_commit_slowly(Run& run, const char* end);
 
-inline char* console_room(ConsoleBuffer& buffer, size_t n) {
+inline char* console_room(Run& run, size_t n) {
+  ConsoleBuffer& buffer = run.console;
   if (buffer.buffered && n + k_console_block <= buffer.limit - buffer.used)
       [[likely]]
     return buffer.bytes + buffer.used;
-  return console_room_slowly(n);
+  return console_room_slowly(run, n);
 }
-inline void console_commit(ConsoleBuffer& buffer, const char* end) {
+inline void console_commit(Run& run, const char* end) {
+  ConsoleBuffer& buffer = run.console;
   if (buffer.buffered) [[likely]] {
     buffer.used = static_cast<size_t>(end - buffer.bytes);
     return;
   }
-  console_commit_slowly(end);
-}
-// The same for the run's own buffer; the forms above serve a caller that
-// holds it already.
-inline char* console_room(size_t n) {
-  return console_room(console_buffer(), n);
-}
-inline void console_commit(const char* end) {
-  console_commit(console_buffer(), end);
+  console_commit_slowly(run, end);
 }
 
 // Whether standard output is a terminal (as init_console found it).
@@ -74,18 +67,21 @@ char* standard_output_buffer();
 
 // One line on standard error: "babblewright: " and the pieces, cut to fit
 // 1 KiB. Never on standard output; errors are ignored.
-void write_diagnostic(std::initializer_list<std::string_view> pieces);
+void write_diagnostic(const Run& run,
+                      std::initializer_list<std::string_view> pieces);
 // Diverts the run's console writes (nullptr ends it). What was buffered is
 // written out first. Returns the diversion it replaces, to put back.
-ConsoleDiversion divert_console(ConsoleCapture capture, void* context);
+ConsoleDiversion divert_console(Run& run, ConsoleCapture capture,
+                                void* context);
 
 // While set, each of the run's diagnostic lines goes to capture(context,
 // bytes, n) instead of standard error; nullptr ends it.
-void divert_diagnostics(ConsoleCapture capture, void* context);
+void divert_diagnostics(Run& run, ConsoleCapture capture, void* context);
 
 // Test hook: while set, console writes go to capture(context, bytes, n).
 // nullptr ends it.
-void capture_console_to_for_testing(ConsoleCapture capture, void* context);
+void capture_console_to_for_testing(Run& run, ConsoleCapture capture,
+                                    void* context);
 
 // A capture for divert_console that hands the bytes to standard error as
 // they are; errors are ignored, as for diagnostics.
@@ -95,8 +91,8 @@ void write_to_standard_error(void* context, const char* bytes, size_t n);
 // run is dropped, at the cost of a buffered write (a document keeps the
 // formatter's draws but not its text), while console_write_past_discard
 // writes to standard output or the run's diversion at once.
-void begin_console_discard();
-void end_console_discard();
-void console_write_past_discard(const char* bytes, size_t n);
+void begin_console_discard(Run& run);
+void end_console_discard(Run& run);
+void console_write_past_discard(Run& run, const char* bytes, size_t n);
 // The size of block that standard output takes best.
 size_t console_block_bytes();

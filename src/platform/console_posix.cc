@@ -21,19 +21,22 @@ constexpr size_t k_discard_bytes = 1 << 16;
 // writes there undiverted (the command line's).
 struct ConsoleState {
   bool is_terminal = false;
+  // The run that writes to standard output undiverted: the one that a
+  // failed allocation, which no caller hands a run, ends.
+  Run* owner = nullptr;
   size_t block = k_buffer_bytes;  // the fill written out at once
   // Room past the end for the block copies of the last bytes.
   char buffer[k_console_pipe_bytes + k_console_block];
 };
 ConsoleState state;
 
-void write_all(const char* bytes, size_t n) {
+void write_all(Run& run, const char* bytes, size_t n) {
   while (n > 0) {
     ssize_t written = write(STDOUT_FILENO, bytes, n);
     if (written < 0) {
       if (errno == EINTR) continue;
-      console_buffer().used = 0;
-      fatal_runtime_error(RuntimeError::WriteError);
+      run.console.used = 0;
+      fatal_runtime_error(run, RuntimeError::WriteError);
     }
     bytes += written;
     n -= static_cast<size_t>(written);
@@ -74,7 +77,7 @@ size_t grow_pipe() {
 }
 
 [[noreturn]] void out_of_memory() {
-  fatal_runtime_error(RuntimeError::HeapOverflow);
+  fatal_runtime_error(*state.owner, RuntimeError::HeapOverflow);
 }
 
 void set_buffering(ConsoleBuffer& buffer) {
@@ -85,7 +88,7 @@ void set_buffering(ConsoleBuffer& buffer) {
 
 }  // namespace
 
-void init_console() {
+void init_console(Run& run) {
   // A closed descriptor 0, 1 or 2 would be handed to the next open(). Fill
   // it with /dev/null opened for reading: a data file can then never become
   // standard output, and writes to a closed standard output still fail.
@@ -104,15 +107,16 @@ void init_console() {
   state.is_terminal = isatty(STDOUT_FILENO) == 1;
   size_t pipe_block = grow_pipe();
   state.block = pipe_block > 0 ? pipe_block : k_buffer_bytes;
-  ConsoleBuffer& buffer = console_buffer();
+  state.owner = &run;
+  ConsoleBuffer& buffer = run.console;
   buffer.bytes = state.buffer;
   buffer.discarding = false;
   buffer.used = 0;
   set_buffering(buffer);
 }
 
-void console_write(const char* bytes, size_t n) {
-  ConsoleBuffer& console_buffer = ::console_buffer();
+void console_write(Run& run, const char* bytes, size_t n) {
+  ConsoleBuffer& console_buffer = run.console;
   // The common case first: a redirected run with room in the buffer.
   if (console_buffer.buffered &&
       n <= console_buffer.limit - console_buffer.used) {
@@ -134,15 +138,15 @@ void console_write(const char* bytes, size_t n) {
     return;
   }
   if (state.is_terminal) {
-    write_all(bytes, n);
+    write_all(run, bytes, n);
     return;
   }
   if (console_buffer.used + n > console_buffer.limit) {
     size_t pending = console_buffer.used;
     console_buffer.used = 0;
-    write_all(console_buffer.bytes, pending);
+    write_all(run, console_buffer.bytes, pending);
     if (n >= console_buffer.limit) {
-      write_all(bytes, n);
+      write_all(run, bytes, n);
       return;
     }
   }
@@ -150,11 +154,11 @@ void console_write(const char* bytes, size_t n) {
   console_buffer.used += n;
 }
 
-void console_write_padded(const char* bytes, size_t n) {
-  ConsoleBuffer& console_buffer = ::console_buffer();
+void console_write_padded(Run& run, const char* bytes, size_t n) {
+  ConsoleBuffer& console_buffer = run.console;
   if (!console_buffer.buffered ||
       n + k_console_block > console_buffer.limit - console_buffer.used) {
-    console_write(bytes, n);
+    console_write(run, bytes, n);
     return;
   }
   char* to = console_buffer.bytes + console_buffer.used;
@@ -165,58 +169,58 @@ void console_write_padded(const char* bytes, size_t n) {
 
 static_assert(k_console_room <= k_discard_bytes);
 
-char* console_room_slowly(size_t n) {
-  ConsoleBuffer& console_buffer = ::console_buffer();
+char* console_room_slowly(Run& run, size_t n) {
+  ConsoleBuffer& console_buffer = run.console;
   // Only a buffered run keeps bytes; otherwise they are staged in the
   // buffer and handed on at the commit.
   if (!console_buffer.buffered) {
     console_buffer.used = 0;
   } else if (n + k_console_block > console_buffer.limit - console_buffer.used) {
-    console_flush();
+    console_flush(run);
   }
   return console_buffer.bytes + console_buffer.used;
 }
 
-void console_commit_slowly(const char* end) {
-  ConsoleBuffer& console_buffer = ::console_buffer();
+void console_commit_slowly(Run& run, const char* end) {
+  ConsoleBuffer& console_buffer = run.console;
   char* start = console_buffer.bytes + console_buffer.used;
   auto n = static_cast<size_t>(end - start);
   if (console_buffer.buffered) {
     console_buffer.used += n;
     return;
   }
-  console_write(start, n);
+  console_write(run, start, n);
 }
 
-void console_flush() {
-  ConsoleBuffer& console_buffer = ::console_buffer();
+void console_flush(Run& run) {
+  ConsoleBuffer& console_buffer = run.console;
   if (console_buffer.used == 0) return;
   size_t pending = console_buffer.used;
   console_buffer.used = 0;
-  if (!console_buffer.discarding) write_all(console_buffer.bytes, pending);
+  if (!console_buffer.discarding) write_all(run, console_buffer.bytes, pending);
 }
 
-void begin_console_discard() {
-  console_flush();
-  ConsoleBuffer& buffer = console_buffer();
+void begin_console_discard(Run& run) {
+  console_flush(run);
+  ConsoleBuffer& buffer = run.console;
   buffer.discarding = true;
   set_buffering(buffer);
 }
 
-void end_console_discard() {
-  ConsoleBuffer& buffer = console_buffer();
+void end_console_discard(Run& run) {
+  ConsoleBuffer& buffer = run.console;
   buffer.used = 0;
   buffer.discarding = false;
   set_buffering(buffer);
 }
 
-void console_write_past_discard(const char* bytes, size_t n) {
-  ConsoleDiversion to = console_buffer().diversion;
+void console_write_past_discard(Run& run, const char* bytes, size_t n) {
+  ConsoleDiversion to = run.console.diversion;
   if (to.capture != nullptr) {
     to.capture(to.context, bytes, n);
     return;
   }
-  write_all(bytes, n);
+  write_all(run, bytes, n);
 }
 
 size_t console_block_bytes() { return state.block; }
@@ -225,7 +229,8 @@ bool console_is_terminal() { return state.is_terminal; }
 
 char* standard_output_buffer() { return state.buffer; }
 
-void write_diagnostic(std::initializer_list<std::string_view> pieces) {
+void write_diagnostic(const Run& run,
+                      std::initializer_list<std::string_view> pieces) {
   constexpr size_t k_line_bytes = 1024;
   static const char k_prefix[] = "babblewright: ";
   char line[k_line_bytes];
@@ -238,7 +243,7 @@ void write_diagnostic(std::initializer_list<std::string_view> pieces) {
     n += take;
   }
   line[n++] = '\n';
-  ConsoleDiversion to = console_buffer().diagnostics;
+  ConsoleDiversion to = run.console.diagnostics;
   if (to.capture != nullptr) {
     to.capture(to.context, line, n);
     return;
@@ -256,13 +261,14 @@ void write_to_standard_error(void*, const char* bytes, size_t n) {
   }
 }
 
-void divert_diagnostics(ConsoleCapture capture, void* context) {
-  console_buffer().diagnostics = {capture, context};
+void divert_diagnostics(Run& run, ConsoleCapture capture, void* context) {
+  run.console.diagnostics = {capture, context};
 }
 
-ConsoleDiversion divert_console(ConsoleCapture capture, void* context) {
-  console_flush();
-  ConsoleBuffer& buffer = console_buffer();
+ConsoleDiversion divert_console(Run& run, ConsoleCapture capture,
+                                void* context) {
+  console_flush(run);
+  ConsoleBuffer& buffer = run.console;
   ConsoleDiversion previous = buffer.diversion;
   buffer.diversion = {capture, context};
   // A run cut short inside a document (a caller that catches the end of
@@ -272,8 +278,9 @@ ConsoleDiversion divert_console(ConsoleCapture capture, void* context) {
   return previous;
 }
 
-void capture_console_to_for_testing(ConsoleCapture capture, void* context) {
-  ConsoleBuffer& buffer = console_buffer();
+void capture_console_to_for_testing(Run& run, ConsoleCapture capture,
+                                    void* context) {
+  ConsoleBuffer& buffer = run.console;
   buffer.diversion = {capture, context};
   buffer.discarding = false;
   set_buffering(buffer);

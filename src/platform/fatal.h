@@ -17,13 +17,15 @@ enum class RuntimeError : int {
   HeapOverflow = 203,
 };
 
-[[noreturn]] void end_program(int exit_code);
+struct Run;
+
+[[noreturn]] void end_program(Run& run, int exit_code);
 
 // `file` may be nullptr; `line` is shown when greater than 0.
-[[noreturn]] void fatal_runtime_error(RuntimeError error, const char* file,
-                                      int32_t line);
-[[noreturn]] inline void fatal_runtime_error(RuntimeError error) {
-  fatal_runtime_error(error, nullptr, 0);
+[[noreturn]] void fatal_runtime_error(Run& run, RuntimeError error,
+                                      const char* file, int32_t line);
+[[noreturn]] inline void fatal_runtime_error(Run& run, RuntimeError error) {
+  fatal_runtime_error(run, error, nullptr, 0);
 }
 
 // The error for a failed open of a data file, from the system's error code.
@@ -35,7 +37,7 @@ RuntimeError open_error_from_errno(int error_number);
 // jumps out with longjmp). The stderr line is still formed and passed
 // along. nullptr restores exit.
 using ExitHandler = void (*)(int exit_code, const char* message);
-void set_exit_handler_for_testing(ExitHandler handler);
+void set_exit_handler_for_testing(Run& run, ExitHandler handler);
 #endif
 
 // What a run keeps of its ending.

@@ -12,8 +12,6 @@
 
 namespace {
 
-FatalState& fatal_state() { return current_run().fatal; }
-
 const char* describe(RuntimeError error) {
   switch (error) {
     case RuntimeError::FileNotFound:
@@ -32,10 +30,11 @@ const char* describe(RuntimeError error) {
   return "error";
 }
 
-[[noreturn]] void leave(int exit_code, const char* message) {
+[[noreturn]] void leave([[maybe_unused]] Run& run, int exit_code,
+                        const char* message) {
   restore_terminal_mode();
 #ifdef BABBLEWRIGHT_EXIT_HOOK
-  FatalState& state = fatal_state();
+  FatalState& state = run.fatal;
   if (state.handler != nullptr) {
     state.ending = false;
     state.first_code = 0;
@@ -51,21 +50,22 @@ const char* describe(RuntimeError error) {
 
 }  // namespace
 
-void end_program(int exit_code) {
-  FatalState& state = fatal_state();
+void end_program(Run& run, int exit_code) {
+  FatalState& state = run.fatal;
   if (!state.ending) {
     state.ending = true;
-    console_flush();  // a failure here becomes error 101 instead
+    console_flush(run);  // a failure here becomes error 101 instead
   }
-  leave(exit_code, nullptr);
+  leave(run, exit_code, nullptr);
 }
 
-void fatal_runtime_error(RuntimeError error, const char* file, int32_t line) {
-  FatalState& state = fatal_state();
+void fatal_runtime_error(Run& run, RuntimeError error, const char* file,
+                         int32_t line) {
+  FatalState& state = run.fatal;
   // What was written before the error still reaches standard output; if
   // that fails too, the first error is the one reported.
   if (state.ending && state.first_code != 0)
-    leave(state.first_code, state.first_message);
+    leave(run, state.first_code, state.first_message);
   int code = static_cast<int>(error);
   char* message = state.first_message;
   constexpr int k_message_bytes = sizeof(FatalState::first_message);
@@ -88,9 +88,9 @@ void fatal_runtime_error(RuntimeError error, const char* file, int32_t line) {
   state.first_code = code;
   if (!state.ending) {
     state.ending = true;
-    if (error != RuntimeError::WriteError) console_flush();
+    if (error != RuntimeError::WriteError) console_flush(run);
   }
-  leave(code, message);
+  leave(run, code, message);
 }
 
 RuntimeError open_error_from_errno(int error_number) {
@@ -110,8 +110,8 @@ RuntimeError open_error_from_errno(int error_number) {
 }
 
 #ifdef BABBLEWRIGHT_EXIT_HOOK
-void set_exit_handler_for_testing(ExitHandler handler) {
-  FatalState& state = fatal_state();
+void set_exit_handler_for_testing(Run& run, ExitHandler handler) {
+  FatalState& state = run.fatal;
   state.handler = handler;
   state.ending = false;
 }

@@ -6,6 +6,8 @@
 
 #include "util/short_string.h"
 
+struct Run;
+
 struct LocalTime {
   int hour;
   int minute;
@@ -43,7 +45,7 @@ const char* file_problem(const ShortString& name);
 // terminal (so the message on it may be unseen), the line
 // "babblewright: SHOWN: REASON" on standard error, SHOWN being the name as
 // the user gave it and REASON file_problem of `name`.
-void report_unreadable_file(const ShortString& shown_name,
+void report_unreadable_file(const Run& run, const ShortString& shown_name,
                             const ShortString& name);
 
 // True when `name` names a directory (after the case-insensitive lookup).

@@ -160,12 +160,12 @@ const char* file_problem(const ShortString& name) {
   return nullptr;
 }
 
-void report_unreadable_file(const ShortString& shown_name,
+void report_unreadable_file(const Run& run, const ShortString& shown_name,
                             const ShortString& name) {
   if (console_is_terminal()) return;
   const char* problem = file_problem(name);
-  write_diagnostic({shown_name.view(), ": ",
-                    problem != nullptr ? problem : "cannot be read"});
+  write_diagnostic(run, {shown_name.view(), ": ",
+                         problem != nullptr ? problem : "cannot be read"});
 }
 
 bool directory_exists(const ShortString& name) {

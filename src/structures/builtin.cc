@@ -15,104 +15,107 @@ constexpr int k_pattern_count = k_builtin_patterns;
 constexpr int k_phrase_length = 40;
 
 // cut_to at the width of an object or a subject's adjective, reported.
-ShortString phrase_cut(ShortString text) {
+ShortString phrase_cut(Run& run, ShortString text) {
   if (text.length() > k_phrase_length)
-    tell_tool(SentenceEvent::TextCut, k_phrase_length, 0, text.view());
+    tell_tool(run, SentenceEvent::TextCut, k_phrase_length, 0, text.view());
   return cut_to(text, k_phrase_length);
 }
 
-void first_adjective(ShortString* s) {
-  if (random_below(2) == 0) *s += produce_adj() + " ";
+void first_adjective(Run& run, ShortString* s) {
+  if (random_below(run.random, 2) == 0) *s += produce_adj(run) + " ";
 }
 
-void second_adjective(ShortString* s) {
-  if (random_below(3) == 0) *s += produce_adj() + " ";
+void second_adjective(Run& run, ShortString* s) {
+  if (random_below(run.random, 3) == 0) *s += produce_adj(run) + " ";
 }
 
-void adverbial(ShortString* s) {
-  if (random_below(2) == 0) *s += produce_adverb() + " ";
+void adverbial(Run& run, ShortString* s) {
+  if (random_below(run.random, 2) == 0) *s += produce_adverb(run) + " ";
 }
 
-ShortString object() {
-  ShortString text = phrase_cut(produce_noun());
-  if (random_below(2) == 0) text = phrase_cut(produce_adj() + " " + text);
+ShortString object(Run& run) {
+  ShortString text = phrase_cut(run, produce_noun(run));
+  if (random_below(run.random, 2) == 0)
+    text = phrase_cut(run, produce_adj(run) + " " + text);
   return with_article(text);
 }
 
 // The noun joins after the cut, so the subject may pass 40 characters.
-ShortString subject() {
+ShortString subject(Run& run) {
   ShortString text;
-  if (random_below(2) == 0) text = phrase_cut(produce_adj() + " ");
-  return capitalize_first(with_article(text + produce_noun()));
+  if (random_below(run.random, 2) == 0)
+    text = phrase_cut(run, produce_adj(run) + " ");
+  return capitalize_first(with_article(text + produce_noun(run)));
 }
 
 // What follows "The " in patterns 0 to 2.
-void plural_statement(ShortString* s) {
-  first_adjective(s);
-  second_adjective(s);
-  *s += produce_plural() + " ";
-  adverbial(s);
-  *s += produce_verb() + " ";
-  adverbial(s);
+void plural_statement(Run& run, ShortString* s) {
+  first_adjective(run, s);
+  second_adjective(run, s);
+  *s += produce_plural(run) + " ";
+  adverbial(run, s);
+  *s += produce_verb(run) + " ";
+  adverbial(run, s);
 }
 
 }  // namespace
 
-void produce_builtin_sentence(int forced_pattern) {
+void produce_builtin_sentence(Run& run, int forced_pattern) {
   ShortString s;
   char end_mark = '.';
-  int pattern = random_below(k_pattern_count);
+  int pattern = random_below(run.random, k_pattern_count);
   if (forced_pattern >= 0) pattern = forced_pattern;
-  tell_tool(SentenceEvent::BuiltinPattern, pattern);
+  tell_tool(run, SentenceEvent::BuiltinPattern, pattern);
   switch (pattern) {
     case 0:
       s = "The ";
-      plural_statement(&s);
+      plural_statement(run, &s);
       break;
     case 1:
       s = "Why do ";
-      plural_statement(&s);
+      plural_statement(run, &s);
       end_mark = '?';
       break;
     case 2:
-      s = random_below(2) == 0 ? capitalize_first(produce_adverb())
-                               : capitalize_first(produce_trans());
+      s = random_below(run.random, 2) == 0
+              ? capitalize_first(produce_adverb(run))
+              : capitalize_first(produce_trans(run));
       s += " the ";
-      plural_statement(&s);
+      plural_statement(run, &s);
       break;
     case 3: {
       s = "Do ";
-      first_adjective(&s);
-      second_adjective(&s);
-      s += produce_plural() + " ";
-      adverbial(&s);
-      ShortString the_object = object();
-      s += produce_verb() + " " + the_object + " ";
-      adverbial(&s);
+      first_adjective(run, &s);
+      second_adjective(run, &s);
+      s += produce_plural(run) + " ";
+      adverbial(run, &s);
+      ShortString the_object = object(run);
+      s += produce_verb(run) + " " + the_object + " ";
+      adverbial(run, &s);
       end_mark = '?';
       break;
     }
     case 4: {
-      s = subject() + " ";
-      adverbial(&s);
-      ShortString the_object = object();
-      s += produce_plverb() + " " + the_object + " ";
-      adverbial(&s);
+      s = subject(run) + " ";
+      adverbial(run, &s);
+      ShortString the_object = object(run);
+      s += produce_plverb(run) + " " + the_object + " ";
+      adverbial(run, &s);
       break;
     }
     default:
       s = "The ";
-      first_adjective(&s);
-      second_adjective(&s);
-      s += produce_noun() + " ";
-      adverbial(&s);
-      s += produce_plverb() + " ";
-      adverbial(&s);
+      first_adjective(run, &s);
+      second_adjective(run, &s);
+      s += produce_noun(run) + " ";
+      adverbial(run, &s);
+      s += produce_plverb(run) + " ";
+      adverbial(run, &s);
       break;
   }
   // The mark takes the place of the last character, all its bytes.
   int length = s.length();
   s.cut(whole_character_limit(s.data(), length - 1, length));
   s += end_mark;
-  pass_to_sink(&s);
+  pass_to_sink(run, &s);
 }

@@ -2,6 +2,8 @@
 // verb and optional object, with adjectives and adverbials put in at random.
 #pragma once
 
+struct Run;
+
 constexpr int k_builtin_patterns = 6;
 
 // Draws the pattern by random_below(6), which forced_pattern (0 to 5)
@@ -11,4 +13,4 @@ constexpr int k_builtin_patterns = 6;
 // An object (held in 40 characters) is built before the verb that precedes
 // it. The last character (all its bytes) becomes "." or "?", and the
 // sentence goes to the sink.
-void produce_builtin_sentence(int forced_pattern = -1);
+void produce_builtin_sentence(Run& run, int forced_pattern = -1);

@@ -23,8 +23,6 @@ namespace {
 // Every category but Transitions.
 constexpr int k_fallback_categories = 13;
 
-SentenceState& sentence_state() { return current_run().sentence; }
-
 // The producer of each keyword number from -1 (an unknown keyword: none)
 // on, so that a colon line finds it with one load.
 struct KeywordProducers {
@@ -40,41 +38,42 @@ constexpr KeywordProducers k_keyword_producers = make_keyword_producers();
 
 // A colon line: the fallback word of a random category is drawn for every
 // one of them, also when the keyword's producer then replaces it.
-void assign_from_line(const StoredLine& line, Variables* variables) {
-  if (tool_listening()) [[unlikely]] {
+void assign_from_line(Run& run, const StoredLine& line, Variables* variables) {
+  if (tool_listening(run)) [[unlikely]] {
     ToolEvent start(SentenceEvent::AssignmentStart);
-    start.line = static_cast<int32_t>(&line - structure_table().stored_lines);
+    start.line =
+        static_cast<int32_t>(&line - run.set->structures.table.stored_lines);
     start.number = line.variable;
     start.detail = line.keyword;
-    report_to_tool(start);
+    report_to_tool(run, start);
   }
   Producer producer = k_keyword_producers.of[line.keyword + 1];
-  auto category =
-      static_cast<WordCategory>(random_below(k_fallback_categories));
+  auto category = static_cast<WordCategory>(
+      random_below(run.random, k_fallback_categories));
   int v = line.variable;
   if (v < 0) {
     if (producer == nullptr) {
-      draw_word(category);  // a tool hears the word that is lost
+      draw_word(run, category);  // a tool hears the word that is lost
     } else {
-      skip_word(category);
-      tell_tool(SentenceEvent::FallbackDrawn, 0);
-      producer();
+      skip_word(run, category);
+      tell_tool(run, SentenceEvent::FallbackDrawn, 0);
+      producer(run);
     }
-    tell_tool(SentenceEvent::AssignmentDone, 0);
+    tell_tool(run, SentenceEvent::AssignmentDone, 0);
     return;
   }
   // The value is made in its variable's place (a ShortString has nothing to
   // destroy), not copied there.
   ShortString* slot = &variables->value[v];
   if (producer == nullptr) {
-    ::new (slot) ShortString(draw_word(category));
+    ::new (slot) ShortString(draw_word(run, category));
   } else {
-    skip_word(category);
-    tell_tool(SentenceEvent::FallbackDrawn, 0);
-    ::new (slot) ShortString(producer());
+    skip_word(run, category);
+    tell_tool(run, SentenceEvent::FallbackDrawn, 0);
+    ::new (slot) ShortString(producer(run));
   }
   variables->note_assigned(v);
-  tell_tool(SentenceEvent::AssignmentDone, 0, 0, slot->view());
+  tell_tool(run, SentenceEvent::AssignmentDone, 0, 0, slot->view());
   settle_variable(variables, v);
 }
 
@@ -82,9 +81,9 @@ bool is_end_line(std::string_view text) { return equals_upper(text, ":END"); }
 
 // The rarer way of a sentence line: an empty value or a cut at 255
 // characters. Out of line, so that its text takes stack room only here.
-[[gnu::noinline]] int put_in_by_passes(std::string_view stored,
+[[gnu::noinline]] int put_in_by_passes(Run& run, std::string_view stored,
                                        Variables* variables, char* out) {
-  const StructureTable& table = structure_table();
+  const StructureTable& table = run.set->structures.table;
   size_t first = static_cast<size_t>(
       stored.data() - reinterpret_cast<const char*>(table.structure_store));
   ShortString line;
@@ -95,9 +94,9 @@ bool is_end_line(std::string_view text) { return equals_upper(text, ":END"); }
 
 // A sentence line of the store, joined in a buffer of the caller's that
 // the sink reads from.
-void expand_sentence_line(const StoredLine& stored_line, Variables* variables,
-                          int* pieces) {
-  const StructureTable& table = structure_table();
+void expand_sentence_line(Run& run, const StoredLine& stored_line,
+                          Variables* variables, int* pieces) {
+  const StructureTable& table = run.set->structures.table;
   const unsigned char* at = table.structure_store + stored_line.position;
   std::string_view stored(reinterpret_cast<const char*>(at + 1), at[0]);
   // Room past the longest line for the closing blank and block reads.
@@ -111,7 +110,7 @@ void expand_sentence_line(const StoredLine& stored_line, Variables* variables,
       count > 0 && (slots[0].position == 0 ||
                     slots[count - 1].position + 1u == stored.size());
   if (n < 0) [[unlikely]] {
-    n = put_in_by_passes(stored, variables, joined);
+    n = put_in_by_passes(run, stored, variables, joined);
     value_at_an_end = true;
   }
   std::string_view line(joined, static_cast<size_t>(n));
@@ -127,9 +126,9 @@ void expand_sentence_line(const StoredLine& stored_line, Variables* variables,
       capitalize_in_place(text, static_cast<int>(line.size()));
   }
   text[line.size()] = ' ';
-  SentenceState& state = sentence_state();
+  SentenceState& state = run.sentence;
   ++state.pieces_passed;
-  state.sink(std::string_view(text, line.size() + 1));
+  state.sink(run, std::string_view(text, line.size() + 1));
 }
 
 // Goes through the template's lines as the loader classified them, reading
@@ -138,88 +137,91 @@ void expand_sentence_line(const StoredLine& stored_line, Variables* variables,
 // passed, so it is not expanded. The store ends with the end record, so
 // every template ends at a header or an end line. Kept out of line: inlined
 // into the run's loop it would leave its own helpers out of line.
-[[gnu::noinline]] void expand_template(int k) {
-  const StructureTable& table = structure_table();
+[[gnu::noinline]] void expand_template(Run& run, int k) {
+  const StructureTable& table = run.set->structures.table;
   Variables variables;
   int pieces = 0;
   for (const StoredLine* line = table.stored_lines + table.template_line[k] + 1;
        line->kind != LineKind::Header; ++line) {
     if (line->kind == LineKind::Sentence) {
-      expand_sentence_line(*line, &variables, &pieces);
+      expand_sentence_line(run, *line, &variables, &pieces);
       continue;
     }
-    assign_from_line(*line, &variables);
+    assign_from_line(run, *line, &variables);
     if (line->kind == LineKind::End) break;
   }
 }
 
-void pass_shout(ShortString text) {
+void pass_shout(Run& run, ShortString text) {
   capitalize_in_place(&text);
   text += '!';
-  pass_to_sink(&text);
+  pass_to_sink(run, &text);
 }
 
-void make_outburst() {
-  if (!catchphrase().empty()) {
-    pass_shout(outburst_word());
-    if (random_below(3) == 0) pass_shout(outburst_word());
+void make_outburst(Run& run) {
+  if (!run.draw.catchphrase.empty()) {
+    pass_shout(run, outburst_word(run));
+    if (random_below(run.random, 3) == 0) pass_shout(run, outburst_word(run));
     return;
   }
-  ShortString x = random_below(2) == 0 ? capitalize_first(produce_exclam())
-                                       : capitalize_first(produce_adverb());
-  pass_shout(x);
-  catchphrase() = x;
-  if (random_below(3) == 0) pass_shout(outburst_word());
+  ShortString x = random_below(run.random, 2) == 0
+                      ? capitalize_first(produce_exclam(run))
+                      : capitalize_first(produce_adverb(run));
+  pass_shout(run, x);
+  run.draw.catchphrase = x;
+  if (random_below(run.random, 3) == 0) pass_shout(run, outburst_word(run));
 }
 
 }  // namespace
 
-void init_sentences() { sentence_state() = SentenceState(); }
+void init_sentences(Run& run) { run.sentence = SentenceState(); }
 
-void set_sentence_sink(SentenceSink sink) { sentence_state().sink = sink; }
-
-SentenceSink sentence_sink() { return sentence_state().sink; }
-
-void write_sentence_line(std::string_view piece) {
-  write_bytes(piece.data(), piece.size());
-  write_line(ShortString());
+void set_sentence_sink(Run& run, SentenceSink sink) {
+  run.sentence.sink = sink;
 }
 
-void produce_sentence(int16_t choice) {
-  restart_producer_budget();
+SentenceSink sentence_sink(Run& run) { return run.sentence.sink; }
+
+void write_sentence_line(Run& run, std::string_view piece) {
+  write_bytes(run, piece.data(), piece.size());
+  write_line(run, ShortString());
+}
+
+void produce_sentence(Run& run, int16_t choice) {
+  restart_producer_budget(run);
   if (choice < 0) return;
-  const StructureTable& table = structure_table();
-  const SentenceState& choices = sentence_state();
+  const StructureTable& table = run.set->structures.table;
+  const SentenceState& choices = run.sentence;
   int templates = table.template_count;
   int last = choices.choice_count;
   int forced = choices.forced_choice;
-  int k = choice == 0 ? random_below(last) + 1 : choice;
+  int k = choice == 0 ? random_below(run.random, last) + 1 : choice;
   if (k > last) k = last;
   if (templates == 0) return;
   if (forced > 0) k = forced;
   // Templates only: a forced choice past them passes nothing.
   if (k > last && last == templates) return;
-  if (tool_listening()) [[unlikely]] {
+  if (tool_listening(run)) [[unlikely]] {
     SentenceKind kind = k <= templates ? SentenceKind::Template
                         : k <= templates + k_outburst_choices
                             ? SentenceKind::Outburst
                             : SentenceKind::Builtin;
-    tell_tool(SentenceEvent::Choice, k, static_cast<int32_t>(kind));
+    tell_tool(run, SentenceEvent::Choice, k, static_cast<int32_t>(kind));
   }
   if (k <= templates) {
-    expand_template(k);
+    expand_template(run, k);
   } else if (k <= templates + k_outburst_choices) {
-    make_outburst();
+    make_outburst(run);
   } else {
     // A forced choice names its pattern: T + 4 the first, T + 9 the sixth.
     int pattern = k - templates - k_outburst_choices - 1;
     bool named = forced > 0 && pattern < k_builtin_patterns;
-    produce_builtin_sentence(named ? pattern : -1);
+    produce_builtin_sentence(run, named ? pattern : -1);
   }
 }
 
-int32_t pieces_passed() {
-  return static_cast<int32_t>(sentence_state().pieces_passed);
+int32_t pieces_passed(Run& run) {
+  return static_cast<int32_t>(run.sentence.pieces_passed);
 }
 
 ShortString capitalize_first(const ShortString& text) {
@@ -228,14 +230,14 @@ ShortString capitalize_first(const ShortString& text) {
   return result;
 }
 
-ShortString outburst_word() {
-  if (random_below(5) != 0) return catchphrase();
-  if (random_below(2) == 0) return produce_adverb();
-  return produce_exclam() + "!";
+ShortString outburst_word(Run& run) {
+  if (random_below(run.random, 5) != 0) return run.draw.catchphrase;
+  if (random_below(run.random, 2) == 0) return produce_adverb(run);
+  return produce_exclam(run) + "!";
 }
 
-void pass_to_sink(ShortString* text) {
-  SentenceState& state = sentence_state();
+void pass_to_sink(Run& run, ShortString* text) {
+  SentenceState& state = run.sentence;
   ++state.pieces_passed;
-  state.sink(text->view_with_blank());
+  state.sink(run, text->view_with_blank());
 }

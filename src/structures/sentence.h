@@ -14,6 +14,8 @@
 
 #include "util/short_string.h"
 
+struct Run;
+
 // What sentence production reports to a listening tool.
 enum class SentenceEvent : uint16_t {
   Choice = 0x0300,  // number: the choice k; detail: a SentenceKind
@@ -31,10 +33,10 @@ enum class SentenceKind : uint8_t { Template, Outburst, Builtin };
 
 // A piece is a text of at most 255 characters and the blank that closes
 // it; its bytes are followed by ShortString::k_block readable bytes.
-using SentenceSink = void (*)(std::string_view piece);
+using SentenceSink = void (*)(Run& run, std::string_view piece);
 
 // The sink in force until the driver installs its own: one line per piece.
-void write_sentence_line(std::string_view piece);
+void write_sentence_line(Run& run, std::string_view piece);
 
 // What a run's sentences keep: the routine that receives every finished
 // piece (the driver installs the paragraph formatter) and the count.
@@ -50,9 +52,9 @@ struct SentenceState {
 };
 
 // The sink back to write_sentence_line, the piece count to 0.
-void init_sentences();
-void set_sentence_sink(SentenceSink sink);
-SentenceSink sentence_sink();
+void init_sentences(Run& run);
+void set_sentence_sink(Run& run, SentenceSink sink);
+SentenceSink sentence_sink(Run& run);
 
 // REQUIRES: the structure file loaded (an unloaded table has no templates,
 // so nothing is passed). Restarts the producer budget. Below 0: nothing
@@ -77,18 +79,18 @@ SentenceSink sentence_sink();
 // variable characters are expanded but cannot loop), is trimmed and is
 // passed unless it starts with "-" or is ":END". The first piece passed is
 // capitalised.
-void produce_sentence(int16_t choice);
+void produce_sentence(Run& run, int16_t choice);
 
 // How many pieces have gone to the sink since the start of the run, modulo
 // 2^32: compare two counts for equality only.
-int32_t pieces_passed();
+int32_t pieces_passed(Run& run);
 
 // The first character upper-cased (a to z only).
 ShortString capitalize_first(const ShortString& text);
 
 // random_below(5) != 0: catchphrase. Else random_below(2): 0 gives
 // produce_adverb(), 1 produce_exclam() + "!".
-ShortString outburst_word();
+ShortString outburst_word(Run& run);
 
 // Passes text and its closing blank to the sink and counts the piece.
-void pass_to_sink(ShortString* text);
+void pass_to_sink(Run& run, ShortString* text);

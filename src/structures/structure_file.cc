@@ -20,8 +20,6 @@ constexpr int k_end_record_bytes = 5;  // length byte and ":END"
 constexpr int k_last_record_end = k_structure_store_bytes - k_end_record_bytes;
 constexpr int k_lines_per_spinner_step = 256;
 
-StructureFileState& loading() { return current_run().loading->structures; }
-
 // One line without its line end, cut to 255 characters (fewer rather than
 // part of a UTF-8 character; *cut tells whether more stood there), then
 // trimmed of spaces and backspaces: a view into the loaded text. A Ctrl-Z
@@ -56,8 +54,8 @@ std::string_view read_line(DataFile* file, bool* cut) {
 
 // The sentence line's variable characters, from the next free slot on:
 // the store holds fewer variable characters than bytes.
-void note_slots(std::string_view line, StoredLine* stored) {
-  StructureFileState& state = loading();
+void note_slots(Run& run, std::string_view line, StoredLine* stored) {
+  StructureFileState& state = run.loading->structures;
   stored->first_slot = static_cast<uint16_t>(state.slot_count);
   int count = find_line_slots(line, state.slots + state.slot_count);
   stored->slot_count = static_cast<uint8_t>(count);
@@ -66,12 +64,12 @@ void note_slots(std::string_view line, StoredLine* stored) {
 
 // A colon line names a variable when its second and third characters are
 // a variable character and "=", and a keyword with all after the third.
-StoredLine classify(int position, std::string_view line) {
+StoredLine classify(Run& run, int position, std::string_view line) {
   StoredLine stored = {
       static_cast<uint16_t>(position), LineKind::Sentence, -1, -1, 0, 0};
   if (!line.empty() && line[0] == '-') stored.kind = LineKind::Header;
   if (line.empty() || line[0] != ':') {
-    if (stored.kind == LineKind::Sentence) note_slots(line, &stored);
+    if (stored.kind == LineKind::Sentence) note_slots(run, line, &stored);
     return stored;
   }
   stored.kind = equals_upper(line, ":END") ? LineKind::End : LineKind::Colon;
@@ -83,10 +81,10 @@ StoredLine classify(int position, std::string_view line) {
   return stored;
 }
 
-void store_record(int* position, std::string_view line) {
-  StructureFileState& state = loading();
+void store_record(Run& run, int* position, std::string_view line) {
+  StructureFileState& state = run.loading->structures;
   StructureTable& table = state.table;
-  state.lines[state.line_count++] = classify(*position, line);
+  state.lines[state.line_count++] = classify(run, *position, line);
   unsigned char* at = table.structure_store + *position;
   at[0] = static_cast<unsigned char>(line.size());
   std::memcpy(at + 1, line.data(), line.size());
@@ -94,30 +92,30 @@ void store_record(int* position, std::string_view line) {
                       table.variable_bits);
   *position += 1 + static_cast<int>(line.size());
   if (state.text_has_high_byte && has_high_byte(line.data(), line.size()))
-    note_multibyte_text();
+    note_multibyte_text(run, *run.loading);
 }
 
-void report_line(int64_t line_number, std::string_view line, int position,
-                 StructureLineFate fate) {
+void report_line(Run& run, int64_t line_number, std::string_view line,
+                 int position, StructureLineFate fate) {
   ToolEvent event(StructureFileEvent::Line);
   event.line = static_cast<int32_t>(line_number);
   event.text = line;
   event.number = position;
   event.detail = static_cast<int32_t>(fate);
-  report_to_tool(event);
+  report_to_tool(run, event);
 }
 
-void report_stop(int64_t line_number, StructureLineFate why) {
+void report_stop(Run& run, int64_t line_number, StructureLineFate why) {
   ToolEvent event(StructureFileEvent::Stop);
   event.line = static_cast<int32_t>(line_number);
   event.detail = static_cast<int32_t>(why);
-  report_to_tool(event);
+  report_to_tool(run, event);
 }
 
-void report_cut(int64_t line_number) {
+void report_cut(Run& run, int64_t line_number) {
   ToolEvent event(StructureFileEvent::LineCut);
   event.line = static_cast<int32_t>(line_number);
-  report_to_tool(event);
+  report_to_tool(run, event);
 }
 
 }  // namespace
@@ -136,8 +134,8 @@ int find_line_slots(std::string_view line, LineSlot* slots) {
 // The table's large parts are cleared by a load before it uses them, and
 // are zero from the start: only the rest is set here, so that a run that
 // loads nothing touches none of their pages.
-void init_structure_file() {
-  StructureTable& table = loading().table;
+void init_structure_file(StructureFileState& state) {
+  StructureTable& table = state.table;
   table.structure_store = nullptr;
   table.store_used = 0;
   table.template_count = 0;
@@ -160,13 +158,9 @@ StructureChoices choices_with(const StructureTable& table,
           : table.forced_choice};
 }
 
-const StructureTable& structure_table() {
-  return current_set().structures.table;
-}
-
-LoadResult load_structure_file(const DataSource& source,
+LoadResult load_structure_file(Run& run, const DataSource& source,
                                const StructureOptions& options) {
-  StructureFileState& state = loading();
+  StructureFileState& state = run.loading->structures;
   StructureTable& table = state.table;
   table.forced_choice = 0;
   table.template_count = 0;
@@ -182,12 +176,13 @@ LoadResult load_structure_file(const DataSource& source,
   result.status = open_data_source(file, source);
   result.file = file->name;
   if (result.status != LoadStatus::Loaded) return result;
-  if (arena_largest_block() < static_cast<size_t>(k_structure_store_bytes)) {
+  if (arena_largest_block(run.loading->arena) <
+      static_cast<size_t>(k_structure_store_bytes)) {
     result.status = LoadStatus::NoMemory;
     return result;
   }
-  table.structure_store =
-      static_cast<unsigned char*>(arena_allocate(k_structure_store_bytes));
+  table.structure_store = static_cast<unsigned char*>(
+      arena_allocate(run.loading->arena, k_structure_store_bytes));
   state.text_has_high_byte =
       has_high_byte(reinterpret_cast<const char*>(file->buffer), file->end);
   skip_byte_order_mark(file);
@@ -195,7 +190,7 @@ LoadResult load_structure_file(const DataSource& source,
   int count = 0;
   int64_t lines_read = 0;
   bool cut;
-  bool reporting = tool_listening();
+  bool reporting = tool_listening(run);
   for (;;) {
     if (lines_read % k_lines_per_spinner_step == 0)
       show_spinner(
@@ -203,14 +198,15 @@ LoadResult load_structure_file(const DataSource& source,
           " Sentences ");
     std::string_view line = read_line(file, &cut);
     ++lines_read;
-    if (reporting && cut) [[unlikely]] report_cut(lines_read);
+    if (reporting && cut) [[unlikely]]
+      report_cut(run, lines_read);
     // The directives are recognised in any letter case.
     bool end_line = equals_upper(line, ":END");
     if (!line.empty() && line[0] != ';') {
       if (position + 1 + static_cast<int>(line.size()) > k_last_record_end) {
         if (reporting) [[unlikely]] {
-          report_line(lines_read, line, -1, StructureLineFate::StoreFull);
-          report_stop(lines_read, StructureLineFate::StoreFull);
+          report_line(run, lines_read, line, -1, StructureLineFate::StoreFull);
+          report_stop(run, lines_read, StructureLineFate::StoreFull);
         }
         break;
       }
@@ -224,17 +220,17 @@ LoadResult load_structure_file(const DataSource& source,
         table.forced_choice = static_cast<int16_t>(static_cast<uint16_t>(n));
       }
       if (reporting) [[unlikely]]
-        report_line(lines_read, line, position, StructureLineFate::Stored);
-      store_record(&position, line);
+        report_line(run, lines_read, line, position, StructureLineFate::Stored);
+      store_record(run, &position, line);
     } else if (reporting) [[unlikely]] {
-      report_line(lines_read, line, -1,
-                  line.empty() ? StructureLineFate::Blank
-                               : StructureLineFate::Comment);
+      report_line(
+          run, lines_read, line, -1,
+          line.empty() ? StructureLineFate::Blank : StructureLineFate::Comment);
     }
     if (at_text_end(file) || end_line) break;
     if (count >= k_max_templates) {
       if (reporting) [[unlikely]]
-        report_stop(lines_read, StructureLineFate::TemplateLimit);
+        report_stop(run, lines_read, StructureLineFate::TemplateLimit);
       break;
     }
   }
@@ -243,9 +239,9 @@ LoadResult load_structure_file(const DataSource& source,
   table.forced_choice = choices.forced_choice;
   table.choice_count = choices.choice_count;
   // The run that loads is the first to choose.
-  current_run().sentence.choice_count = choices.choice_count;
-  current_run().sentence.forced_choice = choices.forced_choice;
-  store_record(&position, ":END");
+  run.sentence.choice_count = choices.choice_count;
+  run.sentence.forced_choice = choices.forced_choice;
+  store_record(run, &position, ":END");
   table.store_used = static_cast<uint16_t>(position);
   table.structures_loaded = true;
   return result;

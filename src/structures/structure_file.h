@@ -27,6 +27,8 @@
 #include "platform/data_file.h"
 #include "util/short_string.h"
 
+struct Run;
+
 constexpr int k_structure_store_bytes = 32768;
 
 // The characters that name the six template variables in assignment lines
@@ -152,8 +154,7 @@ struct StructureFileState {
   bool text_has_high_byte = false;
 };
 
-void init_structure_file();
-const StructureTable& structure_table();
+void init_structure_file(StructureFileState& state);
 
 struct StructureOptions {
   // The outbursts and built-in patterns follow the templates among the
@@ -168,7 +169,7 @@ struct StructureOptions {
 // spinner ("- Sentences -" on the status line, turned every 256 lines).
 // NotFound: no such file; NoMemory: the arena's largest block is smaller
 // than the store, and nothing is stored; ReadFailed: a read failed.
-LoadResult load_structure_file(const DataSource& source,
+LoadResult load_structure_file(Run& run, const DataSource& source,
                                const StructureOptions& options = {});
 
 // The choice count and forced choice a load of the table's file with

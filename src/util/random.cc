@@ -2,8 +2,8 @@
 
 #ifdef BABBLEWRIGHT_SCRIPTED_RANDOM
 // Out of line and cold: only tests set a script.
-[[gnu::cold]] int scripted_random_below(int n) {
-  RandomScript& s = *current_random().script;
+[[gnu::cold]] int scripted_random_below(RandomState& random, int n) {
+  RandomScript& s = *random.script;
   if (s.asked_count < 256) s.asked[s.asked_count] = n;
   ++s.asked_count;
   int value = s.next < s.count ? s.values[s.next] : 0;
@@ -12,8 +12,6 @@
 }
 #endif
 
-void set_random_seed(uint32_t seed) { current_random().seed = seed; }
-
 uint32_t seed_from_clock(int hour, int minute, int second, int hundredths) {
   uint32_t low = static_cast<uint32_t>(hour * 256 + minute) & 0xFFFFu;
   uint32_t high = static_cast<uint32_t>(second * 256 + hundredths) & 0xFFFFu;
@@ -21,8 +19,8 @@ uint32_t seed_from_clock(int hour, int minute, int second, int hundredths) {
 }
 
 #ifdef BABBLEWRIGHT_SCRIPTED_RANDOM
-void script_random_for_testing(RandomScript* script) {
-  current_random().script = script;
+void script_random_for_testing(RandomState& random, RandomScript* script) {
+  random.script = script;
   if (script != nullptr) {
     script->next = 0;
     script->asked_count = 0;

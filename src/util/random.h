@@ -8,29 +8,29 @@
 
 #include <cstdint>
 
-#include "engine/run.h"
+#include "util/random_state.h"
 
 constexpr uint32_t k_random_multiplier = 134775813u;
 
 #ifdef BABBLEWRIGHT_SCRIPTED_RANDOM
-int scripted_random_below(int n);
+int scripted_random_below(RandomState& random, int n);
 #endif
 
 // The draw of a sequence the caller holds.
 inline int random_below(RandomState& random, int n) {
 #ifdef BABBLEWRIGHT_SCRIPTED_RANDOM
   if (random.script != nullptr) [[unlikely]]
-    return scripted_random_below(n);
+    return scripted_random_below(random, n);
 #endif
   random.seed = random.seed * k_random_multiplier + 1u;
   if (n <= 0) return 0;
   return static_cast<int>((random.seed >> 16) % static_cast<uint32_t>(n));
 }
 
-inline int random_below(int n) { return random_below(current_random(), n); }
-
 // Sets the 32-bit seed; the next random_below uses seed * 134775813 + 1.
-void set_random_seed(uint32_t seed);
+inline void set_random_seed(RandomState& random, uint32_t seed) {
+  random.seed = seed;
+}
 
 // The seed the program starts from: the low 16 bits are hour * 256 + minute,
 // the high 16 bits second * 256 + hundredths of a second.
@@ -49,5 +49,5 @@ struct RandomScript {
   int asked[256];  // the n of each call, up to 256 calls
   int asked_count;
 };
-void script_random_for_testing(RandomScript* script);
+void script_random_for_testing(RandomState& random, RandomScript* script);
 #endif

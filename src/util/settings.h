@@ -1,7 +1,7 @@
 // The run-time settings: one record in each run, filled with defaults and
 // then by the command line (or a library call's options), read-only for the
 // rest of the run. Only the driver and the library's bridge write it; every
-// other module reads the run's through settings().
+// other module reads the run's, handed to it.
 #pragma once
 
 #include <cstdint>
@@ -77,11 +77,3 @@ struct Settings {
   bool theme_missing = false;
   ShortString theme_name;  // as written
 };
-
-const Settings& settings();
-
-// Written by the driver only: defaults, then the command line.
-Settings& mutable_settings();
-
-// Puts every field back to the defaults above.
-void init_settings();

@@ -1,8 +1,6 @@
 #include "util/tool_hook.h"
 
-void init_tool_hook() { tool_listener() = nullptr; }
-
-void send_to_tool(ToolEventType type, int32_t number, int32_t detail,
+void send_to_tool(Run& run, ToolEventType type, int32_t number, int32_t detail,
                   std::string_view text, std::string_view text2,
                   const unsigned char* record) {
   ToolEvent event(type);
@@ -11,5 +9,5 @@ void send_to_tool(ToolEventType type, int32_t number, int32_t detail,
   event.text = text;
   event.text2 = text2;
   event.record = record;
-  report_to_tool(event);
+  report_to_tool(run, event);
 }

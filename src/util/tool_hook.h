@@ -7,7 +7,8 @@
 // generation run, and then every report is one test of a null pointer
 // that is never taken.
 //
-// State: the run's listener (nullptr when none).
+// State: the run's listener (nullptr when none), which every report is
+// handed.
 #pragma once
 
 #include <cstdint>
@@ -45,21 +46,20 @@ struct ToolEvent {
   }
 };
 
-// Written by the authoring tools only, before the loaders run.
-inline ToolListener& tool_listener() { return current_run().tool_listener; }
-
-inline bool tool_listening() { return current_run().tool_listener != nullptr; }
-
-// REQUIRES: tool_listening().
-inline void report_to_tool(const ToolEvent& event) {
-  current_run().tool_listener(event);
+// The run's listener is written by the authoring tools only, before the
+// loaders run.
+inline bool tool_listening(const Run& run) {
+  return run.tool_listener != nullptr;
 }
 
-void init_tool_hook();
+// REQUIRES: tool_listening(run).
+inline void report_to_tool(Run& run, const ToolEvent& event) {
+  run.tool_listener(run, event);
+}
 
 // Out of line and cold, so that a caller in a hot path stays as small as
 // it would be without its reports.
-[[gnu::cold, gnu::noinline]] void send_to_tool(ToolEventType type,
+[[gnu::cold, gnu::noinline]] void send_to_tool(Run& run, ToolEventType type,
                                                int32_t number, int32_t detail,
                                                std::string_view text,
                                                std::string_view text2,
@@ -68,9 +68,10 @@ void init_tool_hook();
 // The report of an event of number, detail and texts: a no-op unless a
 // tool listens.
 template <typename Type>
-inline void tell_tool(Type type, int32_t number, int32_t detail = 0,
+inline void tell_tool(Run& run, Type type, int32_t number, int32_t detail = 0,
                       std::string_view text = {}, std::string_view text2 = {},
                       const unsigned char* record = nullptr) {
-  if (tool_listening()) [[unlikely]]
-    send_to_tool(tool_event_type(type), number, detail, text, text2, record);
+  if (tool_listening(run)) [[unlikely]]
+    send_to_tool(run, tool_event_type(type), number, detail, text, text2,
+                 record);
 }

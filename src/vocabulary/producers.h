@@ -17,7 +17,7 @@
 #include "vocabulary/word_draw.h"
 #include "vocabulary/word_store.h"
 
-using Producer = ShortString (*)();
+using Producer = ShortString (*)(Run& run);
 
 constexpr int k_producer_count = 16;
 

@@ -43,8 +43,6 @@ constexpr SlotCodes make_slot_codes() {
 }
 constexpr SlotCodes k_slot_codes = make_slot_codes();
 
-WordDrawState& draw_state() { return current_run().draw; }
-
 // The position of the first slot code or article mark, or length.
 int first_special(const unsigned char* chars, int length) {
   int i = 0;
@@ -54,28 +52,28 @@ int first_special(const unsigned char* chars, int length) {
 
 // Kept out of line so that the producer's returned text takes stack room
 // only while a code is being expanded, not in every draw_word frame.
-[[gnu::noinline]] void append_expansion(Producer producer, char code,
+[[gnu::noinline]] void append_expansion(Run& run, Producer producer, char code,
                                         ShortString* text) {
-  const WordDrawState& state = draw_state();
+  const WordDrawState& state = run.draw;
   if (state.depth >= k_max_draw_depth ||
       state.producer_calls >= k_producer_budget) {
-    tell_tool(DrawEvent::NestingBound, slot_code_index(code));
+    tell_tool(run, DrawEvent::NestingBound, slot_code_index(code));
     return;
   }
-  tell_tool(DrawEvent::SlotCodeStart, slot_code_index(code));
-  text->append(producer());
-  tell_tool(DrawEvent::SlotCodeDone, slot_code_index(code));
+  tell_tool(run, DrawEvent::SlotCodeStart, slot_code_index(code));
+  text->append(producer(run));
+  tell_tool(run, DrawEvent::SlotCodeDone, slot_code_index(code));
 }
 
 // The code pass from position `from`, the characters before it already in
 // text. The runs between codes are copied whole.
-void expand_codes(const unsigned char* chars, int length, int from,
+void expand_codes(Run& run, const unsigned char* chars, int length, int from,
                   ShortString* text) {
   int i = from;
   while (i < length) {
     Producer producer = k_slot_codes.producer[chars[i]];
     if (producer != nullptr) {
-      append_expansion(producer, static_cast<char>(chars[i]), text);
+      append_expansion(run, producer, static_cast<char>(chars[i]), text);
       ++i;
       continue;
     }
@@ -105,18 +103,18 @@ ShortString with_articles(const ShortString& text, int mark) {
 }
 
 // Out of line, so that the adverb's text takes stack room only when drawn.
-[[gnu::noinline]] void replace_transition(ShortString* word) {
-  tell_tool(DrawEvent::TransitionReplaced, 0);
+[[gnu::noinline]] void replace_transition(Run& run, ShortString* word) {
+  tell_tool(run, DrawEvent::TransitionReplaced, 0);
   // With no catchphrase yet the drawn word stays: an empty one would leave
   // a sentence starting ", ".
-  if (random_below(2) == 0)
-    *word = produce_adverb();
-  else if (!catchphrase().empty())
-    *word = catchphrase();
+  if (random_below(run.random, 2) == 0)
+    *word = produce_adverb(run);
+  else if (!run.draw.catchphrase.empty())
+    *word = run.draw.catchphrase;
   if (word->length() > k_trans_length)
-    tell_tool(DrawEvent::TextCut, k_trans_length, 0, word->view());
+    tell_tool(run, DrawEvent::TextCut, k_trans_length, 0, word->view());
   word->cut_whole(k_trans_length);
-  tell_tool(DrawEvent::TransitionKept, 0, 0, word->view());
+  tell_tool(run, DrawEvent::TransitionKept, 0, 0, word->view());
 }
 
 // A stored word as it stands, made in the caller's place.
@@ -126,17 +124,18 @@ ShortString stored_text(const unsigned char* word) {
 }
 
 // A stored word with codes or marks: both passes.
-[[gnu::noinline]] ShortString expand_word(const unsigned char* word) {
+[[gnu::noinline]] ShortString expand_word(Run& run, const unsigned char* word) {
   int length = word[0];
   const unsigned char* chars = word + 1;
   int special = first_special(chars, length);
   ShortString text(reinterpret_cast<const char*>(chars),
                    static_cast<size_t>(special));
-  ++draw_state().depth;
-  expand_codes(chars, length, special, &text);
-  --draw_state().depth;
+  ++run.draw.depth;
+  expand_codes(run, chars, length, special, &text);
+  --run.draw.depth;
   if (text.full())
-    tell_tool(DrawEvent::TextCut, ShortString::k_max_length, 0, text.view());
+    tell_tool(run, DrawEvent::TextCut, ShortString::k_max_length, 0,
+              text.view());
   // The mark may stand in the word or in a text a producer returned.
   const void* mark = std::memchr(text.data(), k_article_mark,
                                  static_cast<size_t>(text.length()));
@@ -148,45 +147,45 @@ ShortString stored_text(const unsigned char* word) {
 // The rarer ways of a draw, out of line and reached by tail calls, so
 // that the common one (a plain word, no tool listening) saves no
 // registers.
-[[gnu::noinline]] ShortString draw_interjection(int k) {
+[[gnu::noinline]] ShortString draw_interjection(Run& run, int k) {
   const char* interjection =
-      k_interjections[random_below(k_interjection_count)];
-  tell_tool(DrawEvent::Word, k, 0, interjection);
+      k_interjections[random_below(run.random, k_interjection_count)];
+  tell_tool(run, DrawEvent::Word, k, 0, interjection);
   return ShortString(interjection);
 }
 
 [[gnu::noinline]] ShortString draw_reported_or_expanded(
-    int k, const unsigned char* word, bool plain) {
-  tell_tool(DrawEvent::Word, k, 0,
+    Run& run, int k, const unsigned char* word, bool plain) {
+  tell_tool(run, DrawEvent::Word, k, 0,
             std::string_view(reinterpret_cast<const char*>(word + 1), word[0]),
             {}, word);
-  if (!plain) return expand_word(word);
+  if (!plain) return expand_word(run, word);
   return stored_text(word);
 }
 
 }  // namespace
 
-void init_word_draw() { draw_state() = WordDrawState(); }
+void init_word_draw(Run& run) { run.draw = WordDrawState(); }
 
-ShortString& catchphrase() { return draw_state().catchphrase; }
-
-ShortString draw_word(WordCategory category) {
-  const WordStore& store = word_store();
+ShortString draw_word(Run& run, WordCategory category) {
+  const WordStore& store = run.set->words;
   int k = static_cast<int>(category);
   int n = store.filled_count[k];
   if (n <= 0) [[unlikely]]
-    return draw_interjection(k);
+    return draw_interjection(run, k);
   // The store never changes, so the word is read in place.
-  int i = random_below(n);
+  int i = random_below(run.random, n);
   const unsigned char* word = store.word_lists[k][i];
   // Most words hold no code and no mark: they come back as stored.
   bool plain = is_plain_word(store, k, i);
-  if (!plain || tool_listening()) [[unlikely]]
-    return draw_reported_or_expanded(k, word, plain);
+  if (!plain || tool_listening(run)) [[unlikely]]
+    return draw_reported_or_expanded(run, k, word, plain);
   return stored_text(word);
 }
 
-void expand_skipped_word(const unsigned char* word) { expand_word(word); }
+void expand_skipped_word(Run& run, const unsigned char* word) {
+  expand_word(run, word);
+}
 
 bool needs_expansion(std::string_view word) {
   return first_special(reinterpret_cast<const unsigned char*>(word.data()),
@@ -194,58 +193,58 @@ bool needs_expansion(std::string_view word) {
          static_cast<int>(word.size());
 }
 
-void count_producer_call() { ++draw_state().producer_calls; }
+void count_producer_call(Run& run) { ++run.draw.producer_calls; }
 
-void restart_producer_budget() { draw_state().producer_calls = 0; }
+void restart_producer_budget(Run& run) { run.draw.producer_calls = 0; }
 
-ShortString produce_exclam() {
-  count_producer_call();
-  ShortString word = draw_word(WordCategory::Exclams);
+ShortString produce_exclam(Run& run) {
+  count_producer_call(run);
+  ShortString word = draw_word(run, WordCategory::Exclams);
   if (word.length() > k_exclam_length)
-    tell_tool(DrawEvent::TextCut, k_exclam_length, 0, word.view());
+    tell_tool(run, DrawEvent::TextCut, k_exclam_length, 0, word.view());
   word.cut_whole(k_exclam_length);
-  if (random_below(5) == 0) catchphrase() = word;
+  if (random_below(run.random, 5) == 0) run.draw.catchphrase = word;
   return word;
 }
 
-ShortString produce_trans() {
-  count_producer_call();
-  ShortString word = draw_word(WordCategory::Transitions);
+ShortString produce_trans(Run& run) {
+  count_producer_call(run);
+  ShortString word = draw_word(run, WordCategory::Transitions);
   if (word.length() > k_trans_length)
-    tell_tool(DrawEvent::TextCut, k_trans_length, 0, word.view());
+    tell_tool(run, DrawEvent::TextCut, k_trans_length, 0, word.view());
   word.cut_whole(k_trans_length);
-  if (random_below(10) == 0) replace_transition(&word);
+  if (random_below(run.random, 10) == 0) replace_transition(run, &word);
   return word;
 }
 
-ShortString produce_prep() {
-  count_producer_call();
-  return draw_word(WordCategory::Prepositions);
+ShortString produce_prep(Run& run) {
+  count_producer_call(run);
+  return draw_word(run, WordCategory::Prepositions);
 }
 
-ShortString produce_place() {
-  count_producer_call();
-  return draw_word(WordCategory::Places);
+ShortString produce_place(Run& run) {
+  count_producer_call(run);
+  return draw_word(run, WordCategory::Places);
 }
 
-ShortString produce_adj() {
-  count_producer_call();
-  return draw_word(WordCategory::Adjectives);
+ShortString produce_adj(Run& run) {
+  count_producer_call(run);
+  return draw_word(run, WordCategory::Adjectives);
 }
 
-ShortString produce_name() {
-  count_producer_call();
-  return draw_word(WordCategory::Names);
+ShortString produce_name(Run& run) {
+  count_producer_call(run);
+  return draw_word(run, WordCategory::Names);
 }
 
-ShortString produce_verb() {
-  count_producer_call();
-  return draw_word(WordCategory::Infinitives);
+ShortString produce_verb(Run& run) {
+  count_producer_call(run);
+  return draw_word(run, WordCategory::Infinitives);
 }
 
-ShortString produce_snoun() {
-  count_producer_call();
-  ShortString word = draw_word(WordCategory::States);
-  if (random_below(5) == 0) catchphrase() = word;
+ShortString produce_snoun(Run& run) {
+  count_producer_call(run);
+  ShortString word = draw_word(run, WordCategory::States);
+  if (random_below(run.random, 5) == 0) run.draw.catchphrase = word;
   return word;
 }

@@ -41,35 +41,31 @@ enum class DrawEvent : uint16_t {
   TransitionKept,      // text: the transition that replaced it
 };
 
-// The run's remembered exclamation or phrase that outbursts repeat.
-// Written by produce_exclam, produce_snoun, produce_adverb and the
-// outbursts.
-ShortString& catchphrase();
+void init_word_draw(Run& run);
 
-void init_word_draw();
-
-ShortString draw_word(WordCategory category);
+ShortString draw_word(Run& run, WordCategory category);
 
 // An empty category yields one of this many interjections.
 constexpr int k_interjection_count = 16;
 
 // The expansion of a stored word that is drawn only to be replaced.
-void expand_skipped_word(const unsigned char* word);
+void expand_skipped_word(Run& run, const unsigned char* word);
 
 // The draws of draw_word(category), and every producer its word's codes
 // call, without the text: for a word that is drawn only to be replaced.
 // Inline: a colon line makes one for every fallback, and a plain word is
 // not even read.
-inline void skip_word(WordCategory category) {
-  const WordStore& store = current_set().words;
+inline void skip_word(Run& run, WordCategory category) {
+  const WordStore& store = run.set->words;
   int k = static_cast<int>(category);
   int n = store.filled_count[k];
   if (n <= 0) {
-    random_below(k_interjection_count);
+    random_below(run.random, k_interjection_count);
     return;
   }
-  int i = random_below(n);
-  if (!is_plain_word(store, k, i)) expand_skipped_word(store.word_lists[k][i]);
+  int i = random_below(run.random, n);
+  if (!is_plain_word(store, k, i))
+    expand_skipped_word(run, store.word_lists[k][i]);
 }
 
 // Whether a stored word holds a slot code or an article mark, that is,
@@ -86,24 +82,24 @@ constexpr int k_trans_length = 79;
 
 // Each first draws its word (with all the draws of its expansion), then
 // makes its own draws in the order given.
-ShortString produce_exclam();  // Exclams cut to 15; random_below(5) = 0:
-                               // catchphrase becomes the cut word
-ShortString produce_trans();   // Transitions cut to 79; random_below(10) = 0:
-                               // replaced, by random_below(2) = 0 with
-                               // produce_adverb, else with catchphrase,
-                               // either cut to 79
-ShortString produce_prep();    // Prepositions
-ShortString produce_place();   // Places
-ShortString produce_adj();     // Adjectives
-ShortString produce_name();    // Names
-ShortString produce_verb();    // Infinitives
-ShortString produce_snoun();   // States; random_below(5) = 0: catchphrase
-                               // becomes the word
+ShortString produce_exclam(Run& run);  // Exclams cut to 15; random_below(5) =
+                                       // 0: catchphrase becomes the cut word
+ShortString produce_trans(Run& run);  // Transitions cut to 79; random_below(10)
+                                      // = 0: replaced, by random_below(2) = 0
+                                      // with produce_adverb, else with
+                                      // catchphrase, either cut to 79
+ShortString produce_prep(Run& run);   // Prepositions
+ShortString produce_place(Run& run);  // Places
+ShortString produce_adj(Run& run);    // Adjectives
+ShortString produce_name(Run& run);   // Names
+ShortString produce_verb(Run& run);   // Infinitives
+ShortString produce_snoun(Run& run);  // States; random_below(5) = 0:
+                                      // catchphrase becomes the word
 
 // Every producer call, whoever makes it, spends one unit of the budget;
 // the sentence producer restarts it for each sentence.
-void count_producer_call();
-void restart_producer_budget();
+void count_producer_call(Run& run);
+void restart_producer_budget(Run& run);
 
 // Deep enough for any word file written by hand; 64 levels of the longest
 // producer chain stay far inside a default stack.

@@ -78,7 +78,7 @@ inline bool read_plain_mask(int16_t* mask) {
 // of any length is judged by parse_number on a few characters. A token
 // that is no number reads as 0; unless the options take it so, the first
 // one ends the load.
-[[gnu::noinline]] int16_t read_other_mask(int line) {
+[[gnu::noinline]] int16_t read_other_mask(Run& run, int line) {
   char token[k_max_token_chars];
   int length = 0;
   bool too_long = false;
@@ -117,7 +117,7 @@ inline bool read_plain_mask(int16_t* mask) {
       ToolEvent event(WordFileEvent::MaskInvalid);
       event.line = line;
       event.text = std::string_view(token, length);
-      report_to_tool(event);
+      report_to_tool(run, event);
     }
     return 0;
   }
@@ -145,7 +145,7 @@ const unsigned char* past_line_end(const unsigned char* p,
 // the file, keeping the first 255 characters (fewer rather than part of a
 // UTF-8 character), then trimmed; record.cut tells whether more stood
 // there. This is where nearly every byte of the file is read.
-[[gnu::always_inline]] inline Record read_record() {
+[[gnu::always_inline]] inline Record read_record(Run& run) {
   Record record = {0, nullptr, 0, 0, 0, false};
   DataFile* file = &state.file;
   const unsigned char* end = file->buffer + file->end;
@@ -168,7 +168,8 @@ const unsigned char* past_line_end(const unsigned char* p,
   }
   file->position = static_cast<size_t>(p - file->buffer);
   record.line = state.line;
-  if (!read_plain_mask(&record.mask)) record.mask = read_other_mask(state.line);
+  if (!read_plain_mask(&record.mask))
+    record.mask = read_other_mask(run, state.line);
 
   p = file->buffer + file->position;
   const unsigned char* text_end = find_line_text_end(p, end);
@@ -230,14 +231,14 @@ void show_progress(uint16_t n) {
 
 // Stops at the first mask that is no number, unless the options read it
 // as 0.
-void count_pass(int32_t* counts) {
-  WordStore& store = mutable_word_store();
+void count_pass(Run& run, int32_t* counts) {
+  WordStore& store = run.loading->words;
   state.line = 1;
   int32_t total = 0;
   uint16_t n = 0;
   while (!at_text_end(&state.file)) {
     if (n % k_records_per_spinner_step == 0) show_progress(n);
-    Record record = read_record();
+    Record record = read_record(run);
     if (state.bad_mask_line != 0) return;
     ++n;
     if (record.end == record.start || record.mask <= 0) continue;
@@ -247,13 +248,14 @@ void count_pass(int32_t* counts) {
     store.word_count[k] = static_cast<int16_t>(counts[k]);
 }
 
-bool allocate_lists() {
-  WordStore& store = mutable_word_store();
+bool allocate_lists(Run& run) {
+  WordStore& store = run.loading->words;
   for (int k = 0; k < k_category_count; ++k) {
     if (store.word_count[k] <= 0) continue;
     size_t entries =
         static_cast<size_t>(store.word_count[k]) + k_spare_list_entries;
-    void* list = arena_allocate(entries * sizeof(const unsigned char*),
+    void* list = arena_allocate(run.loading->arena,
+                                entries * sizeof(const unsigned char*),
                                 alignof(const unsigned char*));
     if (list == nullptr) return false;
     store.word_lists[k] = static_cast<const unsigned char**>(list);
@@ -261,7 +263,7 @@ bool allocate_lists() {
   return true;
 }
 
-void report_fate(const Record& record, WordRecordFate fate,
+void report_fate(Run& run, const Record& record, WordRecordFate fate,
                  const unsigned char* word) {
   ToolEvent event(WordFileEvent::Record);
   event.line = record.line;
@@ -270,31 +272,31 @@ void report_fate(const Record& record, WordRecordFate fate,
   event.text =
       std::string_view(record.text + record.start, record.end - record.start);
   event.record = word;
-  report_to_tool(event);
+  report_to_tool(run, event);
 }
 
 // What a tool hears of a record before it is stored: its cut, and why it
 // is skipped if it is. A stored record is told of once it is stored.
-void report_record(const Record& record, const int32_t* counts,
+void report_record(Run& run, const Record& record, const int32_t* counts,
                    int32_t total) {
   if (record.cut) {
     ToolEvent event(WordFileEvent::TextCut);
     event.line = record.line;
-    report_to_tool(event);
+    report_to_tool(run, event);
   }
   if (record.end == record.start) {
-    report_fate(record, WordRecordFate::Empty, nullptr);
+    report_fate(run, record, WordRecordFate::Empty, nullptr);
   } else if (record.mask <= 0) {
-    report_fate(record, WordRecordFate::NotPositive, nullptr);
+    report_fate(run, record, WordRecordFate::NotPositive, nullptr);
   } else if (total >= k_max_total_words) {
-    report_fate(record, WordRecordFate::TotalFull, nullptr);
+    report_fate(run, record, WordRecordFate::TotalFull, nullptr);
   } else if (!fits_limits(record.mask, counts, total)) {
-    report_fate(record, WordRecordFate::CategoryFull, nullptr);
+    report_fate(run, record, WordRecordFate::CategoryFull, nullptr);
   }
 }
 
-void store_pass() {
-  WordStore& store = mutable_word_store();
+void store_pass(Run& run) {
+  WordStore& store = run.loading->words;
   rewind_data_file(&state.file);
   skip_byte_order_mark(&state.file);
   state.line = 1;
@@ -304,29 +306,32 @@ void store_pass() {
   int32_t counts[k_category_count] = {};
   int32_t total = 0;
   uint16_t n = 0;
-  state.reporting = tool_listening();
+  state.reporting = tool_listening(run);
   while (!at_text_end(&state.file)) {
-    Record record = read_record();
+    Record record = read_record(run);
     int length = record.end - record.start;
     if (state.reporting) [[unlikely]] {
       if (record.line == 0) continue;  // the end of the file
-      report_record(record, counts, total);
+      report_record(run, record, counts, total);
     }
     if (length == 0 || record.mask <= 0) continue;
     if (!accept_record(record.mask, counts, &total)) continue;
-    if (arena_largest_block() < static_cast<size_t>(length) + 1) {
-      if (state.reporting) report_fate(record, WordRecordFate::NoMemory, nullptr);
+    if (arena_largest_block(run.loading->arena) <
+        static_cast<size_t>(length) + 1) {
+      if (state.reporting)
+        report_fate(run, record, WordRecordFate::NoMemory, nullptr);
       continue;
     }
 
     if (n % k_records_per_spinner_step == 0) show_progress(n);
     ++n;
-    auto* word = static_cast<unsigned char*>(arena_allocate(length + 1, 1));
+    auto* word = static_cast<unsigned char*>(
+        arena_allocate(run.loading->arena, length + 1, 1));
     word[0] = static_cast<unsigned char>(length);
     std::memcpy(word + 1, record.text + record.start, length);
     if (state.text_has_high_byte &&
         has_high_byte(record.text + record.start, length))
-      note_multibyte_text();
+      note_multibyte_text(run, *run.loading);
     bool plain =
         !needs_expansion(std::string_view(record.text + record.start, length));
     for_each_category(record.mask, [&](int k) {
@@ -335,7 +340,7 @@ void store_pass() {
       store.plain[k][i] = plain;
     });
     if (state.reporting) [[unlikely]]
-      report_fate(record, WordRecordFate::Stored, word);
+      report_fate(run, record, WordRecordFate::Stored, word);
   }
   state.reporting = false;
   store.total_words = static_cast<int16_t>(n);
@@ -343,31 +348,31 @@ void store_pass() {
 
 }  // namespace
 
-LoadResult load_word_file(const DataSource& source,
+LoadResult load_word_file(Run& run, const DataSource& source,
                           const WordFileOptions& options) {
   LoadResult result;
   // Read once for both passes.
   result.status = open_data_source(&state.file, source);
   result.file = state.file.name;
   if (result.status != LoadStatus::Loaded) return result;
-  init_word_store();
+  init_word_store(run.loading->words);
   state.options = options;
   state.bad_mask_line = 0;
   state.text_has_high_byte = has_high_byte(
       reinterpret_cast<const char*>(state.file.buffer), state.file.end);
   skip_byte_order_mark(&state.file);
   int32_t counts[k_category_count] = {};
-  count_pass(counts);
+  count_pass(run, counts);
   if (state.bad_mask_line != 0) {
     result.status = LoadStatus::BadMask;
     result.line = state.bad_mask_line;
     return result;
   }
-  if (!allocate_lists()) {
-    init_word_store();
+  if (!allocate_lists(run)) {
+    init_word_store(run.loading->words);
     result.status = LoadStatus::NoMemory;
     return result;
   }
-  store_pass();
+  store_pass(run);
   return result;
 }

@@ -28,13 +28,15 @@
 
 #include "platform/data_file.h"
 
+struct Run;
+
 struct WordFileOptions {
   // A mask token that is not a number is read as mask 0, and told to a
   // listening tool, instead of ending the load with BadMask.
   bool bad_masks_as_zero = false;
 };
 
-LoadResult load_word_file(const DataSource& source,
+LoadResult load_word_file(Run& run, const DataSource& source,
                           const WordFileOptions& options = {});
 
 // What the loader reports to a listening tool, in the pass that stores.

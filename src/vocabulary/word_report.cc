@@ -1,5 +1,6 @@
 #include "vocabulary/word_report.h"
 
+#include "engine/run.h"
 #include "output/line_output.h"
 #include "util/text.h"
 #include "vocabulary/word_store.h"
@@ -11,15 +12,16 @@ constexpr int k_count_width = 6;
 
 }  // namespace
 
-void write_word_report() {
-  const WordStore& store = word_store();
-  write_line("Words loaded: " +
-             pad_left(number_to_text(store.total_words), k_count_width));
-  write_line("~~~~~~~~~~~~~~~~~~~~");
+void write_word_report(Run& run) {
+  const WordStore& store = run.set->words;
+  write_line(run, "Words loaded: " + pad_left(number_to_text(store.total_words),
+                                              k_count_width));
+  write_line(run, "~~~~~~~~~~~~~~~~~~~~");
   for (int k = 0; k < k_category_count; ++k) {
     ShortString label =
         ShortString(category_report_name(static_cast<WordCategory>(k))) + ":";
-    write_line(pad_right(label, k_label_width) +
-               pad_left(number_to_text(store.word_count[k]), k_count_width));
+    write_line(
+        run, pad_right(label, k_label_width) +
+                 pad_left(number_to_text(store.word_count[k]), k_count_width));
   }
 }

@@ -6,4 +6,6 @@
 // right-aligned in 6, twenty tildes, then per category in bit order its
 // report name and ":" left-aligned in 14 and its word_count (the first
 // pass's count) right-aligned in 6. A wider number is not cut.
-void write_word_report();
+struct Run;
+
+void write_word_report(Run& run);

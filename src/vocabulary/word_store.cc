@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "engine/run.h"
-
 namespace {
 
 constexpr const char* k_report_names[k_category_count] = {
@@ -17,8 +15,7 @@ static_assert(k_report_names[k_category_count - 1] != nullptr);
 
 // Only the marks a load set are cleared: the rest are zero from the start,
 // and a page not written is a page the run never touches.
-void init_word_store() {
-  WordStore& state = mutable_word_store();
+void init_word_store(WordStore& state) {
   for (int k = 0; k < k_category_count; ++k) {
     std::memset(state.plain[k], 0, static_cast<size_t>(state.filled_count[k]));
     state.word_lists[k] = nullptr;
@@ -27,15 +24,12 @@ void init_word_store() {
   }
   state.total_words = 0;
 }
-const WordStore& word_store() { return current_set().words; }
-WordStore& mutable_word_store() { return current_run().loading->words; }
 
 const char* category_report_name(WordCategory category) {
   return k_report_names[static_cast<int>(category)];
 }
 
-ShortString stored_word(WordCategory category, int i) {
-  const unsigned char* word =
-      word_store().word_lists[static_cast<int>(category)][i];
+ShortString stored_word(const WordStore& store, WordCategory category, int i) {
+  const unsigned char* word = store.word_lists[static_cast<int>(category)][i];
   return ShortString(reinterpret_cast<const char*>(word + 1), word[0]);
 }

@@ -76,10 +76,8 @@ struct WordStore {
   uint8_t plain[k_category_count][k_plain_marks];
 };
 
-// The store of the set being loaded back to empty.
-void init_word_store();
-// The store of the run's set.
-const WordStore& word_store();
+// The store back to empty.
+void init_word_store(WordStore& store);
 
 // Whether some category holds a word; else every draw is a placeholder.
 inline bool has_drawable_word(const WordStore& store) {
@@ -87,9 +85,6 @@ inline bool has_drawable_word(const WordStore& store) {
     if (n > 0) return true;
   return false;
 }
-// The store of the set being loaded; written only by the word file loader.
-WordStore& mutable_word_store();
-
 // The label of the words report: "Nouns", ..., "-ness's", ...
 const char* category_report_name(WordCategory category);
 
@@ -99,4 +94,4 @@ inline bool is_plain_word(const WordStore& store, int k, int i) {
 }
 
 // A copy of word i of category k. REQUIRES: 0 <= i < filled_count[k].
-ShortString stored_word(WordCategory category, int i);
+ShortString stored_word(const WordStore& store, WordCategory category, int i);

@@ -20,16 +20,16 @@ class ShippedDataTest : public ModuleTest {
   void SetUp() override {
     ModuleTest::SetUp();
     ASSERT_TRUE(
-        load_word_file(data_file_source(ShortString(
-                           source_path("data/babblewright.dct").c_str())))
+        load_word_file(run, data_file_source(ShortString(
+                                source_path("data/babblewright.dct").c_str())))
             .loaded());
   }
 
   std::vector<std::string> words_of(WordCategory category) {
     std::vector<std::string> words;
-    int n = word_store().filled_count[static_cast<int>(category)];
+    int n = run.set->words.filled_count[static_cast<int>(category)];
     for (int i = 0; i < n; ++i)
-      words.emplace_back(stored_word(category, i).view());
+      words.emplace_back(stored_word(run.set->words, category, i).view());
     return words;
   }
 };
@@ -80,12 +80,12 @@ bool misleads_article(const std::string& word) {
 TEST_F(ShippedDataTest, EveryRecordLoadsAndEveryCategoryIsStocked) {
   int records =
       nonblank_line_count(read_file(source_path("data/babblewright.dct")));
-  EXPECT_EQ(records, word_store().total_words) << "a record was skipped";
+  EXPECT_EQ(records, run.set->words.total_words) << "a record was skipped";
   EXPECT_GE(records, 4000);
   const int floors[k_category_count] = {700, 300, 300, 150, 500, 150, 100,
                                         200, 80,  120, 200, 40,  80,  80};
   for (int k = 0; k < k_category_count; ++k) {
-    EXPECT_GE(word_store().filled_count[k], floors[k])
+    EXPECT_GE(run.set->words.filled_count[k], floors[k])
         << category_report_name(static_cast<WordCategory>(k));
   }
 }
@@ -146,8 +146,8 @@ TEST_F(ShippedDataTest, ExclamationsTransitionsAndPlacesFitTheirSlots) {
 
 TEST_F(ShippedDataTest, StructuresUseEveryKeywordAndVariable) {
   std::string path = source_path("data/babblewright.sen");
-  load_structure_file(data_file_source(ShortString(path.c_str())));
-  EXPECT_GE(structure_table().template_count, 200);
+  load_structure_file(run, data_file_source(ShortString(path.c_str())));
+  EXPECT_GE(run.set->structures.table.template_count, 200);
   std::string file = read_file(path);
   EXPECT_EQ(std::string::npos, file.find('\r')) << "plain LF line ends";
   std::string upper = file;

@@ -28,20 +28,20 @@ class ShippedThemeTest : public ModuleTest,
 
 TEST_P(ShippedThemeTest, LoadsWholeAndMeetsTheFloors) {
   std::string words = data_file(".dct");
-  ASSERT_TRUE(
-      load_word_file(data_file_source(ShortString(words.c_str()))).loaded());
+  ASSERT_TRUE(load_word_file(run, data_file_source(ShortString(words.c_str())))
+                  .loaded());
   int records = nonblank_line_count(read_file(words));
-  EXPECT_EQ(records, word_store().total_words) << "a record was skipped";
+  EXPECT_EQ(records, run.set->words.total_words) << "a record was skipped";
   EXPECT_GE(records, k_min_words);
   for (int k = 0; k < k_category_count; ++k) {
     int floor =
         k == static_cast<int>(WordCategory::Adverbs) ? k_min_adverbs : 1;
-    EXPECT_GE(word_store().filled_count[k], floor)
+    EXPECT_GE(run.set->words.filled_count[k], floor)
         << category_report_name(static_cast<WordCategory>(k));
   }
   std::string structures = data_file(".sen");
-  load_structure_file(data_file_source(ShortString(structures.c_str())));
-  EXPECT_GE(structure_table().template_count, k_min_templates);
+  load_structure_file(run, data_file_source(ShortString(structures.c_str())));
+  EXPECT_GE(run.set->structures.table.template_count, k_min_templates);
 }
 
 // A placeholder ("<BLEEP>") stands for an empty category, whichever producer

@@ -14,13 +14,15 @@ inline void append(void* context, const char* bytes, size_t n) {
 }  // namespace console_capture_detail
 
 // Console writes append to *capture until called with nullptr.
-inline void capture_console_for_testing(std::string* capture) {
+inline void capture_console_for_testing(Run& run, std::string* capture) {
   capture_console_to_for_testing(
-      capture == nullptr ? nullptr : console_capture_detail::append, capture);
+      run, capture == nullptr ? nullptr : console_capture_detail::append,
+      capture);
 }
 
 // Each diagnostic line appends to *capture until called with nullptr.
-inline void capture_diagnostics_for_testing(std::string* capture) {
+inline void capture_diagnostics_for_testing(Run& run, std::string* capture) {
   divert_diagnostics(
-      capture == nullptr ? nullptr : console_capture_detail::append, capture);
+      run, capture == nullptr ? nullptr : console_capture_detail::append,
+      capture);
 }

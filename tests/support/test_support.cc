@@ -19,19 +19,19 @@
 extern char** environ;
 
 void ModuleTest::SetUp() {
-  init_all_modules();
-  init_arena(1 << 20);
-  capture_console_for_testing(&output_);
-  capture_diagnostics_for_testing(&diagnostics_);
+  init_all_modules(run);
+  init_arena(run.loading->arena, 1 << 20);
+  capture_console_for_testing(run, &output_);
+  capture_diagnostics_for_testing(run, &diagnostics_);
   use_terminal_for_testing(-1);
-  script_random_for_testing(nullptr);
-  set_random_seed(0);
+  script_random_for_testing(run.random, nullptr);
+  set_random_seed(run.random, 0);
 }
 
 void ModuleTest::TearDown() {
-  capture_console_for_testing(nullptr);
-  capture_diagnostics_for_testing(nullptr);
-  script_random_for_testing(nullptr);
+  capture_console_for_testing(run, nullptr);
+  capture_diagnostics_for_testing(run, nullptr);
+  script_random_for_testing(run.random, nullptr);
   remove_temp_directory(temp_directory_);
   temp_directory_.clear();
 }
@@ -40,7 +40,7 @@ void ModuleTest::script(std::vector<int> values) {
   values_ = std::move(values);
   script_ =
       RandomScript{values_.data(), static_cast<int>(values_.size()), 0, {}, 0};
-  script_random_for_testing(&script_);
+  script_random_for_testing(run.random, &script_);
 }
 
 Asked ModuleTest::asked() const {

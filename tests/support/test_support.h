@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/run.h"
 #include "util/random.h"
 
 // The n of each random_below, in the order asked.
@@ -15,9 +16,12 @@ using Asked = std::vector<int>;
 
 // Every module at its start values, a 1 MiB arena, standard output
 // captured into output() and the diagnostic lines of standard error into
-// diagnostics(), no terminal, the random seed at 0.
+// diagnostics(), no terminal, the random seed at 0: all of the command
+// line's run, `run`, which the tests hand the functions they call.
 class ModuleTest : public ::testing::Test {
  protected:
+  ::Run& run = command_line_run();
+
   void SetUp() override;
   void TearDown() override;
 
@@ -29,7 +33,7 @@ class ModuleTest : public ::testing::Test {
   // out) and records what it was asked, until end_script() or the end of
   // the test.
   void script(std::vector<int> values);
-  void end_script() { script_random_for_testing(nullptr); }
+  void end_script() { script_random_for_testing(run.random, nullptr); }
   Asked asked() const;  // the first 256
   int asked_count() const { return script_.asked_count; }
   int values_used() const { return script_.next; }

@@ -60,36 +60,37 @@ bool loaded = false;
 void prepare() {
   if (loaded) return;
   loaded = true;
-  init_all_modules();
-  init_arena(k_default_arena_bytes);
+  init_all_modules(run);
+  init_arena(run.loading->arena, k_default_arena_bytes);
   use_terminal_for_testing(-1);
-  init_console();
+  init_console(run);
   std::string words = BABBLEWRIGHT_SOURCE_DIR "/data/babblewright.dct";
   std::string structures = BABBLEWRIGHT_SOURCE_DIR "/data/babblewright.sen";
   // Keep the loaders' own lines (none on success) off the benchmark's table.
   std::string discarded;
-  capture_console_for_testing(&discarded);
+  capture_console_for_testing(run, &discarded);
   bool shipped =
-      load_word_file(data_file_source(ShortString(std::string_view(words))))
+      load_word_file(run,
+                     data_file_source(ShortString(std::string_view(words))))
           .loaded() &&
-      word_store().total_words > 0;
+      run.set->words.total_words > 0;
   if (shipped) {
     load_structure_file(
-        data_file_source(ShortString(std::string_view(structures))));
-    shipped = structure_table().template_count > 0;
+        run, data_file_source(ShortString(std::string_view(structures))));
+    shipped = run.set->structures.table.template_count > 0;
   }
   if (!shipped) {
-    init_all_modules();
-    init_arena(k_default_arena_bytes);
+    init_all_modules(run);
+    init_arena(run.loading->arena, k_default_arena_bytes);
     write_generated_data(&words, &structures);
-    load_word_file(data_file_source(ShortString(std::string_view(words))));
+    load_word_file(run, data_file_source(ShortString(std::string_view(words))));
     load_structure_file(
-        data_file_source(ShortString(std::string_view(structures))));
+        run, data_file_source(ShortString(std::string_view(structures))));
   }
-  capture_console_for_testing(nullptr);
+  capture_console_for_testing(run, nullptr);
   fprintf(stderr, "data: %s, %d words, %d templates\n",
-          shipped ? "shipped" : "generated", word_store().total_words,
-          structure_table().template_count);
+          shipped ? "shipped" : "generated", run.set->words.total_words,
+          run.set->structures.table.template_count);
 }
 
 int64_t sink_bytes = 0;
@@ -97,12 +98,12 @@ void discard(std::string_view piece) { sink_bytes += piece.size(); }
 
 void BM_SentencesIntoDiscardingSink(benchmark::State& state) {
   prepare();
-  set_random_seed(k_seed);
-  set_sentence_sink(discard);
+  set_random_seed(run.random, k_seed);
+  set_sentence_sink(run, discard);
   sink_bytes = 0;
   int64_t sentences = 0;
   for (auto _ : state) {
-    for (int i = 0; i < 1000; ++i) produce_sentence(0);
+    for (int i = 0; i < 1000; ++i) produce_sentence(run, 0);
     sentences += 1000;
   }
   state.SetBytesProcessed(sink_bytes);
@@ -112,20 +113,20 @@ BENCHMARK(BM_SentencesIntoDiscardingSink);
 
 // The whole run of a million 79-column lines with standard output on fd.
 void run_generation(int fd) {
-  Settings& s = mutable_settings();
+  Settings& s = run.settings;
   s.line_target = k_lines;
   s.width = 79;
   fflush(stdout);
   int saved_stdout = dup(STDOUT_FILENO);
   dup2(fd, STDOUT_FILENO);
-  init_console();
-  set_random_seed(k_seed);
-  set_sentence_sink(write_sentence);
-  generate_text();
-  console_flush();
+  init_console(run);
+  set_random_seed(run.random, k_seed);
+  set_sentence_sink(run, write_sentence);
+  generate_text(run);
+  console_flush(run);
   dup2(saved_stdout, STDOUT_FILENO);
   close(saved_stdout);
-  init_console();
+  init_console(run);
 }
 
 // Every run writes the same text, the seed being fixed; measured once.
@@ -155,7 +156,7 @@ void generate_into(benchmark::State& state, int fd, bool truncate) {
     run_generation(fd);
   }
   state.SetBytesProcessed(bytes * state.iterations());
-  state.SetItemsProcessed(static_cast<int64_t>(line_number()) *
+  state.SetItemsProcessed(static_cast<int64_t>(run.paragraph.line_number) *
                           state.iterations());
 }
 

@@ -53,10 +53,10 @@ std::string largest_word_file() {
 }
 
 void start_modules() {
-  init_all_modules();
-  init_arena(k_default_arena_bytes);
+  init_all_modules(run);
+  init_arena(run.loading->arena, k_default_arena_bytes);
   use_terminal_for_testing(-1);
-  init_console();
+  init_console(run);
 }
 
 void BM_LoadLargestWordFile(benchmark::State& state) {
@@ -64,11 +64,11 @@ void BM_LoadLargestWordFile(benchmark::State& state) {
   start_modules();
   for (auto _ : state) {
     state.PauseTiming();
-    init_arena(k_default_arena_bytes);
+    init_arena(run.loading->arena, k_default_arena_bytes);
     state.ResumeTiming();
-    load_word_file(data_file_source(name));
+    load_word_file(run, data_file_source(name));
   }
-  if (word_store().total_words != k_max_total_words)
+  if (run.set->words.total_words != k_max_total_words)
     state.SkipWithError("the file did not load whole");
   state.SetItemsProcessed(state.iterations() * k_max_total_words);
 }
@@ -98,30 +98,31 @@ void load_realistic_store() {
   loaded = true;
   start_modules();
   std::string discarded;
-  capture_console_for_testing(&discarded);
-  bool shipped = load_word_file(data_file_source(BABBLEWRIGHT_SOURCE_DIR
-                                                 "/data/babblewright.dct"))
+  capture_console_for_testing(run, &discarded);
+  bool shipped = load_word_file(run, data_file_source(BABBLEWRIGHT_SOURCE_DIR
+                                                      "/data/babblewright.dct"))
                      .loaded() &&
-                 word_store().total_words > 0;
+                 run.set->words.total_words > 0;
   if (!shipped) {
     start_modules();
     load_word_file(
+        run,
         data_file_source(ShortString(std::string_view(generated_word_file()))));
   }
-  capture_console_for_testing(nullptr);
+  capture_console_for_testing(run, nullptr);
   fprintf(stderr, "store: %s, %d words\n", shipped ? "shipped" : "generated",
-          word_store().total_words);
+          run.set->words.total_words);
 }
 
 // A sentence restarts the budget; so does every call here, as if each
 // were a sentence of its own.
 void BM_ProduceNoun(benchmark::State& state) {
   load_realistic_store();
-  set_random_seed(k_seed);
+  set_random_seed(run.random, k_seed);
   for (auto _ : state) {
     for (int i = 0; i < k_calls_per_round; ++i) {
-      restart_producer_budget();
-      benchmark::DoNotOptimize(produce_noun());
+      restart_producer_budget(run);
+      benchmark::DoNotOptimize(produce_noun(run));
     }
   }
   state.SetItemsProcessed(state.iterations() * k_calls_per_round);
@@ -138,10 +139,10 @@ void BM_EveryProducer(benchmark::State& state) {
       produce_obj,    produce_ness,   produce_phrase, produce_plverb,
   };
   load_realistic_store();
-  set_random_seed(k_seed);
+  set_random_seed(run.random, k_seed);
   for (auto _ : state) {
     for (int i = 0; i < k_calls_per_round; ++i) {
-      restart_producer_budget();
+      restart_producer_budget(run);
       benchmark::DoNotOptimize(producers[i % 16]());
     }
   }

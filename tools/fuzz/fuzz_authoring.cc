@@ -28,52 +28,52 @@ void discard(void*, const char*, size_t) {}
 // trace gathered for nothing was a third of the time).
 void start_tool_run(const Settings& s) {
   reset_program_state();
-  mutable_settings() = s;
-  set_line_options(LineOptions{.lf_line_ends = true});
-  divert_console(discard, nullptr);
+  run.settings = s;
+  set_line_options(run, LineOptions{.lf_line_ends = true});
+  divert_console(run, discard, nullptr);
 }
 
 bool read_bad_masks_as_zero(bool) {
-  return load_words(settings().word_file, true);
+  return load_words(run, run.settings.word_file, true);
 }
 bool load_tool_structures() {
-  return load_structure_set(settings().structure_file);
+  return load_structure_set(run, run.settings.structure_file);
 }
 
 void trace_a_few_sentences() {
-  set_sentence_sink(write_sentence);
-  start_trace();
-  if (!load_words(settings().word_file, true) ||
-      !load_structure_set(settings().structure_file))
+  set_sentence_sink(run, write_sentence);
+  start_trace(run);
+  if (!load_words(run, run.settings.word_file, true) ||
+      !load_structure_set(run, run.settings.structure_file))
     return;
-  begin_traced_output();
-  start_paragraph();
-  set_line_number(1);
+  begin_traced_output(run);
+  start_paragraph(run);
+  run.paragraph.line_number = 1;
   for (int i = 0; i < k_traced_sentences; ++i) {
-    clear_paragraph_pending();
-    produce_sentence(0);
-    if (paragraph_pending()) end_paragraph();
+    run.paragraph.paragraph_pending = false;
+    produce_sentence(run, 0);
+    if (run.paragraph.paragraph_pending) end_paragraph(run);
   }
-  finish_trace();
+  finish_trace(run);
 }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   reset_program_state();
   auto [words, structures] = write_fuzz_file_pair(".dct", ".sen", data, size);
-  Settings s = settings();
+  Settings s = run.settings;
   s.word_file = ShortString(words.c_str());
   s.structure_file = ShortString(structures.c_str());
   s.no_builtin = size % 2 == 1;
   s.width = 40;
   s.line_target = 1000;
   start_tool_run(s);
-  if (setjmp(fuzz_exit_point) == 0) verify_data_files();
+  if (setjmp(fuzz_exit_point) == 0) verify_data_files(run);
   // A bad mask would end FORMS and TRACE at once, as in the program; read
   // as VERIFY reads it, the input reaches them whole.
   start_tool_run(s);
   set_tool_loads({read_bad_masks_as_zero, load_tool_structures});
-  if (setjmp(fuzz_exit_point) == 0) list_word_forms();
+  if (setjmp(fuzz_exit_point) == 0) list_word_forms(run);
   start_tool_run(s);
   if (setjmp(fuzz_exit_point) == 0) trace_a_few_sentences();
   return 0;

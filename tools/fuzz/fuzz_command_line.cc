@@ -37,7 +37,7 @@ const std::string& installed_program() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   reset_program_state();
-  set_default_settings(ShortString(std::string_view(installed_program())));
+  set_default_settings(run, ShortString(std::string_view(installed_program())));
   std::vector<std::string> words = {"babblewright"};
   std::string current;
   for (size_t i = 0; i < size; ++i) {
@@ -52,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<const char*> argv;
   for (const std::string& word : words) argv.push_back(word.c_str());
   if (setjmp(fuzz_exit_point) == 0) {
-    read_command_line(static_cast<int>(argv.size()), argv.data());
-    write_usage_screen();
+    read_command_line(run, static_cast<int>(argv.size()), argv.data());
+    write_usage_screen(run);
   }
   return 0;
 }

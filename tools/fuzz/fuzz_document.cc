@@ -259,7 +259,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   reset_program_state();
   auto [words, structures] =
       write_fuzz_file_pair("words.dct", "structures.sen", data + 2, size - 2);
-  Settings& s = mutable_settings();
+  Settings& s = run.settings;
   s.format = k_formats[data[0] % 5];
   s.units = k_units[(data[0] / 5) % 4];
   s.width_given = (data[0] & 0x80) != 0;
@@ -270,13 +270,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.pause_rate = 0;
   s.structure_file = ShortString(structures.c_str());
   // As the program's run: the formatter takes the pieces after the count.
-  set_sentence_sink(write_sentence);
+  set_sentence_sink(run, write_sentence);
   if (setjmp(fuzz_exit_point) != 0) return 0;
-  if (!load_words(ShortString(words.c_str()), false) ||
-      !load_structure_set(ShortString(structures.c_str())))
+  if (!load_words(run, ShortString(words.c_str()), false) ||
+      !load_structure_set(run, ShortString(structures.c_str())))
     return 0;
   size_t before = fuzz_output().size();
-  bool reached = generate_text();
+  bool reached = generate_text(run);
   std::string_view out = std::string_view(fuzz_output()).substr(before);
   if (s.format != OutputFormat::Text) expect(valid_utf8(out), "not UTF-8");
   switch (s.format) {

@@ -20,22 +20,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   reset_program_state();
   auto [words, structures] =
       write_fuzz_file_pair("words.dct", "structures.sen", data, size);
-  Settings& s = mutable_settings();
+  Settings& s = run.settings;
   s.structure_file = ShortString(structures.c_str());
   s.line_target = 1000;
   s.width = 40;
   s.paragraph_chance = 3;
-  set_sentence_sink(write_sentence);
-  set_layout(layout_of(s));
+  set_sentence_sink(run, write_sentence);
+  set_layout(run, layout_of(s));
   if (setjmp(fuzz_exit_point) == 0 &&
-      load_words(ShortString(words.c_str()), false) &&
-      load_structure_set(ShortString(structures.c_str()))) {
-    start_paragraph();
-    set_line_number(1);
+      load_words(run, ShortString(words.c_str()), false) &&
+      load_structure_set(run, ShortString(structures.c_str()))) {
+    start_paragraph(run);
+    run.paragraph.line_number = 1;
     for (int i = 0; i < k_sentences; ++i) {
-      clear_paragraph_pending();
-      produce_sentence(0);
-      if (paragraph_pending()) end_paragraph();
+      run.paragraph.paragraph_pending = false;
+      produce_sentence(run, 0);
+      if (run.paragraph.paragraph_pending) end_paragraph(run);
     }
   }
   return 0;

@@ -13,13 +13,13 @@ void discard(std::string_view) {}
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   reset_program_state();
   std::string path = write_fuzz_file("structures.sen", data, size);
-  mutable_settings().structure_file = ShortString(path.c_str());
+  run.settings.structure_file = ShortString(path.c_str());
   if (setjmp(fuzz_exit_point) == 0) {
-    set_sentence_sink(discard);
-    load_structure_set(ShortString(path.c_str()));
-    int count = structure_table().template_count + 13;
+    set_sentence_sink(run, discard);
+    load_structure_set(run, ShortString(path.c_str()));
+    int count = run.set->structures.table.template_count + 13;
     for (int choice = 1; choice <= count; ++choice)
-      produce_sentence(static_cast<int16_t>(choice));
+      produce_sentence(run, static_cast<int16_t>(choice));
   }
   return 0;
 }

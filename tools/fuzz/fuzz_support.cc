@@ -53,16 +53,16 @@ void catch_exit(int exit_code, const char*) {
 }  // namespace
 
 void reset_program_state() {
-  init_all_modules();
-  init_arena(4 << 20);
+  init_all_modules(run);
+  init_arena(run.loading->arena, 4 << 20);
   if (captured.capacity() > k_max_captured) std::string().swap(captured);
   captured.clear();
-  capture_console_for_testing(&captured);
+  capture_console_for_testing(run, &captured);
   // The parameter warnings too: on standard error they would fill the log.
-  capture_diagnostics_for_testing(&captured);
+  capture_diagnostics_for_testing(run, &captured);
   use_terminal_for_testing(-1);
-  set_exit_handler_for_testing(catch_exit);
-  set_random_seed(12345);
+  set_exit_handler_for_testing(run, catch_exit);
+  set_random_seed(run.random, 12345);
   fuzz_exit_code = 0;
   first_free_descriptor = lowest_free_descriptor();
 }

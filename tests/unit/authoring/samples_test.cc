@@ -30,12 +30,12 @@ class SamplesTest : public ModuleTest {
     std::string dct = write_temp_file("w.dct", words);
     std::string sen = write_temp_file("s.sen", structures);
     // A fresh store for each call, as a run has.
-    init_all_modules();
-    init_arena(1 << 20);
-    mutable_settings().word_file = ShortString(std::string_view(dct));
-    mutable_settings().structure_file = ShortString(std::string_view(sen));
+    init_all_modules(run);
+    init_arena(run.loading->arena, 1 << 20);
+    run.settings.word_file = ShortString(std::string_view(dct));
+    run.settings.structure_file = ShortString(std::string_view(sen));
     clear_output();
-    int code = write_samples(count, traced);
+    int code = write_samples(run, count, traced);
     if (exit_code != nullptr) *exit_code = code;
     std::string out = output();
     for (size_t at; (at = out.find(temp_directory())) != std::string::npos;)
@@ -100,7 +100,7 @@ TEST_F(SamplesTest, FixedSeedGivesFixedSamples) {
   const uint32_t seeds[] = {7, 7, 99};
   std::string runs[3];
   for (int i = 0; i < 3; ++i) {
-    set_random_seed(seeds[i]);
+    set_random_seed(run.random, seeds[i]);
     runs[i] = samples(words, structures, 5, false);
   }
   EXPECT_NE(std::string::npos, runs[0].find("The "));
@@ -146,8 +146,8 @@ TEST_F(SamplesTest, FilesThatCannotGiveSamplesAreNamedWithAnExitCode) {
 }
 
 TEST_F(SamplesTest, MissingFileGetsTheLoadersMessage) {
-  mutable_settings().word_file = "/nonexistent/w.dct";
-  EXPECT_EQ(1, write_samples(1, false));
+  run.settings.word_file = "/nonexistent/w.dct";
+  EXPECT_EQ(1, write_samples(run, 1, false));
   EXPECT_NE(std::string::npos, output().find("not found!"));
   EXPECT_EQ(std::string::npos, output().find("Samples of"));
 }

@@ -21,10 +21,10 @@ class VerifyTest : public ModuleTest {
                      int* exit_code = nullptr) {
     std::string dct = write_temp_file("w.dct", words);
     std::string sen = write_temp_file("s.sen", structures);
-    mutable_settings().word_file = ShortString(std::string_view(dct));
-    mutable_settings().structure_file = ShortString(std::string_view(sen));
+    run.settings.word_file = ShortString(std::string_view(dct));
+    run.settings.structure_file = ShortString(std::string_view(sen));
     clear_output();
-    int code = verify_data_files();
+    int code = verify_data_files(run);
     if (exit_code != nullptr) *exit_code = code;
     std::string out = output();
     size_t head_end = out.find("store bytes used\r\n");
@@ -795,9 +795,9 @@ TEST_F(VerifyTest, ForcedChoiceOfDoIsJudgedAsGiven) {
        "from 1 to 14 (templates, then 3 outbursts, then 6 built-in "
        "patterns, then 4 that draw one of them)\n"},
   };
-  mutable_settings().do_given = true;
+  run.settings.do_given = true;
   for (const auto& c : cases) {
-    mutable_settings().do_choice = c.choice;
+    run.settings.do_choice = c.choice;
     std::string out = verify(k_sound_words, k_sound_structures);
     EXPECT_EQ(c.expected, out.substr(0, out.find("\n") + 1)) << c.choice;
   }
@@ -807,14 +807,14 @@ TEST_F(VerifyTest, NobuiltinLeavesTheBuiltInNeedsOut) {
   const char words[] = "1 cat\n16 green\n";
   EXPECT_NE(std::string::npos,
             verify(words, k_sound_structures).find("the built-in patterns"));
-  mutable_settings().no_builtin = true;
+  run.settings.no_builtin = true;
   EXPECT_EQ("0 errors, 0 warnings\n", verify(words, k_sound_structures));
 }
 
 TEST_F(VerifyTest, MissingFileGivesItsMessageAndExitOne) {
-  mutable_settings().word_file =
+  run.settings.word_file =
       ShortString(std::string_view(temp_directory() + "/none.dct"));
-  EXPECT_EQ(1, verify_data_files());
+  EXPECT_EQ(1, verify_data_files(run));
   EXPECT_NE(std::string::npos, output().find("\" not found!"));
 }
 

@@ -13,8 +13,8 @@ TEST_F(FormsTest, EveryWordWithItsLineCategoriesAndForms) {
   std::string dct = write_temp_file(
       "w.dct",
       "; forms\r\n3 sheep\r\n4 see\r\n16 happy\r\n128 attic\r\n2 owls\r\n");
-  mutable_settings().word_file = ShortString(std::string_view(dct));
-  EXPECT_EQ(0, list_word_forms());
+  run.settings.word_file = ShortString(std::string_view(dct));
+  EXPECT_EQ(0, list_word_forms(run));
   EXPECT_EQ(
       dct + ":2: Nouns,Plurals: sheep | article a sheep | plural sheeps\r\n" +
           dct + ":3: Infinitives: see | -s sees | -ing seing\r\n" + dct +
@@ -25,13 +25,13 @@ TEST_F(FormsTest, EveryWordWithItsLineCategoriesAndForms) {
       output());
 
   clear_output();
-  mutable_settings().forms_mask = 4;
-  EXPECT_EQ(0, list_word_forms());
+  run.settings.forms_mask = 4;
+  EXPECT_EQ(0, list_word_forms(run));
   EXPECT_EQ(dct + ":3: Infinitives: see | -s sees | -ing seing\r\n", output());
 
-  mutable_settings().word_file =
+  run.settings.word_file =
       ShortString(std::string_view(temp_directory() + "/none.dct"));
-  EXPECT_EQ(1, list_word_forms());
+  EXPECT_EQ(1, list_word_forms(run));
 }
 
 }  // namespace

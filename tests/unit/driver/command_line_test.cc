@@ -22,21 +22,21 @@ class CommandLineTest : public ModuleTest {
  protected:
   void SetUp() override {
     ModuleTest::SetUp();
-    set_default_settings((temp_directory() + "/talk").c_str());
-    defaults_ = settings();
+    set_default_settings(run, (temp_directory() + "/talk").c_str());
+    defaults_ = run.settings;
   }
 
   void read(const std::vector<std::string>& parameters) {
     std::vector<const char*> argv = {"talk"};
     for (const std::string& p : parameters) argv.push_back(p.c_str());
-    read_command_line(static_cast<int>(argv.size()), argv.data());
+    read_command_line(run, static_cast<int>(argv.size()), argv.data());
   }
 
   // The settings that differ from the defaults, in a fixed order, e.g.
   // "L20 W60 I4 colour info"; file names as given, "{dir}" for the data
   // directory.
   std::string changes() const {
-    const Settings& s = settings();
+    const Settings& s = run.settings;
     std::string out;
     auto add = [&out](const std::string& item) {
       out += (out.empty() ? "" : " ") + item;
@@ -93,7 +93,7 @@ class CommandLineTest : public ModuleTest {
 
   void check(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
-      mutable_settings() = defaults_;
+      run.settings = defaults_;
       read(c.parameters);
       std::string label;
       for (const std::string& p : c.parameters) label += "[" + p + "]";
@@ -309,9 +309,9 @@ TEST_F(CommandLineTest, FormatAndUnits) {
                 {{"W79"}, true},
                 {{"WIDTH=60"}, true}};
   for (const auto& w : widths) {
-    mutable_settings() = settings_defaults();
+    run.settings = settings_defaults();
     read(w.parameters);
-    EXPECT_EQ(w.width_given, settings().width_given) << w.parameters[0];
+    EXPECT_EQ(w.width_given, run.settings.width_given) << w.parameters[0];
   }
   size_t before = diagnostics().size();
   read({"FORMAT=XML", "UNITS=LETTERS"});
@@ -416,9 +416,9 @@ TEST_F(CommandLineTest, WarningsSayWhatAParameterWasReadAs) {
 }
 
 TEST_F(CommandLineTest, UsageScreenShowsTheDefaults) {
-  set_default_settings("/opt/tools/talk.exe");
+  set_default_settings(run, "/opt/tools/talk.exe");
   read({"/L=20", "C=3", "FW=OTHER", "-?"});
-  write_usage_screen();
+  write_usage_screen(run);
   // The fixed lines exactly, then the added options in their columns.
   EXPECT_EQ(read_file(source_path("tests/data/usage_screen.txt")) +
                 read_file(source_path("tests/data/usage_added_block.txt")),

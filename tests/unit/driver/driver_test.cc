@@ -12,15 +12,15 @@
 class DriverTest : public ModuleTest {};
 
 TEST_F(DriverTest, DefaultsComeFromTheProgramPath) {
-  set_default_settings("/home/me/.local/tools/talk.exe");
+  set_default_settings(run, "/home/me/.local/tools/talk.exe");
   EXPECT_EQ("TALK", program_name());
-  EXPECT_EQ("/home/me/.local/tools/TALK.DCT", settings().word_file);
-  EXPECT_EQ("/home/me/.local/tools/TALK.SEN", settings().structure_file);
-  EXPECT_EQ(4, settings().line_target);
-  EXPECT_EQ("  ", settings().indent);
+  EXPECT_EQ("/home/me/.local/tools/TALK.DCT", run.settings.word_file);
+  EXPECT_EQ("/home/me/.local/tools/TALK.SEN", run.settings.structure_file);
+  EXPECT_EQ(4, run.settings.line_target);
+  EXPECT_EQ("  ", run.settings.indent);
 
-  set_default_settings("C:\\TOOLS\\TALK.EXE");
-  EXPECT_EQ("C:\\TOOLS\\TALK.DCT", settings().word_file);
+  set_default_settings(run, "C:\\TOOLS\\TALK.EXE");
+  EXPECT_EQ("C:\\TOOLS\\TALK.DCT", run.settings.word_file);
 }
 
 TEST_F(DriverTest, InstalledLayoutFindsTheSharedData) {
@@ -28,14 +28,14 @@ TEST_F(DriverTest, InstalledLayoutFindsTheSharedData) {
   mkdir((root + "/bin").c_str(), 0700);
   mkdir((root + "/share").c_str(), 0700);
   mkdir((root + "/share/babblewright").c_str(), 0700);
-  set_default_settings((root + "/bin/babblewright").c_str());
+  set_default_settings(run, (root + "/bin/babblewright").c_str());
   EXPECT_EQ(root + "/share/babblewright/", data_directory().view());
   EXPECT_EQ(root + "/share/babblewright/BABBLEWRIGHT.DCT",
-            settings().word_file.view());
+            run.settings.word_file.view());
 
   // A word file beside the program wins.
   write_temp_file("bin/babblewright.dct", "1 cat\n");
-  set_default_settings((root + "/bin/babblewright").c_str());
+  set_default_settings(run, (root + "/bin/babblewright").c_str());
   EXPECT_EQ(root + "/bin/", data_directory().view());
 }
 
@@ -45,24 +45,24 @@ TEST_F(DriverTest, MissingFilesAndShortMemoryBecomeTheRunsMessages) {
   std::string words = dir + "/no such.dct";
   std::string upper_words = words;
   for (char& c : upper_words) c = static_cast<char>(toupper(c));
-  EXPECT_FALSE(load_words(ShortString(words.c_str()), false));
+  EXPECT_FALSE(load_words(run, ShortString(words.c_str()), false));
   EXPECT_EQ("Word file \"" + upper_words + "\" not found!\r\n", output());
   EXPECT_EQ("babblewright: " + words + ": No such file or directory\n",
             diagnostics());
 
   // The settings' own file is named as the user wrote it.
   clear_output();
-  Settings& s = mutable_settings();
+  Settings& s = run.settings;
   s.word_file = ShortString(words.c_str());
   s.word_file_as_given = "Typed.dct";
   s.structure_file_as_given = "Typed.sen";
-  EXPECT_FALSE(load_words(s.word_file, true));
+  EXPECT_FALSE(load_words(run, s.word_file, true));
   EXPECT_NE(std::string::npos,
             diagnostics().find("babblewright: Typed.dct: No such file"));
 
   clear_output();
   std::string structures = dir + "/gone.sen";
-  EXPECT_FALSE(load_structure_set(ShortString(structures.c_str())));
+  EXPECT_FALSE(load_structure_set(run, ShortString(structures.c_str())));
   std::string upper_structures = structures;
   for (char& c : upper_structures) c = static_cast<char>(toupper(c));
   EXPECT_EQ("\r\n\"" + upper_structures + "\" structure file missing!\r\n\r\n",
@@ -71,21 +71,22 @@ TEST_F(DriverTest, MissingFilesAndShortMemoryBecomeTheRunsMessages) {
             diagnostics().find("babblewright: Typed.sen: No such file"));
 
   clear_output();
-  init_arena(32767);
+  init_arena(run.loading->arena, 32767);
   std::string present = write_temp_file("talk.sen", "-\r\nA.\r\n");
-  EXPECT_FALSE(load_structure_set(ShortString(present.c_str())));
+  EXPECT_FALSE(load_structure_set(run, ShortString(present.c_str())));
   EXPECT_EQ("Insufficient memory. [32767/32768]\r\n", output());
-  init_arena(32768);
+  init_arena(run.loading->arena, 32768);
   clear_output();
-  EXPECT_TRUE(load_structure_set(ShortString(present.c_str())));
+  EXPECT_TRUE(load_structure_set(run, ShortString(present.c_str())));
   EXPECT_EQ("", output());
 }
 
 namespace {
 
 void load_for_death_test(const std::string& path) {
-  capture_console_for_testing(nullptr);
-  load_words(ShortString(path.c_str()), false);
+  ::Run& run = command_line_run();
+  capture_console_for_testing(run, nullptr);
+  load_words(run, ShortString(path.c_str()), false);
 }
 
 }  // namespace
@@ -98,7 +99,7 @@ TEST_F(DriverTest, RunTimeErrorsOfALoadEndTheRun) {
               "^babblewright: runtime error 106: invalid numeric format in " +
                   bad + ", line 3\n$");
   std::string words = write_temp_file("words.dct", "1 a\r\n2 b\r\n");
-  init_arena(9 * sizeof(void*) + 1);
+  init_arena(run.loading->arena, 9 * sizeof(void*) + 1);
   EXPECT_EXIT(load_for_death_test(words), testing::ExitedWithCode(203),
               "^babblewright: runtime error 203: heap overflow\n$");
 }
@@ -106,8 +107,8 @@ TEST_F(DriverTest, RunTimeErrorsOfALoadEndTheRun) {
 TEST_F(DriverTest, DefaultWordFileIsLoadedAsTheDataDirectoryFoundIt) {
   std::string root = temp_directory();
   write_temp_file("babblewright.dct", "1 cat\r\n2 cats\r\n");
-  set_default_settings((root + "/babblewright").c_str());
-  EXPECT_EQ(root + "/BABBLEWRIGHT.DCT", settings().word_file.view());
-  ASSERT_TRUE(load_words(settings().word_file, false));
-  EXPECT_EQ(2, word_store().total_words);
+  set_default_settings(run, (root + "/babblewright").c_str());
+  EXPECT_EQ(root + "/BABBLEWRIGHT.DCT", run.settings.word_file.view());
+  ASSERT_TRUE(load_words(run, run.settings.word_file, false));
+  EXPECT_EQ(2, run.set->words.total_words);
 }

@@ -12,7 +12,7 @@ class LoadStatisticsTest : public ModuleTest {
  protected:
   void use_structure_file(const std::string& contents) {
     ShortString name(std::string_view(write_temp_file("talk.sen", contents)));
-    mutable_settings().structure_file = name;
+    run.settings.structure_file = name;
   }
 
   std::vector<std::string> output_lines() const {
@@ -31,7 +31,7 @@ class LoadStatisticsTest : public ModuleTest {
 
 TEST_F(LoadStatisticsTest, EmptyStructureFile) {
   use_structure_file("");
-  report_load_statistics();
+  report_load_statistics(run);
   // The fixture's 1 MiB arena less the 32 KiB structure store; the fixture's
   // driver measured nothing at start, so the figure used is negative and
   // shows its sign inside the field.
@@ -53,7 +53,7 @@ TEST_F(LoadStatisticsTest, CountsTheLoadedTemplates) {
       "----\r\nOne.\r\n"
       "----\r\nTwo.\r\n"
       "----\r\nThree.\r\n");
-  report_load_statistics();
+  report_load_statistics(run);
   ASSERT_EQ(7u, output_lines().size());
   EXPECT_EQ("Structures:        3", output_lines()[1]);
 }

@@ -30,7 +30,7 @@ class ThemesTest : public ModuleTest {
 
   // The listing with every path of the temporary directory written "{tmp}".
   std::string list(const std::vector<std::string>& names) {
-    write_theme_list(searched(names));
+    write_theme_list(run, searched(names));
     std::string out = output();
     std::string tmp = temp_directory();
     for (size_t at; (at = out.find(tmp)) != std::string::npos;)
@@ -86,7 +86,7 @@ TEST_F(ThemesTest, SampleWrapsAtTheWidthAndAnEmptyDirectorySaysSo) {
   write_temp_file("long.dct", "1 word\r\n");
   write_temp_file("long.sen",
                   "- t\r\nOne two three four five six seven eight.\r\n");
-  mutable_settings().width = 20;
+  run.settings.width = 20;
   EXPECT_EQ(
       "Themes in {tmp}/, chosen with THEME=name:\r\n"
       "\r\n"

@@ -33,12 +33,12 @@ class CompoundTest : public WordTest {
     ASSERT_TRUE(load_words(k_tiny_store));
   }
 
-  void check(ShortString (*produce)(), const ProducerCase& c) {
-    topic_noun() = c.topic_before;
+  void check(ShortString (*produce)(::Run&), const ProducerCase& c) {
+    run.topic_noun = c.topic_before;
     script(c.script);
-    EXPECT_EQ(c.expected, produce()) << c.what;
+    EXPECT_EQ(c.expected, produce(run)) << c.what;
     EXPECT_EQ(c.asked, asked()) << c.what;
-    EXPECT_EQ(c.topic_after, topic_noun()) << c.what;
+    EXPECT_EQ(c.topic_after, run.topic_noun) << c.what;
     EXPECT_EQ(static_cast<int>(c.script.size()), values_used()) << c.what;
   }
 };
@@ -108,15 +108,15 @@ TEST_F(CompoundTest, Adverb) {
        {10, 8, 2, 2, 2, 5}, "hat"},
   };
   for (const auto& c : cases) check(produce_adverb, c);
-  EXPECT_EQ("", catchphrase());
+  EXPECT_EQ("", run.draw.catchphrase);
 
   script({9, 6, 0, 0, 0, 0});
-  EXPECT_EQ("under the attic", produce_adverb());
-  EXPECT_EQ("under the attic", catchphrase());
+  EXPECT_EQ("under the attic", produce_adverb(run));
+  EXPECT_EQ("under the attic", run.draw.catchphrase);
 }
 
 TEST_F(CompoundTest, AdverbDrawsEdAdjectivesAgain) {
-  init_word_store();
+  init_word_store(run.loading->words);
   ASSERT_TRUE(load_words("16 tired\r\n16 bored\r\n16 odd\r\n"));
   ProducerCase cases[] = {
       {"accepted at once", {0, 0, 0, 1}, "", "tiredly", {10, 3, 3, 5}, ""},
@@ -127,11 +127,11 @@ TEST_F(CompoundTest, AdverbDrawsEdAdjectivesAgain) {
 }
 
 TEST_F(CompoundTest, FewerThanThreeAdverbsAreNeverDrawn) {
-  init_word_store();
+  init_word_store(run.loading->words);
   ASSERT_TRUE(load_words("8 oddly\r\n8 idly\r\n128 barn\r\n"));
   for (int k = 0; k < 2; ++k) {
     script({5, k, 1, 0, 1});
-    EXPECT_EQ("throughout the barn", produce_adverb()) << k;
+    EXPECT_EQ("throughout the barn", produce_adverb(run)) << k;
     EXPECT_EQ(Asked({10, 2, 2, 1, 5}), asked()) << k;
   }
 }

@@ -89,7 +89,7 @@ TEST_F(InflectionTest, ProducersDrawTheirChoiceBeforeTheWord) {
       "512 juggles\r\n32 humming\r\n16 happy\r\n256 kindness\r\n"));
   struct {
     const char* what;
-    ShortString (*produce)();
+    ShortString (*produce)(::Run&);
     std::vector<int> script;
     const char* expected;
     Asked asked;
@@ -103,7 +103,7 @@ TEST_F(InflectionTest, ProducersDrawTheirChoiceBeforeTheWord) {
   };
   for (const auto& c : cases) {
     script(c.script);
-    EXPECT_EQ(c.expected, c.produce()) << c.what;
+    EXPECT_EQ(c.expected, c.produce(run)) << c.what;
     EXPECT_EQ(c.asked, asked()) << c.what;
   }
 }
@@ -112,7 +112,7 @@ TEST_F(InflectionTest, WordsAreInflectedAfterTheirCodesExpand) {
   // A verb that expands to several words takes its suffix on the last.
   ASSERT_TRUE(load_words("4 jump over %\r\n1 fence\r\n"));
   script({1, 0, 0, 3, 0});
-  EXPECT_EQ("jump over fences", produce_plverb());
+  EXPECT_EQ("jump over fences", produce_plverb(run));
 }
 
 }  // namespace

@@ -11,23 +11,23 @@ TEST_F(ColorTest, EverySequence) {
       "\x1b[00;31m",    "\x1b[00;35m",    "\x1b[00;33m",    "\x1b[00;37m",
       "\x1b[00;01;30m", "\x1b[00;01;34m", "\x1b[00;01;32m", "\x1b[00;01;36m",
       "\x1b[00;01;31m", "\x1b[00;01;35m", "\x1b[00;01;33m", "\x1b[00;01;37m"};
-  mutable_settings().color_on = true;
+  run.settings.color_on = true;
   for (int n = 0; n < 16; ++n) {
     clear_output();
-    set_color(n);
+    set_color(run, n);
     EXPECT_EQ(expected[n], output()) << "colour " << n;
   }
   // Other numbers: absolute value modulo 16.
   clear_output();
-  set_color(-17);
+  set_color(run, -17);
   EXPECT_EQ(expected[1], output());
   clear_output();
-  set_color(30);
+  set_color(run, 30);
   EXPECT_EQ(expected[14], output());
 }
 
 TEST_F(ColorTest, SilentWhileColoursAreOff) {
-  for (int n = 0; n < 16; ++n) set_color(n);
+  for (int n = 0; n < 16; ++n) set_color(run, n);
   EXPECT_EQ("", output());
 }
 

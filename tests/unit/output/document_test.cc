@@ -102,22 +102,22 @@ class DocumentTest : public ModuleTest {
   std::string write(const DocumentOptions& options,
                     const std::vector<std::vector<std::string>>& paragraphs) {
     clear_output();
-    begin_document(options);
+    begin_document(run, options);
     for (const auto& paragraph : paragraphs) {
       for (const std::string& sentence : paragraph) {
         add(sentence + " ");
-        console_write("formatter", 9);  // dropped
-        end_sentence();
+        console_write(run, "formatter", 9);  // dropped
+        end_sentence(run);
       }
-      end_document_paragraph();
+      end_document_paragraph(run);
     }
-    finish_document();
+    finish_document(run);
     return output();
   }
   // A piece with room behind it, as the sentence producer hands it over.
-  static void add(const std::string& piece) {
+  void add(const std::string& piece) {
     std::string room = piece + std::string(32, '\0');
-    add_to_sentence(std::string_view(room.data(), piece.size()));
+    add_to_sentence(run, std::string_view(room.data(), piece.size()));
   }
 };
 
@@ -173,10 +173,10 @@ TEST_F(DocumentTest, PiecesJoinAsTheWholeSentence) {
       DocumentOptions options = {.format = format, .width = width};
       std::string expected = write(options, {{whole}});
       clear_output();
-      begin_document(options);
+      begin_document(run, options);
       for (const std::string& piece : pieces) add(piece);
-      end_sentence();
-      finish_document();
+      end_sentence(run);
+      finish_document(run);
       EXPECT_EQ(expected, output()) << static_cast<int>(format) << " " << width;
     }
   }
@@ -191,16 +191,16 @@ TEST_F(DocumentTest, LongParagraphsAreWrittenAsTheyAreMade) {
   for (OutputFormat format : {OutputFormat::Text, OutputFormat::Markdown,
                               OutputFormat::Html, OutputFormat::Json}) {
     clear_output();
-    begin_document({.format = format});
+    begin_document(run, {.format = format});
     size_t written = 0;
     while (output().empty() && written < (16u << 20)) {
       add(sentence + " ");
-      end_sentence();
+      end_sentence(run);
       written += sentence.size() + 1;
     }
     EXPECT_FALSE(output().empty()) << static_cast<int>(format);
     EXPECT_LE(written, size_t{k_console_pipe_bytes} + (1u << 16));
-    finish_document();
+    finish_document(run);
   }
 }
 

@@ -16,40 +16,40 @@ class LineOutputTest : public ModuleTest {};
 const char k_erase[] = "\r       \r";
 
 TEST_F(LineOutputTest, LinesEndWithCrLfAndTextIsNotCounted) {
-  set_line_options({.pause_rate = 3});
-  write_text("abc");
-  write_line("def");
-  write_line("");
+  set_line_options(run, {.pause_rate = 3});
+  write_text(run, "abc");
+  write_line(run, "def");
+  write_line(run, "");
   EXPECT_EQ("abcdef\r\n\r\n", output());
-  EXPECT_EQ(2, lines_since_pause_for_testing());
+  EXPECT_EQ(2, lines_since_pause_for_testing(run));
 }
 
 TEST_F(LineOutputTest, NoCountingWithoutPauses) {
-  write_line("a");
-  write_line("b");
-  EXPECT_EQ(0, lines_since_pause_for_testing());
+  write_line(run, "a");
+  write_line(run, "b");
+  EXPECT_EQ(0, lines_since_pause_for_testing(run));
 }
 
 TEST_F(LineOutputTest, PauseWithoutTerminalWritesPromptAndEraseText) {
-  set_line_options({.pause_rate = 1});
-  write_line("one");
-  write_line("");
+  set_line_options(run, {.pause_rate = 1});
+  write_line(run, "one");
+  write_line(run, "");
   EXPECT_EQ(std::string("one\r\n[PAUSE]") + k_erase + "\r\n[PAUSE]" + k_erase,
             output());
-  EXPECT_EQ(0, lines_since_pause_for_testing());
+  EXPECT_EQ(0, lines_since_pause_for_testing(run));
 }
 
 TEST_F(LineOutputTest, PausePromptColours) {
-  set_line_options({.pause_rate = 1});
-  Settings& s = mutable_settings();
+  set_line_options(run, {.pause_rate = 1});
+  Settings& s = run.settings;
   s.color_on = true;
   s.main_color = 5;
-  write_line("x");
+  write_line(run, "x");
   EXPECT_EQ(std::string("x\r\n\x1b[00;01;34m[PAUSE]") + k_erase + "\x1b[00;35m",
             output());
   clear_output();
   s.main_color = 14;
-  write_line("y");
+  write_line(run, "y");
   EXPECT_EQ(std::string("y\r\n\x1b[00;35m[PAUSE]") + k_erase +
                 "\x1b[00;01;33m",
             output());
@@ -61,7 +61,7 @@ TEST_F(LineOutputTest, PauseWaitsForOneKeyOnTheTerminal) {
   struct termios before;
   ASSERT_EQ(0, tcgetattr(terminal.slave, &before));
   use_terminal_for_testing(terminal.slave);
-  set_line_options({.pause_rate = 2});
+  set_line_options(run, {.pause_rate = 2});
 
   // Typed before the prompt: discarded, does not end the pause.
   ASSERT_EQ(1, write(terminal.master, "x", 1));
@@ -72,14 +72,14 @@ TEST_F(LineOutputTest, PauseWaitsForOneKeyOnTheTerminal) {
     ssize_t ignored = write(terminal.master, "k", 1);
     (void)ignored;
   });
-  write_line("a");
-  write_line("b");
+  write_line(run, "a");
+  write_line(run, "b");
   auto waited = std::chrono::steady_clock::now() - start;
   typist.join();
 
   EXPECT_GE(waited, std::chrono::milliseconds(250));
   EXPECT_EQ(std::string("a\r\nb\r\n[PAUSE]") + k_erase, output());
-  EXPECT_EQ(0, lines_since_pause_for_testing());
+  EXPECT_EQ(0, lines_since_pause_for_testing(run));
   // The key was swallowed and the terminal's mode is as it was.
   char leftover;
   struct termios after;

@@ -9,7 +9,9 @@
 namespace {
 
 // A piece as the sentence sink receives it, with room to read in blocks.
-void write_piece(const ShortString& piece) { write_sentence(piece.view()); }
+void write_piece(::Run& run, const ShortString& piece) {
+  write_sentence(run, piece.view());
+}
 
 class ParagraphTest : public ModuleTest {
  protected:
@@ -21,7 +23,7 @@ class ParagraphTest : public ModuleTest {
     layout.indent = indent;
     layout.paragraph_chance = static_cast<int16_t>(paragraph_chance);
     layout.line_target = line_target;
-    set_layout(layout);
+    set_layout(run, layout);
   }
 };
 
@@ -52,13 +54,13 @@ TEST_F(ParagraphTest, Layout) {
       {"an empty sentence writes nothing", 79, "", "  ", {""}, "  ", 1},
   };
   for (const auto& c : cases) {
-    init_paragraph();
+    init_paragraph(run);
     clear_output();
     use_layout(c.width, c.margin, c.indent);
-    start_paragraph();
-    for (const char* sentence : c.sentences) write_piece(sentence);
+    start_paragraph(run);
+    for (const char* sentence : c.sentences) write_piece(run, sentence);
     EXPECT_EQ(c.expected, output()) << c.what;
-    EXPECT_EQ(c.lines, line_number()) << c.what;
+    EXPECT_EQ(c.lines, run.paragraph.line_number) << c.what;
   }
 }
 
@@ -81,61 +83,61 @@ TEST_F(ParagraphTest, Utf8IsCountedInCharacters) {
       {"bytes of Latin-1", true, latin1, "caf\xe9 caf\xe9 \r\ncaf\xe9 "},
   };
   for (const auto& c : cases) {
-    init_paragraph();
+    init_paragraph(run);
     clear_output();
-    if (c.noted) note_multibyte_text();
+    if (c.noted) note_multibyte_text(run, *run.loading);
     use_layout(10, "", "");
-    start_paragraph();
-    write_piece(c.sentence);
+    start_paragraph(run);
+    write_piece(run, c.sentence);
     EXPECT_EQ(c.expected, output()) << c.what;
   }
   // The column carries over in characters to the next sentence.
-  init_paragraph();
+  init_paragraph(run);
   clear_output();
-  note_multibyte_text();
+  note_multibyte_text(run, *run.loading);
   use_layout(6, "", "");
-  start_paragraph();
-  write_piece("\xc3\xbc\xc3\xbc ");
-  write_piece("ab ");
-  write_piece("c ");
+  start_paragraph(run);
+  write_piece(run, "\xc3\xbc\xc3\xbc ");
+  write_piece(run, "ab ");
+  write_piece(run, "c ");
   EXPECT_EQ(std::string("\xc3\xbc\xc3\xbc ab \r\nc "), output());
-  EXPECT_EQ(2, column_for_testing());
+  EXPECT_EQ(2, column_for_testing(run.paragraph));
 }
 
 TEST_F(ParagraphTest, LinesLongerThanAShortString) {
   use_layout(32767, "", "");
-  start_paragraph();
+  start_paragraph(run);
   // 128 words of 255 characters fill 32,640 columns; the next word passes
   // the width, which an int16 sum would hide by wrapping negative.
   std::string word(254, 'w');
   word += ' ';
   ShortString piece(std::string_view(word.data(), word.size()));
-  for (int i = 0; i < 129; ++i) write_piece(piece);
+  for (int i = 0; i < 129; ++i) write_piece(run, piece);
   ASSERT_EQ(129u * 255 + 2, output().size());
   EXPECT_EQ(128u * 255, output().find("\r\n"));
-  EXPECT_EQ(2, line_number());
-  EXPECT_EQ(255, column_for_testing());
+  EXPECT_EQ(2, run.paragraph.line_number);
+  EXPECT_EQ(255, column_for_testing(run.paragraph));
 }
 
 TEST_F(ParagraphTest, EveryWrapDrawsTheParagraphEnd) {
   use_layout(4, "", "", 7);
   script({1, 0, 1});
-  start_paragraph();
-  write_piece("aa ");  // fits: no draw
+  start_paragraph(run);
+  write_piece(run, "aa ");  // fits: no draw
   EXPECT_EQ(0, asked_count());
-  write_piece("bb cc dd ");
+  write_piece(run, "bb cc dd ");
   EXPECT_EQ(Asked({7, 7, 7}), asked());
-  EXPECT_TRUE(paragraph_pending());
-  EXPECT_EQ(4, line_number());
+  EXPECT_TRUE(run.paragraph.paragraph_pending);
+  EXPECT_EQ(4, run.paragraph.line_number);
 
   // A sentence that fits leaves the count and the flag alone.
-  init_paragraph();
+  init_paragraph(run);
   use_layout(4, "", "", 7);
   script({});
-  start_paragraph();
-  write_piece("ab ");
-  EXPECT_FALSE(paragraph_pending());
-  EXPECT_EQ(1, line_number());
+  start_paragraph(run);
+  write_piece(run, "ab ");
+  EXPECT_FALSE(run.paragraph.paragraph_pending);
+  EXPECT_EQ(1, run.paragraph.line_number);
   EXPECT_EQ(0, asked_count());
 }
 
@@ -150,32 +152,33 @@ TEST_F(ParagraphTest, EndParagraphStopsAtTheLineTarget) {
       {4, "\r\n\r\n>   ", 3},       // a new paragraph with margin and indent
   };
   for (const auto& c : cases) {
-    init_paragraph();
+    init_paragraph(run);
     clear_output();
     use_layout(79, "> ", "  ", 5, c.line_target);
-    set_line_number(1);
-    end_paragraph();
+    run.paragraph.line_number = 1;
+    end_paragraph(run);
     EXPECT_EQ(c.expected, output()) << "line target " << c.line_target;
-    EXPECT_EQ(c.lines, line_number()) << "line target " << c.line_target;
+    EXPECT_EQ(c.lines, run.paragraph.line_number)
+        << "line target " << c.line_target;
   }
-  EXPECT_EQ(2, column_for_testing());
+  EXPECT_EQ(2, column_for_testing(run.paragraph));
 }
 
 TEST_F(ParagraphTest, WideMarginAndIndentAreWrittenWhole) {
   Layout wide;
   wide.margin = ShortString(std::string(128, ' '));
   wide.indent = ShortString(std::string(128, ' '));
-  set_layout(wide);
-  start_paragraph();
+  set_layout(run, wide);
+  start_paragraph(run);
   EXPECT_EQ(256u, output().size());
-  EXPECT_EQ(128, column_for_testing());
+  EXPECT_EQ(128, column_for_testing(run.paragraph));
   // The end of a paragraph writes them with its two line ends.
   clear_output();
   wide.line_target = 100;
-  set_layout(wide);
-  end_paragraph();
+  set_layout(run, wide);
+  end_paragraph(run);
   EXPECT_EQ("\r\n\r\n" + std::string(256, ' '), output());
-  EXPECT_EQ(128, column_for_testing());
+  EXPECT_EQ(128, column_for_testing(run.paragraph));
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 namespace {
 
 std::vector<std::string>* captured = nullptr;
-void capture(std::string_view piece) {
+void capture(::Run&, std::string_view piece) {
   captured->push_back(std::string(piece));
 }
 
@@ -26,7 +26,7 @@ class BuiltinTest : public ModuleTest {
   void SetUp() override {
     ModuleTest::SetUp();
     captured = &pieces_;
-    set_sentence_sink(capture);
+    set_sentence_sink(run, capture);
     use_words(read_file(source_path("tests/data/structures_one_word_each.dct")));
   }
   void TearDown() override {
@@ -35,17 +35,17 @@ class BuiltinTest : public ModuleTest {
   }
 
   void use_words(const std::string& contents) {
-    init_all_modules();
-    init_arena(1 << 20);
-    set_sentence_sink(capture);
-    ASSERT_TRUE(load_word_file(data_text_source(contents)).loaded());
+    init_all_modules(run);
+    init_arena(run.loading->arena, 1 << 20);
+    set_sentence_sink(run, capture);
+    ASSERT_TRUE(load_word_file(run, data_text_source(contents)).loaded());
   }
 
   // The one sentence of a call with the scripted draws (0 once it runs out).
   std::string sentence(std::vector<int> values) {
     pieces_.clear();
     script(std::move(values));
-    produce_builtin_sentence();
+    produce_builtin_sentence(run);
     end_script();
     EXPECT_EQ(1u, pieces_.size());
     return pieces_.empty() ? std::string() : pieces_[0];

@@ -17,7 +17,7 @@ namespace {
 using Pieces = std::vector<std::string>;
 
 Pieces* captured_pieces = nullptr;
-void capture_piece(std::string_view piece) {
+void capture_piece(::Run&, std::string_view piece) {
   captured_pieces->push_back(std::string(piece));
 }
 
@@ -30,7 +30,7 @@ class SentenceTest : public ModuleTest {
   void SetUp() override {
     ModuleTest::SetUp();
     captured_pieces = &pieces_;
-    set_sentence_sink(capture_piece);
+    set_sentence_sink(run, capture_piece);
   }
   void TearDown() override {
     captured_pieces = nullptr;
@@ -41,7 +41,7 @@ class SentenceTest : public ModuleTest {
     use_structure_file(write_temp_file("talk.sen", contents));
   }
   void use_structure_file(const std::string& path) {
-    ASSERT_TRUE(load_structure_set(ShortString(std::string_view(path))));
+    ASSERT_TRUE(load_structure_set(run, ShortString(std::string_view(path))));
   }
 
   // One produce_sentence call with a scripted random sequence; returns the
@@ -49,7 +49,7 @@ class SentenceTest : public ModuleTest {
   Pieces produce(int16_t choice, std::vector<int> values = {}) {
     pieces_.clear();
     script(std::move(values));
-    produce_sentence(choice);
+    produce_sentence(run, choice);
     end_script();
     return pieces_;
   }
@@ -81,11 +81,11 @@ TEST_F(SentenceTest, ChoiceNumbers) {
       {"outburst given as a choice", 5, {1, 1}, {"Yikes! "}, {5, 3}},
   };
   for (const auto& c : cases) {
-    catchphrase() = "yikes";
+    run.draw.catchphrase = "yikes";
     EXPECT_EQ(c.expected, produce(c.choice, c.script)) << c.what;
     EXPECT_EQ(c.asked, asked()) << c.what;
   }
-  EXPECT_EQ(3, structure_table().template_count);
+  EXPECT_EQ(3, run.set->structures.table.template_count);
 }
 
 TEST_F(SentenceTest, ChoicesAboveTheOutburstsAreBuiltIn) {
@@ -114,17 +114,17 @@ TEST_F(SentenceTest, WithoutTemplatesNothingIsPassed) {
   EXPECT_EQ(Pieces(), produce(0, {0}));
   EXPECT_EQ(Asked({13}), asked());
   EXPECT_EQ(Pieces(), produce(14));
-  EXPECT_EQ(0, pieces_passed());
+  EXPECT_EQ(0, pieces_passed(run));
 }
 
 TEST_F(SentenceTest, ForcedOutburst) {
   use_structure_file(source_path("tests/data/structures_forced_outburst.sen"));
-  catchphrase() = "yikes";
+  run.draw.catchphrase = "yikes";
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(Pieces({"Yikes! "}), produce(0, {i, 1, 1}));
     EXPECT_EQ(Asked({15, 5, 3}), asked());
   }
-  EXPECT_EQ(3, pieces_passed());
+  EXPECT_EQ(3, pieces_passed(run));
 }
 
 TEST_F(SentenceTest, ForcedBuiltIn) {
@@ -143,11 +143,11 @@ TEST_F(SentenceTest, TemplateLines) {
   EXPECT_EQ(Pieces({" ", "second line. ", "third line. "}), produce(1));
   EXPECT_EQ(Pieces({"Only line. "}), produce(2));
   EXPECT_EQ(Pieces(), produce(3));  // assignments only
-  EXPECT_EQ(4, pieces_passed());
+  EXPECT_EQ(4, pieces_passed(run));
 }
 
 TEST_F(SentenceTest, DefaultSinkWritesLines) {
-  init_sentences();
+  init_sentences(run);
   use_structures(k_three_templates);
   produce(1);
   EXPECT_EQ("One. \r\n", output());
@@ -183,10 +183,11 @@ class SentenceWithWordsTest : public SentenceTest {
  protected:
   void SetUp() override {
     SentenceTest::SetUp();
-    ASSERT_TRUE(load_word_file(
-                    data_file_source(ShortString(std::string_view(source_path(
-                        "tests/data/structures_one_word_each.dct")))))
-                    .loaded());
+    ASSERT_TRUE(
+        load_word_file(
+            run, data_file_source(ShortString(std::string_view(
+                     source_path("tests/data/structures_one_word_each.dct")))))
+            .loaded());
     clear_output();
   }
 };
@@ -228,7 +229,7 @@ TEST_F(SentenceWithWordsTest, Templates) {
        {13, 1, 1}},
   };
   for (const auto& c : cases) {
-    init_structure_file();
+    init_structure_file(run.loading->structures);
     use_structures(std::string("-t\n") + c.lines + "-next\n");
     EXPECT_EQ(c.expected, produce(1, c.script)) << c.what;
     EXPECT_EQ(c.asked, asked()) << c.what;
@@ -236,7 +237,7 @@ TEST_F(SentenceWithWordsTest, Templates) {
 
   // A NUL byte after a keyword belongs to it.
   using namespace std::string_literals;
-  init_structure_file();
+  init_structure_file(run.loading->structures);
   use_structures("-t\n:@=ADJ\0\n@.\n-next\n"s);
   EXPECT_EQ(Pieces({"Mabel. "}), produce(1, {10}));
 }
@@ -269,7 +270,7 @@ TEST_F(SentenceWithWordsTest, EveryKeywordCallsItsProducer) {
       {"PLverb", "paints", 5},
   };
   for (const auto& c : cases) {
-    init_structure_file();
+    init_structure_file(run.loading->structures);
     use_structures(std::string("-t\n:@=") + c.keyword + "\nWord: @.\n-next\n");
     EXPECT_EQ(Pieces({"Word: " + c.value + ". "}),
               produce(1, std::vector<int>(40, 1)))
@@ -314,13 +315,13 @@ TEST_F(SentenceWithWordsTest, OutburstKeepsItsFirstWordAsCatchphrase) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.expected, produce(0, c.script)) << c.what;
-    EXPECT_EQ(c.catchphrase, catchphrase()) << c.what;
+    EXPECT_EQ(c.catchphrase, run.draw.catchphrase) << c.what;
   }
 
   // random_below(2) = 1: an adverb, here the -ly form of the adjective.
-  catchphrase().clear();
+  run.draw.catchphrase.clear();
   EXPECT_EQ(Pieces({"Orangely! "}), produce(0, {0, 1, 0, 0, 1, 1}));
-  EXPECT_EQ("Orangely", catchphrase());
+  EXPECT_EQ("Orangely", run.draw.catchphrase);
 }
 
 }  // namespace
@@ -328,18 +329,18 @@ TEST_F(SentenceWithWordsTest, OutburstKeepsItsFirstWordAsCatchphrase) {
 namespace {
 
 TEST_F(SentenceTest, NobuiltinAndDoChooseAmongTheTemplatesOnly) {
-  mutable_settings().no_builtin = true;
+  run.settings.no_builtin = true;
   use_structures(k_three_templates);
   EXPECT_EQ(Pieces{"Three. "}, produce(0, {2}));
   EXPECT_EQ(3, asked()[0]);  // T, not T + 13
 
   // DO= wins over the file's own forced choice.
-  mutable_settings().do_given = true;
-  mutable_settings().do_choice = 2;
+  run.settings.do_given = true;
+  run.settings.do_choice = 2;
   use_structures(std::string(":DO-1\r\n") + k_three_templates);
   EXPECT_EQ(Pieces{"Two. "}, produce(0, {0}));
   // Past the templates, with no built-ins, nothing is passed.
-  mutable_settings().do_choice = 4;
+  run.settings.do_choice = 4;
   use_structures(k_three_templates);
   EXPECT_EQ(Pieces{}, produce(0, {0}));
 }

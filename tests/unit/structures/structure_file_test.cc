@@ -15,18 +15,18 @@ namespace {
 class StructureFileTest : public ModuleTest {
  protected:
   void load(const std::string& contents) {
-    ASSERT_TRUE(load_structure_file(data_text_source(contents)).loaded());
+    ASSERT_TRUE(load_structure_file(run, data_text_source(contents)).loaded());
   }
   void load_file(const std::string& path) {
     ASSERT_TRUE(load_structure_file(
-                    data_file_source(ShortString(std::string_view(path))))
+                    run, data_file_source(ShortString(std::string_view(path))))
                     .loaded());
   }
 
   // Every record of the store, front to back, as the index of stored lines
   // finds them; a header as "k:" and its text, k the template it starts.
-  static std::vector<std::string> stored_lines() {
-    const StructureTable& table = structure_table();
+  std::vector<std::string> stored_lines() {
+    const StructureTable& table = run.set->structures.table;
     std::vector<std::string> lines;
     int header = 0;
     for (const StoredLine* line = table.stored_lines;; ++line) {
@@ -43,8 +43,8 @@ class StructureFileTest : public ModuleTest {
   }
 
   // What the loader found besides the records.
-  static std::string summary() {
-    const StructureTable& table = structure_table();
+  std::string summary() {
+    const StructureTable& table = run.set->structures.table;
     if (!table.structures_loaded) return "not loaded";
     return "templates=" + std::to_string(table.template_count) +
            " forced=" + std::to_string(table.forced_choice) +
@@ -107,7 +107,7 @@ TEST_F(StructureFileTest, ForcedChoice) {
       {":DO-2\r\n-a\r\n:DO-9\r\n", "templates=1 forced=9 choices=14 used=20"},
   };
   for (const auto& c : cases) {
-    init_structure_file();
+    init_structure_file(run.loading->structures);
     load(c.file);
     EXPECT_EQ(c.expected, summary()) << c.file;
   }
@@ -130,7 +130,7 @@ TEST_F(StructureFileTest, EndLineStopsReading) {
        "templates=2 forced=0 choices=15 used=21"},
   };
   for (const auto& c : cases) {
-    init_structure_file();
+    init_structure_file(run.loading->structures);
     load(c.file);
     EXPECT_EQ(c.expected, stored_lines()) << c.file;
     EXPECT_EQ(c.summary, summary()) << c.file;
@@ -155,7 +155,7 @@ TEST_F(StructureFileTest, LongLinesAreCut) {
   load("-\n" + std::string(300, 'x') + "\nnext\n");
   EXPECT_EQ(Lines({"1:-", std::string(255, 'x'), "next", ":END"}),
             stored_lines());
-  init_structure_file();
+  init_structure_file(run.loading->structures);
   load("-\n" + std::string(253, 'x') + "\xe2\x82\xac.\nnext\n");
   EXPECT_EQ(Lines({"1:-", std::string(253, 'x'), "next", ":END"}),
             stored_lines());
@@ -190,7 +190,7 @@ TEST_F(StructureFileTest, FullStore) {
       {":DO-" + std::string(244, '0') + "7", false},  // forces nothing
   };
   for (const auto& c : cases) {
-    init_structure_file();
+    init_structure_file(run.loading->structures);
     load(filled + c.last_line + "\r\n-after\r\nMore.\r\n");
     Lines lines = stored_lines();
     EXPECT_EQ(":END", lines.back()) << c.last_line.size();
@@ -227,8 +227,9 @@ TEST_F(StructureFileTest, OptionsChooseTheBuiltinsAndTheForcedChoice) {
        "templates=1 forced=0 choices=14 used=16"},
   };
   for (const auto& c : cases) {
-    init_structure_file();
-    load_structure_file(data_text_source(":DO-3\r\n-\r\nA.\r\n"), c.options);
+    init_structure_file(run.loading->structures);
+    load_structure_file(run, data_text_source(":DO-3\r\n-\r\nA.\r\n"),
+                        c.options);
     EXPECT_EQ(c.expected, summary());
   }
 }
@@ -236,20 +237,21 @@ TEST_F(StructureFileTest, OptionsChooseTheBuiltinsAndTheForcedChoice) {
 // The loader writes nothing: what went wrong is its status, and the table
 // is left unloaded.
 TEST_F(StructureFileTest, FailuresComeBackAsStatuses) {
-  LoadResult missing = load_structure_file(data_file_source(
-      ShortString(std::string_view(temp_directory() + "/no such file.sen"))));
+  LoadResult missing = load_structure_file(
+      run, data_file_source(ShortString(
+               std::string_view(temp_directory() + "/no such file.sen"))));
   EXPECT_EQ(LoadStatus::NotFound, missing.status);
   EXPECT_EQ("not loaded", summary());
 
-  init_arena(32767);
+  init_arena(run.loading->arena, 32767);
   EXPECT_EQ(LoadStatus::NoMemory,
-            load_structure_file(data_text_source("-\r\nA.\r\n")).status);
+            load_structure_file(run, data_text_source("-\r\nA.\r\n")).status);
   EXPECT_EQ("not loaded", summary());
-  EXPECT_EQ(32767u, arena_free_bytes());
-  init_arena(32768);
+  EXPECT_EQ(32767u, arena_free_bytes(run.loading->arena));
+  init_arena(run.loading->arena, 32768);
   std::string path = write_temp_file("talk.sen", "-\r\nA.\r\n");
   LoadResult loaded = load_structure_file(
-      data_file_source(ShortString(std::string_view(path))));
+      run, data_file_source(ShortString(std::string_view(path))));
   EXPECT_EQ(LoadStatus::Loaded, loaded.status);
   EXPECT_EQ(path, std::string(loaded.file.view()));
   EXPECT_EQ("templates=1 forced=0 choices=14 used=10", summary());

@@ -119,20 +119,20 @@ TEST_F(SubstitutionTest, ProducedTextsHoldNoVariableCharacterOrMark) {
   std::string words;
   for (const char* word : {"@#$%&*", "[", "x[", "[@[", "a[#b", "<{/(", "^|?!"})
     words += "16383 " + std::string(word) + "\r\n";  // every category
-  ASSERT_TRUE(load_word_file(data_text_source(words)).loaded());
-  using Producer = ShortString (*)();
+  ASSERT_TRUE(load_word_file(run, data_text_source(words)).loaded());
+  using Producer = ShortString (*)(::Run&);
   const Producer producers[] = {
       produce_noun,  produce_prep,   produce_exclam, produce_plural,
       produce_verb,  produce_adverb, produce_adj,    produce_name,
       produce_pverb, produce_snoun,  produce_place,  produce_trans,
       produce_obj,   produce_ness,   produce_phrase, produce_plverb,
   };
-  set_random_seed(1);
+  set_random_seed(run.random, 1);
   for (size_t p = 0; p < std::size(producers); ++p) {
     // The first call spends the budget, the rest meet codes past it.
-    restart_producer_budget();
+    restart_producer_budget(run);
     for (int call = 0; call < 50; ++call) {
-      ShortString text = producers[p]();
+      ShortString text = producers[p](run);
       EXPECT_EQ(std::string_view::npos, text.view().find_first_of("#$%&*@["))
           << "producer " << p << ": " << text.view();
     }

@@ -65,19 +65,19 @@ TEST_F(WordDrawTest, CodesExpandInOrderThenArticlesFollowTheNextCharacter) {
        {6, 1, 8, 16, 8, 16, 2, 16, 5}},
   };
   for (const auto& c : cases) {
-    init_compound();
+    init_compound(run);
     script(c.script);
-    EXPECT_EQ(c.expected, draw_word(WordCategory::Places)) << c.what;
+    EXPECT_EQ(c.expected, draw_word(run, WordCategory::Places)) << c.what;
     EXPECT_EQ(c.asked, asked()) << c.what;
     // skip_word makes the same draws and producer calls, text aside.
-    ShortString topic = topic_noun();
-    init_compound();
+    ShortString topic = run.topic_noun;
+    init_compound(run);
     script(c.script);
-    skip_word(WordCategory::Places);
+    skip_word(run, WordCategory::Places);
     EXPECT_EQ(c.asked, asked()) << "skipped, " << c.what;
-    EXPECT_EQ(topic, topic_noun()) << "skipped, " << c.what;
+    EXPECT_EQ(topic, run.topic_noun) << "skipped, " << c.what;
   }
-  EXPECT_EQ("<BOING>", topic_noun());
+  EXPECT_EQ("<BOING>", run.topic_noun);
 }
 
 TEST_F(WordDrawTest, EmptyCategoryYieldsAnInterjection) {
@@ -89,28 +89,28 @@ TEST_F(WordDrawTest, EmptyCategoryYieldsAnInterjection) {
   ASSERT_TRUE(load_words("1 cat\r\n"));
   for (int v = 0; v < 16; ++v) {
     script({v});
-    EXPECT_EQ(expected[v], draw_word(WordCategory::Plurals)) << v;
+    EXPECT_EQ(expected[v], draw_word(run, WordCategory::Plurals)) << v;
     EXPECT_EQ(Asked({16}), asked()) << v;
   }
   script({});
-  skip_word(WordCategory::Plurals);
+  skip_word(run, WordCategory::Plurals);
   EXPECT_EQ(Asked({16}), asked());
 }
 
 TEST_F(WordDrawTest, ExclamIsCutTo15AndMayBecomeTheCatchphrase) {
   ASSERT_TRUE(load_words("4096 Goodness gracious me\r\n"));
   script({0, 1});
-  EXPECT_EQ("Goodness gracio", produce_exclam());
-  EXPECT_EQ("", catchphrase());
+  EXPECT_EQ("Goodness gracio", produce_exclam(run));
+  EXPECT_EQ("", run.draw.catchphrase);
   script({0, 0});
-  EXPECT_EQ("Goodness gracio", produce_exclam());
-  EXPECT_EQ("Goodness gracio", catchphrase());
+  EXPECT_EQ("Goodness gracio", produce_exclam(run));
+  EXPECT_EQ("Goodness gracio", run.draw.catchphrase);
   EXPECT_EQ(Asked({1, 5}), asked());
 
-  init_word_store();
+  init_word_store(run.loading->words);
   script({7, 0});
-  EXPECT_EQ("<BLIP>", produce_exclam());
-  EXPECT_EQ("<BLIP>", catchphrase());
+  EXPECT_EQ("<BLIP>", produce_exclam(run));
+  EXPECT_EQ("<BLIP>", run.draw.catchphrase);
 }
 
 TEST_F(WordDrawTest, TransIsCutTo79AndSometimesReplaced) {
@@ -151,11 +151,11 @@ TEST_F(WordDrawTest, TransIsCutTo79AndSometimesReplaced) {
        {1, 10, 2}},
   };
   for (const auto& c : cases) {
-    catchphrase() = ShortString(std::string_view(c.catchphrase));
+    run.draw.catchphrase = ShortString(std::string_view(c.catchphrase));
     script(c.script);
-    EXPECT_EQ(c.expected, produce_trans().view()) << c.what;
+    EXPECT_EQ(c.expected, produce_trans(run).view()) << c.what;
     EXPECT_EQ(c.asked, asked()) << c.what;
-    EXPECT_EQ(c.catchphrase, catchphrase().view()) << c.what;
+    EXPECT_EQ(c.catchphrase, run.draw.catchphrase.view()) << c.what;
   }
 }
 
@@ -163,7 +163,7 @@ TEST_F(WordDrawTest, SimpleProducersDrawTheirCategory) {
   ASSERT_TRUE(load_words(
       "2048 under\r\n128 barn\r\n16 old\r\n1024 Bob\r\n4 run\r\n64 glee\r\n"));
   struct {
-    ShortString (*produce)();
+    ShortString (*produce)(::Run&);
     const char* expected;
   } cases[] = {
       {produce_prep, "under"}, {produce_place, "barn"}, {produce_adj, "old"},
@@ -171,19 +171,19 @@ TEST_F(WordDrawTest, SimpleProducersDrawTheirCategory) {
   };
   for (const auto& c : cases) {
     script({0, 1});
-    EXPECT_EQ(c.expected, c.produce());
+    EXPECT_EQ(c.expected, c.produce(run));
   }
-  EXPECT_EQ("", catchphrase());
+  EXPECT_EQ("", run.draw.catchphrase);
   script({0, 0});
-  EXPECT_EQ("glee", produce_snoun());
+  EXPECT_EQ("glee", produce_snoun(run));
   EXPECT_EQ(Asked({1, 5}), asked());
-  EXPECT_EQ("glee", catchphrase());
+  EXPECT_EQ("glee", run.draw.catchphrase);
 }
 
 TEST_F(WordDrawTest, NestingStopsAt64ExpandingDraws) {
   ASSERT_TRUE(load_words("1024 x&\r\n"));
   script({});
-  EXPECT_EQ(std::string(64, 'x'), produce_name().view());
+  EXPECT_EQ(std::string(64, 'x'), produce_name(run).view());
   EXPECT_EQ(64, asked_count());
 }
 
@@ -191,29 +191,29 @@ TEST_F(WordDrawTest, BudgetStopsSlotCodesButNotDirectCalls) {
   // Sixteen codes that lead to sixteen more each: only the budget ends it.
   ASSERT_TRUE(load_words("1024 x&&&&&&&&&&&&&&&&\r\n4 run\r\n"));
   script({});
-  restart_producer_budget();
-  EXPECT_EQ(std::string(255, 'x'), draw_word(WordCategory::Names).view());
+  restart_producer_budget(run);
+  EXPECT_EQ(std::string(255, 'x'), draw_word(run, WordCategory::Names).view());
   EXPECT_EQ(1 + k_producer_budget, asked_count());
 
   // Spent: the codes yield nothing, a producer called directly still runs.
   script({});
-  EXPECT_EQ("x", draw_word(WordCategory::Names));
-  EXPECT_EQ("x", produce_name());
+  EXPECT_EQ("x", draw_word(run, WordCategory::Names));
+  EXPECT_EQ("x", produce_name(run));
   EXPECT_EQ(2, asked_count());
 
   // Direct calls spend it too.
-  restart_producer_budget();
-  for (int i = 0; i < k_producer_budget - 1; ++i) produce_verb();
+  restart_producer_budget(run);
+  for (int i = 0; i < k_producer_budget - 1; ++i) produce_verb(run);
   script({});
-  EXPECT_EQ("xx", draw_word(WordCategory::Names));
+  EXPECT_EQ("xx", draw_word(run, WordCategory::Names));
   EXPECT_EQ(2, asked_count());
 }
 
 TEST_F(WordDrawTest, EveryNounHoldingNounEndsAtOnce) {
   ASSERT_TRUE(load_words("1 %\r\n"));
-  restart_producer_budget();
+  restart_producer_budget(run);
   script({});
-  EXPECT_EQ("", produce_noun());
+  EXPECT_EQ("", produce_noun(run));
   // Two draws of a noun, the two of random_below(8) and the one that ends
   // the topic's renewal, for each of the calls the budget allows.
   EXPECT_EQ(5 * k_producer_budget, asked_count());
@@ -224,8 +224,8 @@ TEST_F(WordDrawTest, EveryNounHoldingNounEndsAtOnce) {
   // cut at 255 characters.
   end_script();
   for (int sentence = 0; sentence < 20; ++sentence) {
-    restart_producer_budget();
-    std::string noun(produce_noun().view());
+    restart_producer_budget(run);
+    std::string noun(produce_noun(run).view());
     EXPECT_TRUE(interjections_only(noun)) << noun;
   }
 }
@@ -245,14 +245,13 @@ std::vector<int> longest_chain_script() {
 }
 
 struct StackRun {
-  RandomState random;  // the sequence goes on in the thread
+  ::Run* run;  // its sequence goes on in the thread
   ShortString result;
 };
 
-void* run_longest_chain(void* run) {
-  auto* stack_run = static_cast<StackRun*>(run);
-  current_random() = stack_run->random;
-  stack_run->result = produce_adj();
+void* run_longest_chain(void* context) {
+  auto* stack_run = static_cast<StackRun*>(context);
+  stack_run->result = produce_adj(*stack_run->run);
   return nullptr;
 }
 
@@ -272,10 +271,9 @@ TEST_F(WordDrawTest, DeepestNestingFitsInHalfAMegabyte) {
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);
   pthread_attr_setstack(&attributes, base, k_stack_bytes);
-  StackRun run;
-  run.random = current_random();
+  StackRun chain{&run, ShortString()};
   pthread_t thread;
-  ASSERT_EQ(0, pthread_create(&thread, &attributes, run_longest_chain, &run));
+  ASSERT_EQ(0, pthread_create(&thread, &attributes, run_longest_chain, &chain));
   pthread_join(thread, nullptr);
   pthread_attr_destroy(&attributes);
   size_t untouched = 0;
@@ -283,7 +281,7 @@ TEST_F(WordDrawTest, DeepestNestingFitsInHalfAMegabyte) {
   size_t used = k_stack_bytes - untouched;
 
   EXPECT_EQ(static_cast<int>(values.size()), values_used());
-  EXPECT_EQ("p the ns", run.result);
+  EXPECT_EQ("p the ns", chain.result);
   RecordProperty("stack_bytes", std::to_string(used));
   EXPECT_LT(used, 512u << 10);
 }
@@ -293,7 +291,7 @@ TEST_F(WordDrawTest, DeepestNestingFitsInHalfAMegabyte) {
 namespace {
 
 uint16_t drawn_categories = 0;
-void note_draw(const ToolEvent& event) {
+void note_draw(::Run&, const ToolEvent& event) {
   if (event.is(DrawEvent::Word))
     drawn_categories =
         static_cast<uint16_t>(drawn_categories | (1u << event.number));
@@ -321,24 +319,24 @@ TEST_F(WordDrawTest, ProducerTableSaysWhatEachProducerDraws) {
     for (const char* w : {"one", "two", "three"})
       words += std::to_string(1 << k) + " " + w + "\r\n";
   ASSERT_TRUE(load_words(words));
-  tool_listener() = note_draw;
+  run.tool_listener = note_draw;
   uint32_t lcg = 1;
   for (int p = 0; p < k_producer_count; ++p) {
     uint16_t drawn = 0;
-    for (int run = 0; run < 4000; ++run) {
+    for (int round = 0; round < 4000; ++round) {
       std::vector<int> values;
       for (int i = 0; i < 40; ++i) {
         lcg = lcg * 1103515245u + 12345u;
         values.push_back(static_cast<int>((lcg >> 16) & 0x7fff));
       }
-      init_compound();
-      if (run % 2 == 1) catchphrase() = "hey";
+      init_compound(run);
+      if (round % 2 == 1) run.draw.catchphrase = "hey";
       script(values);
       drawn_categories = 0;
-      k_producers[p].produce();
+      k_producers[p].produce(run);
       drawn |= drawn_categories;
     }
     EXPECT_EQ(table_draws_through(p), drawn) << k_producers[p].keyword;
   }
-  tool_listener() = nullptr;
+  run.tool_listener = nullptr;
 }

@@ -49,19 +49,20 @@ TEST_F(WordFileTest, MasksNameCategories) {
       {"a \";\" inside a word is text", "1 semi;colon", "Nouns=semi;colon total=1"},
   };
   for (const auto& c : cases) {
-    init_word_store();
+    init_word_store(run.loading->words);
     EXPECT_TRUE(load_words(c.file)) << c.what;
     EXPECT_EQ(c.expected, dump_store()) << c.what;
   }
 }
 
 TEST_F(WordFileTest, OneCopyServesEveryCategory) {
-  size_t free_before = arena_free_bytes();
+  size_t free_before = arena_free_bytes(run.loading->arena);
   ASSERT_TRUE(load_words("3 sheep\r\n"));
-  const WordStore& store = word_store();
+  const WordStore& store = run.set->words;
   EXPECT_EQ(store.word_lists[0][0], store.word_lists[1][0]);
   // Two lists of 1 + 8 references, then the word's length byte and text.
-  EXPECT_EQ(2 * 9 * sizeof(void*) + 6, free_before - arena_free_bytes());
+  EXPECT_EQ(2 * 9 * sizeof(void*) + 6,
+            free_before - arena_free_bytes(run.loading->arena));
   for (int k = 2; k < k_category_count; ++k) {
     EXPECT_EQ(nullptr, store.word_lists[k]) << k;
     EXPECT_EQ(0, store.word_count[k]) << k;
@@ -84,12 +85,13 @@ TEST_F(WordFileTest, WordTextIsTrimmedOfSpacesBackspacesAndTabs) {
       {"1 ca\x1at\r\n", "ca"},
   };
   for (const auto& c : cases) {
-    init_word_store();
+    init_word_store(run.loading->words);
     ASSERT_TRUE(load_words(c.line)) << c.line;
-    ASSERT_EQ(1, word_store().filled_count[0]) << c.line;
-    EXPECT_EQ(c.expected, stored_word(WordCategory::Nouns, 0)) << c.line;
+    ASSERT_EQ(1, run.set->words.filled_count[0]) << c.line;
+    EXPECT_EQ(c.expected, stored_word(run.set->words, WordCategory::Nouns, 0))
+        << c.line;
   }
-  init_word_store();
+  init_word_store(run.loading->words);
   load_words("1    \b  \r\n");
   EXPECT_EQ("total=0", dump_store());
 }
@@ -97,20 +99,21 @@ TEST_F(WordFileTest, WordTextIsTrimmedOfSpacesBackspacesAndTabs) {
 TEST_F(WordFileTest, WordTextIsCutAt255CountingTheSeparator) {
   ASSERT_TRUE(load_words_from(source_path("tests/data/words_long_lines.dct")));
   EXPECT_EQ(std::string(254, 'a'),
-            stored_word(WordCategory::Nouns, 0).view());
+            stored_word(run.set->words, WordCategory::Nouns, 0).view());
   // The tab after the mask counts in the 255, then is trimmed.
   EXPECT_EQ(std::string(254, 'c'),
-            stored_word(WordCategory::Plurals, 0).view());
-  EXPECT_EQ("next", stored_word(WordCategory::Infinitives, 0));
-  EXPECT_EQ(3, word_store().total_words);
+            stored_word(run.set->words, WordCategory::Plurals, 0).view());
+  EXPECT_EQ("next", stored_word(run.set->words, WordCategory::Infinitives, 0));
+  EXPECT_EQ(3, run.set->words.total_words);
 }
 
 TEST_F(WordFileTest, CutAt255NeverSplitsACharacter) {
   // The separator and 253 letters, then a character of two bytes.
   ASSERT_TRUE(
       load_words("1 " + std::string(253, 'a') + "\xc3\xa9z\r\n2 ok\r\n"));
-  EXPECT_EQ(std::string(253, 'a'), stored_word(WordCategory::Nouns, 0).view());
-  EXPECT_EQ("ok", stored_word(WordCategory::Plurals, 0));
+  EXPECT_EQ(std::string(253, 'a'),
+            stored_word(run.set->words, WordCategory::Nouns, 0).view());
+  EXPECT_EQ("ok", stored_word(run.set->words, WordCategory::Plurals, 0));
 }
 
 TEST_F(WordFileTest, LineEnds) {
@@ -137,7 +140,7 @@ TEST_F(WordFileTest, ByteOrderMarkIsSkipped) {
       {"1 t" + mark + "pot", "Nouns=t" + mark + "pot total=1"},
   };
   for (const auto& c : cases) {
-    init_word_store();
+    init_word_store(run.loading->words);
     EXPECT_TRUE(load_words(c.file)) << c.expected;
     EXPECT_EQ(c.expected, dump_store());
   }
@@ -146,8 +149,8 @@ TEST_F(WordFileTest, ByteOrderMarkIsSkipped) {
 TEST_F(WordFileTest, MissingFileLeavesTheStoreAlone) {
   ASSERT_TRUE(load_words("1 cat\r\n"));
   std::string path = temp_directory() + "/no such.dct";
-  LoadResult result =
-      load_word_file(data_file_source(ShortString(std::string_view(path))));
+  LoadResult result = load_word_file(
+      run, data_file_source(ShortString(std::string_view(path))));
   EXPECT_EQ(LoadStatus::NotFound, result.status);
   EXPECT_EQ("", output());  // the message is the caller's
   EXPECT_EQ("Nouns=cat total=1", dump_store());
@@ -173,18 +176,18 @@ TEST_F(WordFileTest, InvalidMaskStopsTheLoadAtItsLine) {
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(load_words("1 earlier\r\n"));
-    LoadResult result = load_word_file(data_text_source(c.file));
+    LoadResult result = load_word_file(run, data_text_source(c.file));
     EXPECT_EQ(LoadStatus::BadMask, result.status) << c.file;
     EXPECT_EQ(c.line, result.line) << c.file;
     // Found by the first pass, before anything is stored.
     EXPECT_EQ("total=0", dump_store()) << c.file;
-    EXPECT_EQ(nullptr, word_store().word_lists[0]);
+    EXPECT_EQ(nullptr, run.set->words.word_lists[0]);
   }
   // From a file, the status names it as found on the disk.
   std::string path = write_temp_file("bad.dct", "1 cat\r\nowl\r\n");
   std::string typed = temp_directory() + "/BAD.DCT";
-  LoadResult result =
-      load_word_file(data_file_source(ShortString(std::string_view(typed))));
+  LoadResult result = load_word_file(
+      run, data_file_source(ShortString(std::string_view(typed))));
   EXPECT_EQ(LoadStatus::BadMask, result.status);
   EXPECT_EQ(path, std::string(result.file.view()));
   EXPECT_EQ(2, result.line);
@@ -193,8 +196,8 @@ TEST_F(WordFileTest, InvalidMaskStopsTheLoadAtItsLine) {
 TEST_F(WordFileTest, BadMasksReadAsZeroWhenAsked) {
   WordFileOptions options;
   options.bad_masks_as_zero = true;
-  LoadResult result =
-      load_word_file(data_text_source("1 cat\r\nowls\r\n2 dogs\r\n"), options);
+  LoadResult result = load_word_file(
+      run, data_text_source("1 cat\r\nowls\r\n2 dogs\r\n"), options);
   EXPECT_EQ(LoadStatus::Loaded, result.status);
   EXPECT_EQ("Nouns=cat Plurals=dogs total=2", dump_store());
 }
@@ -204,7 +207,7 @@ TEST_F(WordFileTest, EmptyTextLoadsNothing) {
                            "\x1a"
                            "1 cat\r\n",
                            "; only\r\n"}) {
-    LoadResult result = load_word_file(data_text_source(text));
+    LoadResult result = load_word_file(run, data_text_source(text));
     EXPECT_EQ(LoadStatus::Loaded, result.status) << text;
     EXPECT_EQ("total=0", dump_store()) << text;
     EXPECT_TRUE(result.file.empty());
@@ -214,25 +217,25 @@ TEST_F(WordFileTest, EmptyTextLoadsNothing) {
 TEST_F(WordFileTest, WordsThatDoNotFitAreSkipped) {
   // Room for the list of 3 + 8 references and for 4 more bytes: "a" (2)
   // and "c" (2) fit, "bbbbbbbb" (9) does not.
-  init_arena(11 * sizeof(void*) + 4);
+  init_arena(run.loading->arena, 11 * sizeof(void*) + 4);
   ASSERT_TRUE(load_words("1 a\r\n1 bbbbbbbb\r\n1 c\r\n", true));
   EXPECT_EQ("Nouns=a|c total=2", dump_store());
-  EXPECT_EQ(3, word_store().word_count[0]);
-  EXPECT_EQ(0u, arena_free_bytes());
+  EXPECT_EQ(3, run.set->words.word_count[0]);
+  EXPECT_EQ(0u, arena_free_bytes(run.loading->arena));
   // The report counts the stored words and the first pass's records.
   EXPECT_EQ(0u, output().find("Words loaded:      2\r\n"));
   EXPECT_NE(std::string::npos, output().find("\r\nNouns:             3\r\n"));
 }
 
 TEST_F(WordFileTest, ListThatDoesNotFitIsNoMemory) {
-  init_arena(9 * sizeof(void*) + 1);
-  LoadResult result = load_word_file(data_text_source("1 a\r\n2 b\r\n"));
+  init_arena(run.loading->arena, 9 * sizeof(void*) + 1);
+  LoadResult result = load_word_file(run, data_text_source("1 a\r\n2 b\r\n"));
   EXPECT_EQ(LoadStatus::NoMemory, result.status);
   EXPECT_EQ("total=0", dump_store());
 }
 
 TEST_F(WordFileTest, RecordsBeyondTheLimitsAreNotAccepted) {
-  init_arena(4 << 20);
+  init_arena(run.loading->arena, 4 << 20);
   std::string file;
   for (int i = 0; i < k_max_category_words; ++i) file += "1 n\r\n";
   file += "1 overflowing noun\r\n";
@@ -243,14 +246,15 @@ TEST_F(WordFileTest, RecordsBeyondTheLimitsAreNotAccepted) {
   file += "16384 one too many\r\n";
   file += "4 verb\r\n";
   ASSERT_TRUE(load_words(file));
-  const WordStore& store = word_store();
+  const WordStore& store = run.set->words;
   EXPECT_EQ(k_max_total_words, store.total_words);
   EXPECT_EQ(k_max_category_words, store.word_count[0]);
   EXPECT_EQ(k_max_category_words, store.filled_count[0]);
   EXPECT_EQ(k_max_category_words, store.word_count[1]);
   EXPECT_EQ(k_max_category_words, store.filled_count[1]);
-  EXPECT_EQ("n", stored_word(WordCategory::Nouns, k_max_category_words - 1));
-  EXPECT_EQ("p", stored_word(WordCategory::Plurals, 0));
+  EXPECT_EQ("n", stored_word(run.set->words, WordCategory::Nouns,
+                             k_max_category_words - 1));
+  EXPECT_EQ("p", stored_word(run.set->words, WordCategory::Plurals, 0));
   EXPECT_EQ(0, store.word_count[2]);
   EXPECT_EQ(nullptr, store.word_lists[2]);
 }
@@ -287,7 +291,7 @@ TEST_F(WordFileTest, SpinnerTurnsEvery256Records) {
   };
   for (const auto& c : cases) {
     init_status_line();
-    init_word_store();
+    init_word_store(run.loading->words);
     std::string file;
     for (int i = 0; i < c.records; ++i)
       file += i < c.accepted ? "1 w\r\n" : "0 w\r\n";

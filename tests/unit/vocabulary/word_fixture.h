@@ -14,19 +14,20 @@ class WordTest : public ModuleTest {
  protected:
   // From a text in memory, as a library would load it.
   bool load_words(const std::string& contents, bool show_report = false) {
-    bool loaded = load_word_file(data_text_source(contents)).loaded();
-    if (loaded && show_report) write_word_report();
+    bool loaded = load_word_file(run, data_text_source(contents)).loaded();
+    if (loaded && show_report) write_word_report(run);
     return loaded;
   }
   bool load_words_from(const std::string& path) {
-    return load_word_file(data_file_source(ShortString(std::string_view(path))))
+    return load_word_file(run,
+                          data_file_source(ShortString(std::string_view(path))))
         .loaded();
   }
 
   // Every category that holds words, in bit order, as
   // "Nouns=cat|dog Plurals=dogs", then " total=N".
-  static std::string dump_store() {
-    const WordStore& store = word_store();
+  std::string dump_store() {
+    const WordStore& store = run.set->words;
     std::string dump;
     for (int k = 0; k < k_category_count; ++k) {
       if (store.filled_count[k] == 0) continue;
@@ -34,7 +35,7 @@ class WordTest : public ModuleTest {
       dump += std::string(category_report_name(category)) + "=";
       for (int i = 0; i < store.filled_count[k]; ++i) {
         if (i > 0) dump += "|";
-        dump += std::string(stored_word(category, i).view());
+        dump += std::string(stored_word(run.set->words, category, i).view());
       }
       dump += " ";
     }

@@ -34,7 +34,7 @@ TEST_F(WordReportTest, CategoriesCountEveryWordThatNamesThem) {
   std::string file = "3 sheep\r\n16384 ghost\r\n";
   for (int i = 0; i < 12345; ++i) file += "8192 so\r\n";
   ASSERT_TRUE(load_words(file));
-  write_word_report();
+  write_word_report(run);
   const std::string& out = output();
   EXPECT_EQ(0u, out.find("Words loaded:  12347\r\n"));
   EXPECT_NE(std::string::npos, out.find("\r\nNouns:             1\r\n"
