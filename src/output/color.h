@@ -1,6 +1,6 @@
 // Colour control: ANSI select-graphic-rendition sequences in line with the
 // text, for the sixteen colours of the PC screen. Writes nothing while
-// colours are off (settings().color_on).
+// colours are off (the run's settings' color_on).
 #pragma once
 
 #include <cstdint>

@@ -28,9 +28,9 @@ void console_write(Run& run, const char* bytes, size_t n);
 void console_write_padded(Run& run, const char* bytes, size_t n);
 void console_flush(Run& run);
 
-// Bulk writes in place: console_room(n) returns where n bytes may be
+// Bulk writes in place: console_room(run, n) returns where n bytes may be
 // written (followed by k_console_block bytes that may be overwritten), and
-// console_commit(end) hands on the bytes written up to end. Between the
+// console_commit(run, end) hands on the bytes written up to end. Between the
 // two no other console call may be made. REQUIRES: n + k_console_block is
 // at most k_console_room.
 constexpr size_t k_console_room = 1 << 16;
