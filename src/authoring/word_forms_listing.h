@@ -6,6 +6,6 @@
 
 struct Run;
 
-// Lists the words of the categories in the run's settings' forms_mask. Returns the
-// exit code: 0, or 1 when the word file is missing.
+// Lists the words of the categories in the run's settings' forms_mask. Returns
+// the exit code: 0, or 1 when the word file is missing.
 int list_word_forms(Run& run);

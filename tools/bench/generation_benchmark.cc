@@ -10,6 +10,7 @@
 #include <string>
 
 #include "driver/driver.h"
+#include "engine/run.h"
 #include "output/paragraph.h"
 #include "platform/arena.h"
 #include "platform/console.h"
@@ -24,6 +25,9 @@
 #include "vocabulary/word_store.h"
 
 namespace {
+
+// The command line's run, which every benchmark hands the core.
+Run& run = command_line_run();
 
 constexpr int32_t k_lines = 1000000;
 constexpr uint32_t k_seed = 12345;
@@ -94,7 +98,7 @@ void prepare() {
 }
 
 int64_t sink_bytes = 0;
-void discard(std::string_view piece) { sink_bytes += piece.size(); }
+void discard(Run&, std::string_view piece) { sink_bytes += piece.size(); }
 
 void BM_SentencesIntoDiscardingSink(benchmark::State& state) {
   prepare();

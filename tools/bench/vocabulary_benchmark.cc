@@ -8,6 +8,7 @@
 #include <string>
 
 #include "driver/driver.h"
+#include "engine/run.h"
 #include "forms/compound.h"
 #include "forms/inflection.h"
 #include "platform/arena.h"
@@ -21,6 +22,9 @@
 #include "vocabulary/word_store.h"
 
 namespace {
+
+// The command line's run, which every benchmark hands the core.
+Run& run = command_line_run();
 
 constexpr uint32_t k_seed = 12345;
 constexpr int k_calls_per_round = 1000000;
@@ -131,7 +135,7 @@ BENCHMARK(BM_ProduceNoun)->Unit(benchmark::kMillisecond);
 
 // The sixteen producers in turn, a million calls per round.
 void BM_EveryProducer(benchmark::State& state) {
-  using Producer = ShortString (*)();
+  using Producer = ShortString (*)(Run&);
   const Producer producers[16] = {
       produce_noun,   produce_prep,   produce_exclam, produce_plural,
       produce_verb,   produce_adverb, produce_adj,    produce_name,
@@ -143,7 +147,7 @@ void BM_EveryProducer(benchmark::State& state) {
   for (auto _ : state) {
     for (int i = 0; i < k_calls_per_round; ++i) {
       restart_producer_budget(run);
-      benchmark::DoNotOptimize(producers[i % 16]());
+      benchmark::DoNotOptimize(producers[i % 16](run));
     }
   }
   state.SetItemsProcessed(state.iterations() * k_calls_per_round);

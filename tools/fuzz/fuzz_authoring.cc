@@ -27,20 +27,22 @@ void discard(void*, const char*, size_t) {}
 // lines with LF, and goes nowhere, since nothing reads it (a megabyte of
 // trace gathered for nothing was a third of the time).
 void start_tool_run(const Settings& s) {
+  Run& run = command_line_run();
   reset_program_state();
   run.settings = s;
   set_line_options(run, LineOptions{.lf_line_ends = true});
   divert_console(run, discard, nullptr);
 }
 
-bool read_bad_masks_as_zero(bool) {
+bool read_bad_masks_as_zero(Run& run, bool) {
   return load_words(run, run.settings.word_file, true);
 }
-bool load_tool_structures() {
+bool load_tool_structures(Run& run) {
   return load_structure_set(run, run.settings.structure_file);
 }
 
 void trace_a_few_sentences() {
+  Run& run = command_line_run();
   set_sentence_sink(run, write_sentence);
   start_trace(run);
   if (!load_words(run, run.settings.word_file, true) ||
@@ -59,6 +61,7 @@ void trace_a_few_sentences() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Run& run = command_line_run();
   reset_program_state();
   auto [words, structures] = write_fuzz_file_pair(".dct", ".sen", data, size);
   Settings s = run.settings;

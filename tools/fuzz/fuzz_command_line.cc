@@ -36,6 +36,7 @@ const std::string& installed_program() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Run& run = command_line_run();
   reset_program_state();
   set_default_settings(run, ShortString(std::string_view(installed_program())));
   std::vector<std::string> words = {"babblewright"};

@@ -250,6 +250,7 @@ void check_json(std::string_view out, const Settings& s, bool reached) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Run& run = command_line_run();
   if (size < 2) return 0;
   constexpr OutputFormat k_formats[] = {
       OutputFormat::Text, OutputFormat::Markdown, OutputFormat::Html,

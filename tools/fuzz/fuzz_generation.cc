@@ -17,6 +17,7 @@ constexpr int k_sentences = 8;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Run& run = command_line_run();
   reset_program_state();
   auto [words, structures] =
       write_fuzz_file_pair("words.dct", "structures.sen", data, size);

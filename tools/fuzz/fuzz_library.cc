@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::thread threads[] = {std::thread(generate, &together[0]),
                            std::thread(generate, &together[1]),
                            std::thread(stream)};
-  generate(run, &together[2]);
+  generate(&together[2]);
   for (std::thread& thread : threads) thread.join();
   for (const Together& t : together) {
     size_t shown = length < sizeof t.text - 1 ? length : sizeof t.text - 1;

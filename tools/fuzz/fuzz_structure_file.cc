@@ -7,10 +7,11 @@
 #include "util/settings.h"
 
 namespace {
-void discard(std::string_view) {}
+void discard(Run&, std::string_view) {}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Run& run = command_line_run();
   reset_program_state();
   std::string path = write_fuzz_file("structures.sen", data, size);
   run.settings.structure_file = ShortString(path.c_str());

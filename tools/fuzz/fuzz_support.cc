@@ -53,6 +53,7 @@ void catch_exit(int exit_code, const char*) {
 }  // namespace
 
 void reset_program_state() {
+  Run& run = command_line_run();
   init_all_modules(run);
   init_arena(run.loading->arena, 4 << 20);
   if (captured.capacity() > k_max_captured) std::string().swap(captured);

@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "engine/run.h"
+
 // Gives every module its start values, a fresh arena, no terminal, output
 // captured into a buffer that is thrown away, and exits caught.
 void reset_program_state();

@@ -8,6 +8,7 @@
 #include "vocabulary/word_report.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Run& run = command_line_run();
   reset_program_state();
   std::string_view text(reinterpret_cast<const char*>(data), size);
   if (setjmp(fuzz_exit_point) == 0) {
