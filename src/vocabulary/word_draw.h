@@ -82,12 +82,11 @@ constexpr int k_trans_length = 79;
 
 // Each first draws its word (with all the draws of its expansion), then
 // makes its own draws in the order given.
-ShortString produce_exclam(Run& run);  // Exclams cut to 15; random_below(5) =
-                                       // 0: catchphrase becomes the cut word
-ShortString produce_trans(Run& run);  // Transitions cut to 79; random_below(10)
-                                      // = 0: replaced, by random_below(2) = 0
-                                      // with produce_adverb, else with
-                                      // catchphrase, either cut to 79
+// Exclams cut to 15; random_below(5) = 0: catchphrase becomes the cut word.
+ShortString produce_exclam(Run& run);
+// Transitions cut to 79; random_below(10) = 0: replaced, by random_below(2)
+// = 0 with produce_adverb, else with catchphrase, either cut to 79.
+ShortString produce_trans(Run& run);
 ShortString produce_prep(Run& run);   // Prepositions
 ShortString produce_place(Run& run);  // Places
 ShortString produce_adj(Run& run);    // Adjectives
