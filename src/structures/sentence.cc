@@ -94,9 +94,9 @@ bool is_end_line(std::string_view text) { return equals_upper(text, ":END"); }
 
 // A sentence line of the store, joined in a buffer of the caller's that
 // the sink reads from.
-void expand_sentence_line(Run& run, const StructureTable& table,
-                          const StoredLine& stored_line, Variables* variables,
-                          int* pieces) {
+void expand_sentence_line(Run& run, const StoredLine& stored_line,
+                          Variables* variables, int* pieces) {
+  const StructureTable& table = run.set->structures.table;
   const unsigned char* at = table.structure_store + stored_line.position;
   std::string_view stored(reinterpret_cast<const char*>(at + 1), at[0]);
   // Room past the longest line for the closing blank and block reads.
@@ -144,7 +144,7 @@ void expand_sentence_line(Run& run, const StructureTable& table,
   for (const StoredLine* line = table.stored_lines + table.template_line[k] + 1;
        line->kind != LineKind::Header; ++line) {
     if (line->kind == LineKind::Sentence) {
-      expand_sentence_line(run, table, *line, &variables, &pieces);
+      expand_sentence_line(run, *line, &variables, &pieces);
       continue;
     }
     assign_from_line(run, *line, &variables);
@@ -195,7 +195,10 @@ void produce_sentence(Run& run, int16_t choice) {
   int templates = table.template_count;
   int last = choices.choice_count;
   int forced = choices.forced_choice;
-  int k = choice == 0 ? random_below(run.random, last) + 1 : choice;
+  // The run's loop asks for a drawn choice; SAMPLES names one.
+  int k = choice;
+  if (choice == 0) [[likely]]
+    k = random_below(run.random, last) + 1;
   if (k > last) k = last;
   if (templates == 0) return;
   if (forced > 0) k = forced;
