@@ -22,27 +22,20 @@ struct LoadIndex {
   // The file line of each stored structure line, in store order.
   int32_t structure_count = 0;
   int32_t structure_line[k_max_stored_lines] = {};
+  ToolListener also;  // passed every event after the index
 };
 
-// Starts a fresh index for the files the settings name, and listens; every
-// event is also passed to `also` (may be nullptr).
-void start_load_index(ToolListener also);
-const LoadIndex& load_index();
+// Starts `index` afresh for the files the settings name, and makes it the
+// run's listener; every event is also passed to `also` (may be empty).
+void start_load_index(Run& run, LoadIndex* index, ToolListener also = {});
 
 // The file line of a stored word, 0 when unknown.
-int32_t word_line_of(const unsigned char* word);
+int32_t word_line_of(const LoadIndex& index, const unsigned char* word);
 
 // How the tools load the files the settings name: the driver's loads,
 // which write the message of a missing file and end the run on a run-time
-// error, so that a tool's load says what a run's would. Each is false when
-// its file cannot be loaded.
-struct ToolLoads {
-  bool (*word_file)(bool bad_masks_as_zero) = nullptr;
-  bool (*structure_file)() = nullptr;
-  // Everything loaded back to its start values, for a tool that loads again.
-  void (*reset)() = nullptr;
-};
-// Set by the driver as it gives the modules their start values.
+// error, so that a tool's load says what a run's would. Set by the run's
+// owner as it gives the modules their start values.
 void set_tool_loads(ToolLoads loads);
 
 // The settings' word file through the driver's load.
@@ -54,4 +47,5 @@ void reset_loaded_data_for_tool();
 
 // Loads both data files as the driver would, the index listening. False
 // (after the load's message) when one is missing or cannot be loaded.
-bool load_data_files_for_tool(ToolListener also, bool bad_masks_as_zero);
+bool load_data_files_for_tool(Run& run, LoadIndex* index, ToolListener also,
+                              bool bad_masks_as_zero);

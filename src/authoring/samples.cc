@@ -1,5 +1,6 @@
 #include "authoring/samples.h"
 
+#include <new>
 #include <string>
 
 #include "authoring/load_index.h"
@@ -16,29 +17,33 @@
 #include "vocabulary/word_file.h"
 #include "vocabulary/word_store.h"
 
-namespace {
-
-struct SamplesState {
-  ToolListener chained = nullptr;  // the load index's, and through it TRACE's
-  int32_t bad_mask_line = 0;       // the first such mask's line, 0 for none
+// One SAMPLES call's record.
+struct SamplesCall {
+  ToolListener chained;       // the load index's, and through it TRACE's
+  int32_t bad_mask_line = 0;  // the first such mask's line, 0 for none
   ShortString bad_mask;
   bool traced = false;
   bool pending_blank = false;  // between two pieces of one sentence
   const SampleSink* sink = nullptr;
   std::string sentence;  // the sentence being joined for the sink
+  LoadIndex index;
 };
-SamplesState state;
 
-void listen(const ToolEvent& event) {
+namespace {
+
+void listen(void* context, const ToolEvent& event) {
+  SamplesCall& state = *static_cast<SamplesCall*>(context);
   if (event.is(WordFileEvent::MaskInvalid) && state.bad_mask_line == 0) {
     state.bad_mask_line = event.line;
     state.bad_mask = ShortString(event.text);
   }
-  if (state.chained != nullptr) state.chained(event);
+  if (state.chained.listen != nullptr)
+    state.chained.listen(state.chained.context, event);
 }
 
 // Every piece ends in one blank; the last one's is left off the line.
 void write_piece(std::string_view piece) {
+  SamplesCall& state = *current_run().samples;
   if (state.traced) return;  // TRACE writes the sentence itself
   bool blank_before = state.pending_blank;
   size_t end = piece.size();
@@ -62,10 +67,10 @@ void report(const ShortString& message) {
 // file lines (and TRACE, when asked, for the derivations); a mask that is
 // not a number is noted instead of ending the run, so that FOLLOW goes
 // on. A ":DO-n" line would make every sample template n: DO=0 undoes it.
-int load_files() {
-  state.chained = tool_listener();
-  tool_listener() = listen;
-  Settings& s = mutable_settings();
+int load_files(Run& run, SamplesCall& state) {
+  state.chained = run.tool_listener;
+  run.tool_listener = ToolListener{listen, &state};
+  Settings& s = run.settings;
   bool loaded = load_word_file_for_tool(true);
   if (loaded) {
     bool do_given = s.do_given;
@@ -76,9 +81,9 @@ int load_files() {
     s.do_given = do_given;
     s.do_choice = do_choice;
   }
-  tool_listener() = state.traced ? state.chained : nullptr;
+  run.tool_listener = state.traced ? state.chained : ToolListener{};
   if (!loaded) return 1;
-  const LoadIndex& index = load_index();
+  const LoadIndex& index = state.index;
   if (state.bad_mask_line > 0) {
     report(index.word_path + ":" + number_to_text(state.bad_mask_line) +
            ": mask \"" + state.bad_mask +
@@ -100,9 +105,9 @@ int load_files() {
 
 // "FILE:LINE: template K: TITLE", as far as each part is known; written
 // in parts, as a long path and a long title make more than one text holds.
-void write_template_head(int k) {
+void write_template_head(const SamplesCall& state, int k) {
   const StructureTable& table = structure_table();
-  const LoadIndex& index = load_index();
+  const LoadIndex& index = state.index;
   int stored = table.template_line[k];
   const unsigned char* record =
       table.structure_store + table.stored_lines[stored].position;
@@ -126,13 +131,13 @@ void write_template_head(int k) {
   write_line("");
 }
 
-void write_sample(int k) {
+void write_sample(Run& run, SamplesCall& state, int k) {
   int32_t before = pieces_passed();
   state.pending_blank = false;
   state.sentence.clear();
   produce_sentence(static_cast<int16_t>(k));
   if (state.traced) {
-    finish_trace();  // this sentence's trace, before the next head
+    finish_trace(run);  // this sentence's trace, before the next head
     return;
   }
   if (state.sink != nullptr) {
@@ -145,38 +150,61 @@ void write_sample(int k) {
     write_line("");
 }
 
-}  // namespace
-
-int write_samples(int32_t count, bool traced, const SampleSink* sink) {
-  state = SamplesState();
-  state.traced = traced;
-  state.sink = sink;
-  set_sentence_sink(write_piece);
-  if (traced)
-    start_trace();
-  else
-    start_load_index(nullptr);
-  int problem = load_files();
+// A call's body, on its record.
+int write_samples(Run& run, SamplesCall& state, int32_t count) {
+  int problem = load_files(run, state);
   if (problem != 0) return problem;
   int templates = structure_table().template_count;
-  if (sink != nullptr) {
+  if (state.sink != nullptr) {
     for (int k = 1; k <= templates; ++k) {
-      write_template_head(k);
-      for (int32_t i = 0; i < count; ++i) write_sample(k);
+      write_template_head(state, k);
+      for (int32_t i = 0; i < count; ++i) write_sample(run, state, k);
     }
     return 0;
   }
   write_text("Samples of ");
-  write_text(load_index().structure_path);
+  write_text(state.index.structure_path);
   write_line(": " + number_to_text(templates) +
              (templates == 1 ? " template, " : " templates, ") +
              number_to_text(count) +
              (count == 1 ? " sentence each" : " sentences each"));
   write_line("");
-  for (int k = 1; k <= templates && !current_run().stop_requested; ++k) {
-    write_template_head(k);
-    for (int32_t i = 0; i < count; ++i) write_sample(k);
+  for (int k = 1; k <= templates && !run.stop_requested; ++k) {
+    write_template_head(state, k);
+    for (int32_t i = 0; i < count; ++i) write_sample(run, state, k);
     write_line("");
   }
   return 0;
+}
+
+}  // namespace
+
+int write_samples(int32_t count, bool traced, const SampleSink* sink,
+                  const TraceSink* trace_sink) {
+  Run& run = current_run();
+  // On the heap: the record holds the load index, too large for the stack.
+  auto* state = new (std::nothrow) SamplesCall;
+  if (state == nullptr) {
+    report(ShortString("SAMPLES: no memory for its records"));
+    return 1;
+  }
+  state->traced = traced;
+  state->sink = sink;
+  run.samples = state;
+  set_sentence_sink(write_piece);
+  // The trace wraps the samples' own sentence sink.
+  bool ready = true;
+  if (traced)
+    ready =
+        start_trace(run, trace_sink != nullptr ? *trace_sink : trace_printer(),
+                    &state->index);
+  else
+    start_load_index(run, &state->index);
+  if (!ready) report(ShortString("SAMPLES: no memory for its records"));
+  int code = ready ? write_samples(run, *state, count) : 1;
+  end_trace(run);
+  run.samples = nullptr;
+  run.tool_listener = {};
+  delete state;
+  return code;
 }

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "authoring/trace.h"
+
 // Where samples go as data instead of the written report: each template's
 // number, header line (0 when unknown) and title, then each of its
 // sentences ("" for one that writes nothing).
@@ -31,4 +33,6 @@ struct SampleSink {
 // when that is not a terminal, on standard error too.
 // With a sink the samples go to it and no report is written (a problem's
 // message still is).
-int write_samples(int32_t count, bool traced, const SampleSink* sink = nullptr);
+// Traced, the traces go to trace_sink, or to the printer when it is nullptr.
+int write_samples(int32_t count, bool traced, const SampleSink* sink = nullptr,
+                  const TraceSink* trace_sink = nullptr);

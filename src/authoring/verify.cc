@@ -2,15 +2,9 @@
 
 #include <new>
 
-#include "authoring/cross_file_checks.h"
-#include "authoring/findings_writer.h"
-#include "authoring/load_index.h"
-#include "authoring/structure_checks.h"
-#include "authoring/structure_file_checks.h"
 #include "authoring/text_buffer.h"
-#include "authoring/text_checks.h"
-#include "authoring/word_file_checks.h"
-#include "authoring/word_form_checks.h"
+#include "authoring/verify_checks.h"
+#include "platform/console.h"
 #include "platform/system.h"
 #include "structures/structure_file.h"
 #include "util/settings.h"
@@ -22,22 +16,24 @@ namespace {
 
 constexpr size_t k_head_bytes = 4096;
 
-struct VerifyState {
+// A call's checks, and the head of its report.
+struct VerifyCall {
+  VerifyChecks checks;
   TextBuffer head = {.bytes = head_bytes, .capacity = k_head_bytes};
   char head_bytes[k_head_bytes];
 };
-VerifyState state;
 
-void listen(const ToolEvent& event) {
-  check_word_file_event(event);
-  check_structure_file_event(event);
+void listen(void* context, const ToolEvent& event) {
+  auto* checks = static_cast<VerifyChecks*>(context);
+  check_word_file_event(checks, event);
+  check_structure_file_event(checks, event);
 }
 
-void write_head() {
-  const LoadIndex& index = load_index();
+void write_head(VerifyCall* call) {
+  const LoadIndex& index = call->checks.index;
   const WordStore& store = word_store();
   const StructureTable& table = structure_table();
-  TextBuffer& head = state.head;
+  TextBuffer& head = call->head;
   put_all(&head, "Word file:      ", index.word_path.view());
   end_line(&head);
   put_all(&head, "  ", index.word_lines, " lines, ", store.total_words,
@@ -71,38 +67,44 @@ void write_head() {
 }  // namespace
 
 int verify_data_files(const FindingRecords* sink) {
-  // Made in place: the record holds its own buffer, too large for a copy
-  // on the stack.
-  new (&state) VerifyState;
-  init_structure_checks();
-  init_word_form_checks();
-  init_word_file_checks();
-  init_structure_file_checks();
-  init_cross_file_checks();
-  const Settings& s = settings();
-  start_findings(resolve_file_name(s.word_file),
-                 resolve_file_name(s.structure_file));
+  // On the heap: the record holds its own buffers, too large for the stack.
+  auto* call = new (std::nothrow) VerifyCall;
+  if (call == nullptr) {
+    write_diagnostic({"VERIFY: no memory for its records"});
+    return 1;
+  }
+  VerifyChecks& checks = call->checks;
+  Run& run = current_run();
+  const Settings& s = run.settings;
+  checks.findings.word_path = resolve_file_name(s.word_file);
+  checks.findings.structure_path = resolve_file_name(s.structure_file);
+  FindingSink words = word_sink(&checks.findings);
   // A file in another encoding gets one finding and keeps the rest quiet.
   bool readable = true;
   ShortString found;
   if (find_file(s.word_file, &found))
-    readable &= check_file_text(found, false, word_sink);
+    readable &= check_file_text(&checks.text, found, false, words);
   if (find_file(s.structure_file, &found))
-    readable &= check_file_text(found, true, structure_sink);
-  bool loaded = load_data_files_for_tool(readable ? listen : nullptr, true);
-  tool_listener() = nullptr;
-  if (!loaded) return 1;
-  if (readable) {
-    check_structure_file();
-    check_long_words(structure_file_name(), word_sink);
-    check_needed_categories();
-    check_word_lists();
+    readable &= check_file_text(&checks.text, found, true,
+                                structure_sink(&checks.findings));
+  bool loaded = load_data_files_for_tool(
+      run, &checks.index,
+      readable ? ToolListener{listen, &checks} : ToolListener{}, true);
+  run.tool_listener = {};
+  if (loaded && readable) {
+    check_structure_file(&checks);
+    check_long_words(checks.word_forms, checks.structure,
+                     structure_file_name(checks.findings), words);
+    check_needed_categories(&checks.cross_file, &checks.findings);
+    check_word_lists(&checks);
   }
-  if (sink != nullptr) {
-    for_each_finding(sink->visit, sink->context);
-  } else {
-    write_head();
-    write_findings();
+  if (loaded && sink != nullptr) {
+    for_each_finding(checks.findings, sink->visit, sink->context);
+  } else if (loaded) {
+    write_head(call);
+    write_findings(&checks.findings);
   }
-  return error_count() > 0 ? 1 : 0;
+  int code = !loaded || checks.findings.errors > 0 ? 1 : 0;
+  delete call;
+  return code;
 }

@@ -4,7 +4,9 @@
 
 #include "authoring/load_index.h"
 #include "authoring/text_buffer.h"
+#include "engine/run.h"
 #include "forms/inflection.h"
+#include "platform/console.h"
 #include "platform/system.h"
 #include "util/settings.h"
 #include "util/tool_hook.h"
@@ -15,33 +17,35 @@ namespace {
 
 constexpr size_t k_line_bytes = 4096;
 
-struct FormsState {
+// One FORMS call's record.
+struct FormsCall {
   ShortString path;
-  // One line at a time: it may be longer than a ShortString.
+  int32_t forms_mask = 0;
+  FormsSink sink;
+};
+
+// The printer's line: it may be longer than a ShortString.
+struct FormsPrinter {
   TextBuffer line = {.bytes = line_bytes, .capacity = k_line_bytes};
   char line_bytes[k_line_bytes];
 };
-FormsState state;
 
-void add(std::string_view name, const ShortString& form) {
-  put_all(&state.line, " | ", name, ' ', form.view());
-}
-
-void listen(const ToolEvent& event) {
+void listen(void* context, const ToolEvent& event) {
+  const FormsCall& call = *static_cast<const FormsCall*>(context);
   if (!event.is(WordFileEvent::Record) ||
       event.detail != static_cast<int32_t>(WordRecordFate::Stored))
     return;
-  int mask = event.number & settings().forms_mask;
+  int mask = event.number & call.forms_mask;
   if ((mask & k_category_mask_bits) == 0) return;
   ShortString word(event.text);
-  put_all(&state.line, state.path.view(), ':', event.line, ": ");
-  bool first = true;
-  for_each_category(mask, [&](int k) {
-    if (!first) put(&state.line, ',');
-    put(&state.line, category_report_name(static_cast<WordCategory>(k)));
-    first = false;
-  });
-  put_all(&state.line, ": ", event.text);
+  FormsEntry entry;
+  entry.file = call.path.view();
+  entry.line = event.line;
+  entry.categories = mask;
+  entry.word = event.text;
+  auto add = [&entry](std::string_view name, const ShortString& form) {
+    entry.forms[entry.form_count++] = {name, form};
+  };
   if (names_category(mask, WordCategory::Nouns) ||
       names_category(mask, WordCategory::Adjectives) ||
       names_category(mask, WordCategory::Places))
@@ -55,18 +59,46 @@ void listen(const ToolEvent& event) {
     add("-ly", ly_form_of(word));
     add("-ness", ness_form_of(word));
   }
-  end_line(&state.line);
-  write_lines(&state.line);
+  call.sink.entry(call.sink.context, entry);
+}
+
+void print_entry(void* context, const FormsEntry& entry) {
+  TextBuffer& line = static_cast<FormsPrinter*>(context)->line;
+  put_all(&line, entry.file, ':', entry.line, ": ");
+  bool first = true;
+  for_each_category(entry.categories, [&](int k) {
+    if (!first) put(&line, ',');
+    put(&line, category_report_name(static_cast<WordCategory>(k)));
+    first = false;
+  });
+  put_all(&line, ": ", entry.word);
+  for (int i = 0; i < entry.form_count; ++i)
+    put_all(&line, " | ", entry.forms[i].name, ' ', entry.forms[i].text.view());
+  end_line(&line);
+  write_lines(&line);
 }
 
 }  // namespace
 
-int list_word_forms() {
-  const Settings& s = settings();
-  new (&state) FormsState;  // in place: the record holds its own buffer
-  state.path = resolve_file_name(s.word_file);
-  tool_listener() = listen;
+int list_word_forms(const FormsSink* sink) {
+  Run& run = current_run();
+  FormsCall call;
+  call.path = resolve_file_name(run.settings.word_file);
+  call.forms_mask = run.settings.forms_mask;
+  FormsPrinter* printer = nullptr;
+  if (sink != nullptr) {
+    call.sink = *sink;
+  } else {
+    printer = new (std::nothrow) FormsPrinter;
+    if (printer == nullptr) {
+      write_diagnostic({"FORMS: no memory for its records"});
+      return 1;
+    }
+    call.sink = FormsSink{print_entry, printer};
+  }
+  run.tool_listener = ToolListener{listen, &call};
   bool loaded = load_word_file_for_tool(false);
-  tool_listener() = nullptr;
+  run.tool_listener = {};
+  delete printer;
   return loaded ? 0 : 1;
 }

@@ -216,7 +216,8 @@ void main_sequence(int argc, char** argv) {
   if (s.trace && !s.show_help) {
     mutable_settings().pause_rate = 0;
     set_line_options(tool_line_options(s));
-    start_trace();
+    if (!start_trace(current_run(), trace_printer()))
+      fatal_runtime_error(RuntimeError::HeapOverflow);
   }
 
   // A document has nothing before it.

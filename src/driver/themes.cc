@@ -40,7 +40,7 @@ constexpr int k_sample_indent = 6;
 // A template may be all assignments; a few more draws find one that writes.
 constexpr int k_sample_tries = 8;
 
-void note_bad_mask(const ToolEvent& event) {
+void note_bad_mask(void*, const ToolEvent& event) {
   if (event.is(WordFileEvent::MaskInvalid)) state.bad_mask = true;
 }
 
@@ -88,9 +88,9 @@ void write_wrapped(const ShortString& text, int indent, int width) {
 // the listing goes on.
 bool loads_cleanly(const ShortString& path) {
   state.bad_mask = false;
-  tool_listener() = note_bad_mask;
+  tool_listener() = {note_bad_mask, nullptr};
   bool found = load_words(path, true);
-  tool_listener() = nullptr;
+  tool_listener() = {};
   return found && !state.bad_mask;
 }
 

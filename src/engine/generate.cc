@@ -217,13 +217,13 @@ bool generate(StructuresReady ready) {
   const Settings& s = settings();
   if (s.trace) {
     if (!ready()) return false;
-    begin_traced_output();
+    begin_traced_output(current_run());
   }
   // TRACE counts as the run it repeats does, but writes no document.
   if (s.units != CountUnit::Lines ||
       (!s.trace && s.format != OutputFormat::Plain)) {
     bool reached = generate_counted(s, ready);
-    if (s.trace) finish_trace();
+    if (s.trace) finish_trace(current_run());
     return reached;
   }
   write_header(s);
@@ -246,6 +246,6 @@ bool generate(StructuresReady ready) {
   write_line("");
   write_line("");
   set_color(3);
-  if (s.trace) finish_trace();
+  if (s.trace) finish_trace(current_run());
   return true;
 }

@@ -28,7 +28,23 @@
 #include "vocabulary/word_store.h"
 
 struct ToolEvent;
-using ToolListener = void (*)(const ToolEvent& event);
+// A tool's listener and the record of the call it serves.
+struct ToolListener {
+  void (*listen)(void* context, const ToolEvent& event) = nullptr;
+  void* context = nullptr;
+};
+
+// How the authoring tools load the files the settings name, as the run's
+// owner (the command line, the library) loads them: each is false when its
+// file cannot be loaded.
+struct ToolLoads {
+  bool (*word_file)(bool bad_masks_as_zero) = nullptr;
+  bool (*structure_file)() = nullptr;
+  // Everything loaded back to its start values, for a tool that loads again.
+  void (*reset)() = nullptr;
+};
+struct TraceCall;
+struct SamplesCall;
 
 struct LoadedSet {
   ArenaState arena;
@@ -42,7 +58,10 @@ struct Run {
   LoadedSet* loading = nullptr;  // the set being loaded, or nullptr
   Settings settings;
   RandomState random;  // while the run is bound, current_random() holds it
-  ToolListener tool_listener = nullptr;
+  ToolListener tool_listener;
+  ToolLoads tool_loads;
+  TraceCall* trace = nullptr;      // TRACE's record while it traces the run
+  SamplesCall* samples = nullptr;  // SAMPLES' record while it samples
   ConsoleBuffer console;
   FatalState fatal;
   LineOutputState lines;

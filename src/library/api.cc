@@ -370,8 +370,8 @@ bw_status run_to_callback(bw_set* set, const bw_options* given, BridgeRun run,
   t_in_run = true;
   BridgeResult result =
       bridge_run(bridge_set(set), o, run,
-                 BridgeOutput{write_to_callback, &out, nullptr, {}}, nullptr,
-                 per_template);
+                 BridgeOutput{write_to_callback, &out, nullptr, {}, {}},
+                 nullptr, per_template);
   if (result.status == BW_OK && out.used > 0 &&
       out.write(out.context, chunk, out.used) != 0)
     result.status = BW_E_STOPPED;
@@ -379,6 +379,78 @@ bw_status run_to_callback(bw_set* set, const bw_options* given, BridgeRun run,
   free(chunk);
   if (result.status == BW_OK && run == BridgeRun::Text && result.pieces == 0)
     return BW_E_NO_TEXT;
+  return result.status;
+}
+
+// --- Traces, as records
+// ------------------------------------------------------
+
+// A trace's records handed to the caller's callbacks, each text ended by a
+// NUL in room kept across the call.
+struct TraceRecords {
+  const bw_trace_callbacks* callbacks;
+  void* context;
+  std::string text;
+  std::string file;
+  bool stopped = false;  // a callback asked to stop: no more records
+};
+
+const char* terminated(std::string* room, std::string_view text) {
+  room->assign(text.data(), text.size());
+  return room->c_str();
+}
+
+void stop_if(TraceRecords* r, int answer) {
+  if (answer == 0) return;
+  r->stopped = true;
+  bridge_stop_run(BW_E_STOPPED);
+}
+
+void pass_trace_sentence(void* context, std::string_view text) {
+  auto* r = static_cast<TraceRecords*>(context);
+  if (r->stopped) return;
+  stop_if(r, r->callbacks->sentence(r->context, terminated(&r->text, text)));
+}
+
+void pass_trace_line(void* context, const BridgeTraceLine& line) {
+  auto* r = static_cast<TraceRecords*>(context);
+  if (r->stopped) return;
+  bw_trace_line record{
+      line.depth, terminated(&r->text, line.text),
+      line.file.empty() ? nullptr : terminated(&r->file, line.file), line.line};
+  stop_if(r, r->callbacks->line(r->context, &record));
+}
+
+void pass_trace_sample(void* context, int32_t k, int32_t line,
+                       std::string_view title) {
+  auto* r = static_cast<TraceRecords*>(context);
+  if (!r->stopped && r->callbacks->sample != nullptr)
+    stop_if(r, r->callbacks->sample(r->context, k, line,
+                                    terminated(&r->text, title)));
+}
+
+void ignore_bytes(void*, const char*, size_t) {}
+
+bw_status trace_records(bw_set* set, const bw_options* given, BridgeRun run,
+                        int32_t per_template,
+                        const bw_trace_callbacks* callbacks, void* context) {
+  if (t_in_run) return BW_E_BUSY;
+  if (set == nullptr || callbacks == nullptr ||
+      callbacks->sentence == nullptr || callbacks->line == nullptr)
+    return BW_E_ARGUMENT;
+  bw_options o;
+  bw_status status = read_options(given, &o);
+  if (status != BW_OK) return status;
+  TraceRecords records{callbacks, context, {}, {}};
+  BridgeOutput output;
+  output.write = ignore_bytes;
+  output.context = &records;
+  output.samples.head = pass_trace_sample;
+  output.trace = BridgeTraceSink{pass_trace_sentence, pass_trace_line};
+  t_in_run = true;
+  BridgeResult result =
+      bridge_run(bridge_set(set), o, run, output, nullptr, per_template);
+  t_in_run = false;
   return result.status;
 }
 
@@ -757,7 +829,7 @@ bw_status bw_generate(bw_set* set, const bw_options* given, char* buffer,
   t_in_run = true;
   BridgeResult result =
       bridge_run(bridge_set(set), o, BridgeRun::Text,
-                 BridgeOutput{write_to_buffer, &out, nullptr, {}}, nullptr);
+                 BridgeOutput{write_to_buffer, &out, nullptr, {}, {}}, nullptr);
   t_in_run = false;
   if (capacity > 0)
     buffer[out.length < capacity - 1 ? out.length : capacity - 1] = '\0';
@@ -783,6 +855,20 @@ bw_status bw_samples_trace_to(bw_set* set, const bw_options* options,
   if (per_template < 1 || per_template > 1000) return BW_E_ARGUMENT;
   return run_to_callback(set, options, BridgeRun::SamplesTraced, write, context,
                          per_template);
+}
+
+bw_status bw_trace_records(bw_set* set, const bw_options* options,
+                           const bw_trace_callbacks* callbacks, void* context) {
+  return trace_records(set, options, BridgeRun::Trace, 1, callbacks, context);
+}
+
+bw_status bw_samples_trace_records(bw_set* set, const bw_options* options,
+                                   int32_t per_template,
+                                   const bw_trace_callbacks* callbacks,
+                                   void* context) {
+  if (per_template < 1 || per_template > 1000) return BW_E_ARGUMENT;
+  return trace_records(set, options, BridgeRun::SamplesTraced, per_template,
+                       callbacks, context);
 }
 
 bw_status bw_verify(bw_set* set, const bw_options* given, bw_report** report) {
@@ -874,7 +960,7 @@ bw_status bw_stream_next_to(bw_stream* stream, bw_units units, int32_t count,
   t_in_run = true;
   BridgeResult result = bridge_run_stream(
       bridge_set(stream->set), o, stream->state,
-      BridgeOutput{write_to_callback, &out, nullptr, {}}, nullptr);
+      BridgeOutput{write_to_callback, &out, nullptr, {}, {}}, nullptr);
   if (result.status == BW_OK && out.used > 0 &&
       out.write(out.context, chunk, out.used) != 0)
     result.status = BW_E_STOPPED;

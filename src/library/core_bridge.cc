@@ -318,6 +318,24 @@ void pass_sentence(void* context, std::string_view text) {
   output.samples.sentence(output.context, text);
 }
 
+void pass_traced_sentence(void* context, std::string_view text) {
+  const BridgeOutput& output = *static_cast<const BridgeOutput*>(context);
+  output.trace.sentence(output.context, text);
+}
+
+void pass_trace_line(void* context, const TraceLine& line) {
+  const BridgeOutput& output = *static_cast<const BridgeOutput*>(context);
+  output.trace.line(output.context, BridgeTraceLine{line.depth, line.text,
+                                                    line.file, line.line});
+}
+
+// The trace's records to the caller when it takes them, else its text.
+TraceSink trace_sink_for(const BridgeOutput& output) {
+  if (output.trace.line == nullptr) return trace_printer();
+  return TraceSink{pass_traced_sentence, pass_trace_line,
+                   const_cast<BridgeOutput*>(&output)};
+}
+
 // VERIFY's findings and SAMPLES' templates go to the caller as records.
 bw_status verify_or_sample(BridgeRun kind, bw_error* error,
                            int32_t per_template, BridgeResult* result) {
@@ -333,6 +351,8 @@ bw_status verify_or_sample(BridgeRun kind, bw_error* error,
     SampleSink sink{pass_head, pass_sentence,
                     const_cast<BridgeOutput*>(output)};
     bool traced = kind == BridgeRun::SamplesTraced;
+    bool records = !traced || output->trace.line != nullptr;
+    TraceSink trace_sink = trace_sink_for(*output);
     if (traced) {
       // The report itself, its lines ending as the command line's do.
       LineOptions lines = line_options_of(settings());
@@ -340,7 +360,8 @@ bw_status verify_or_sample(BridgeRun kind, bw_error* error,
       set_line_options(lines);
       library_run().output_on = true;
     }
-    switch (write_samples(per_template, traced, traced ? nullptr : &sink)) {
+    switch (write_samples(per_template, traced, records ? &sink : nullptr,
+                          &trace_sink)) {
       case 0:
         result->templates = structure_table().template_count;
         break;
@@ -354,10 +375,11 @@ bw_status verify_or_sample(BridgeRun kind, bw_error* error,
         break;
     }
   }
+  // The names as the tools' load index finds them.
   copy_text(result->word_file, sizeof result->word_file,
-            load_index().word_path.view());
+            resolve_file_name(settings().word_file).view());
   copy_text(result->structure_file, sizeof result->structure_file,
-            load_index().structure_path.view());
+            resolve_file_name(settings().structure_file).view());
   return status;
 }
 
@@ -370,18 +392,26 @@ bw_status trace(const BridgeSet& set, bw_error* error, BridgeResult* result) {
   LineOptions lines = line_options_of(s);
   lines.lf_line_ends = true;
   set_line_options(lines);
-  start_trace();
+  LibraryRun& run = library_run();
+  if (!start_trace(run, trace_sink_for(run.output))) return BW_E_NO_MEMORY;
   bw_status status = load_words(set, false, error);
   if (status == BW_OK) status = load_structures(set, error);
-  if (status != BW_OK) return status;
-  if (structure_table().template_count == 0) return no_template(error);
-  if (!has_drawable_word(word_store())) return no_word(error);
-  library_run().output_on = true;
-  write_line("");
-  write_line("");
-  ::generate(set_is_loaded);
-  result->pieces = pieces_passed();
-  return BW_OK;
+  if (status == BW_OK && structure_table().template_count == 0)
+    status = no_template(error);
+  if (status == BW_OK && !has_drawable_word(word_store()))
+    status = no_word(error);
+  if (status == BW_OK) {
+    run.output_on = true;
+    // The two empty lines before the report are text, not records.
+    if (run.output.trace.line == nullptr) {
+      write_line("");
+      write_line("");
+    }
+    ::generate(set_is_loaded);
+    result->pieces = pieces_passed();
+  }
+  end_trace(run);
+  return status;
 }
 
 // VERIFY, SAMPLES and TRACE: each loads through its own listener into a

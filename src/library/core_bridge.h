@@ -40,13 +40,32 @@ struct BridgeSampleSink {
   void (*sentence)(void* context, std::string_view text) = nullptr;
 };
 
-// Receives the bytes a run writes, in order, or (VERIFY, SAMPLES) its
-// records.
+// One derivation line of TRACE, as data: its depth (two blanks each), its
+// text without the indentation and the place, and the place it cites
+// (file empty for none; line 0 for the file without a line).
+struct BridgeTraceLine {
+  int32_t depth;
+  std::string_view text;  // valid during the call only
+  std::string_view file;
+  int32_t line;
+};
+
+// Each traced sentence, then its derivation lines in order.
+struct BridgeTraceSink {
+  void (*sentence)(void* context, std::string_view text) = nullptr;
+  void (*line)(void* context, const BridgeTraceLine& line) = nullptr;
+};
+
+// Receives the bytes a run writes, in order, or (VERIFY, SAMPLES, and
+// TRACE when trace.line is set) its records. Traced SAMPLES with records
+// gives each template's head through samples.head and its sentences
+// through trace.
 struct BridgeOutput {
   void (*write)(void* context, const char* bytes, size_t n) = nullptr;
   void* context = nullptr;
   void (*finding)(void* context, const BridgeFinding& finding) = nullptr;
   BridgeSampleSink samples;
+  BridgeTraceSink trace;
 };
 
 // Asks the run to stop with `status`, from inside BridgeOutput::write (the

@@ -1,6 +1,6 @@
 #include "util/tool_hook.h"
 
-void init_tool_hook() { tool_listener() = nullptr; }
+void init_tool_hook() { tool_listener() = {}; }
 
 void send_to_tool(ToolEventType type, int32_t number, int32_t detail,
                   std::string_view text, std::string_view text2,

@@ -48,11 +48,14 @@ struct ToolEvent {
 // Written by the authoring tools only, before the loaders run.
 inline ToolListener& tool_listener() { return current_run().tool_listener; }
 
-inline bool tool_listening() { return current_run().tool_listener != nullptr; }
+inline bool tool_listening() {
+  return current_run().tool_listener.listen != nullptr;
+}
 
 // REQUIRES: tool_listening().
 inline void report_to_tool(const ToolEvent& event) {
-  current_run().tool_listener(event);
+  const ToolListener& listener = current_run().tool_listener;
+  listener.listen(listener.context, event);
 }
 
 void init_tool_hook();

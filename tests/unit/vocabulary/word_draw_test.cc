@@ -293,7 +293,7 @@ TEST_F(WordDrawTest, DeepestNestingFitsInHalfAMegabyte) {
 namespace {
 
 uint16_t drawn_categories = 0;
-void note_draw(const ToolEvent& event) {
+void note_draw(void*, const ToolEvent& event) {
   if (event.is(DrawEvent::Word))
     drawn_categories =
         static_cast<uint16_t>(drawn_categories | (1u << event.number));
@@ -321,7 +321,7 @@ TEST_F(WordDrawTest, ProducerTableSaysWhatEachProducerDraws) {
     for (const char* w : {"one", "two", "three"})
       words += std::to_string(1 << k) + " " + w + "\r\n";
   ASSERT_TRUE(load_words(words));
-  tool_listener() = note_draw;
+  tool_listener() = {note_draw, nullptr};
   uint32_t lcg = 1;
   for (int p = 0; p < k_producer_count; ++p) {
     uint16_t drawn = 0;
@@ -340,5 +340,5 @@ TEST_F(WordDrawTest, ProducerTableSaysWhatEachProducerDraws) {
     }
     EXPECT_EQ(table_draws_through(p), drawn) << k_producers[p].keyword;
   }
-  tool_listener() = nullptr;
+  tool_listener() = {};
 }
