@@ -14,7 +14,7 @@
  * Threads: any number of threads may generate from one set, or from
  * different sets, at the same time (bw_generate, bw_generate_to and the
  * stream calls on different streams); each call is a run of its own and
- * gives the bytes it gives alone. bw_verify, bw_trace_to, bw_samples_get
+ * gives the bytes it gives alone. bw_verify, the trace and samples calls
  * and the opens are safe from any thread too, but take turns with each
  * other. A set must not be closed while a call on it is under way, and
  * one stream serves one call at a time.

@@ -53,8 +53,8 @@ struct LibraryRun : Run {
 
 LibraryRun& library_run() { return static_cast<LibraryRun&>(current_run()); }
 
-// The loaders' and the authoring tools' own records are the process's:
-// loads and tool runs take turns. Generation from a loaded set does not.
+// The loaders' working records are the process's: loads, and the tool runs
+// that load, take turns. Generation from a loaded set does not.
 std::mutex& tool_lock() {
   static std::mutex lock;
   return lock;
