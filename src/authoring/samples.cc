@@ -43,6 +43,7 @@ void listen(void* context, const ToolEvent& event) {
 
 // Every piece ends in one blank; the last one's is left off the line.
 void write_piece(std::string_view piece) {
+  // A sentence sink takes no record: the samples' is the run's.
   SamplesCall& state = *current_run().samples;
   if (state.traced) return;  // TRACE writes the sentence itself
   bool blank_before = state.pending_blank;
@@ -190,6 +191,9 @@ int write_samples(int32_t count, bool traced, const SampleSink* sink,
   }
   state->traced = traced;
   state->sink = sink;
+  // Held by the run while the call samples: a run ended in the middle
+  // leaves it to the next call to free.
+  delete run.samples;
   run.samples = state;
   set_sentence_sink(write_piece);
   // The trace wraps the samples' own sentence sink.

@@ -227,6 +227,7 @@ void write_sentence_trace(TraceCall& t) {
 }
 
 void trace_sink(std::string_view piece) {
+  // A sentence sink takes no record: the trace is the run's.
   TraceCall& t = *current_run().trace;
   // A piece is cut at 255 where it is made: it leaves at once, whole.
   if (piece.size() > ShortString::k_max_length)
@@ -409,6 +410,8 @@ TraceSink trace_printer() { return TraceSink{print_sentence, print_line}; }
 
 bool start_trace(Run& run, const TraceSink& sink, LoadIndex* index) {
   // On the heap: the record holds its own buffers, too large for the stack.
+  // A run ended in the middle of a trace left its record to this call.
+  end_trace(run);
   auto* t = new (std::nothrow) TraceCall;
   if (t == nullptr) return false;
   t->sink = sink;

@@ -16,12 +16,16 @@ namespace {
 
 constexpr size_t k_head_bytes = 4096;
 
+}  // namespace
+
 // A call's checks, and the head of its report.
 struct VerifyCall {
   VerifyChecks checks;
   TextBuffer head = {.bytes = head_bytes, .capacity = k_head_bytes};
   char head_bytes[k_head_bytes];
 };
+
+namespace {
 
 void listen(void* context, const ToolEvent& event) {
   auto* checks = static_cast<VerifyChecks*>(context);
@@ -73,8 +77,12 @@ int verify_data_files(const FindingRecords* sink) {
     write_diagnostic({"VERIFY: no memory for its records"});
     return 1;
   }
-  VerifyChecks& checks = call->checks;
   Run& run = current_run();
+  // Held by the run while the call checks: a run ended in the middle
+  // leaves it to the next call to free.
+  delete run.verify;
+  run.verify = call;
+  VerifyChecks& checks = call->checks;
   const Settings& s = run.settings;
   checks.findings.word_path = resolve_file_name(s.word_file);
   checks.findings.structure_path = resolve_file_name(s.structure_file);
@@ -106,5 +114,6 @@ int verify_data_files(const FindingRecords* sink) {
   }
   int code = !loaded || checks.findings.errors > 0 ? 1 : 0;
   delete call;
+  run.verify = nullptr;
   return code;
 }

@@ -1,12 +1,9 @@
 #include "authoring/word_forms_listing.h"
 
-#include <new>
-
 #include "authoring/load_index.h"
 #include "authoring/text_buffer.h"
 #include "engine/run.h"
 #include "forms/inflection.h"
-#include "platform/console.h"
 #include "platform/system.h"
 #include "util/settings.h"
 #include "util/tool_hook.h"
@@ -85,20 +82,10 @@ int list_word_forms(const FormsSink* sink) {
   FormsCall call;
   call.path = resolve_file_name(run.settings.word_file);
   call.forms_mask = run.settings.forms_mask;
-  FormsPrinter* printer = nullptr;
-  if (sink != nullptr) {
-    call.sink = *sink;
-  } else {
-    printer = new (std::nothrow) FormsPrinter;
-    if (printer == nullptr) {
-      write_diagnostic({"FORMS: no memory for its records"});
-      return 1;
-    }
-    call.sink = FormsSink{print_entry, printer};
-  }
+  FormsPrinter printer;
+  call.sink = sink != nullptr ? *sink : FormsSink{print_entry, &printer};
   run.tool_listener = ToolListener{listen, &call};
   bool loaded = load_word_file_for_tool(false);
   run.tool_listener = {};
-  delete printer;
   return loaded ? 0 : 1;
 }

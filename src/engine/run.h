@@ -45,6 +45,7 @@ struct ToolLoads {
 };
 struct TraceCall;
 struct SamplesCall;
+struct VerifyCall;
 
 struct LoadedSet {
   ArenaState arena;
@@ -62,6 +63,7 @@ struct Run {
   ToolLoads tool_loads;
   TraceCall* trace = nullptr;      // TRACE's record while it traces the run
   SamplesCall* samples = nullptr;  // SAMPLES' record while it samples
+  VerifyCall* verify = nullptr;    // VERIFY's record while it checks
   ConsoleBuffer console;
   FatalState fatal;
   LineOutputState lines;

@@ -42,11 +42,11 @@ bool load_tool_structures() {
 
 void trace_a_few_sentences() {
   set_sentence_sink(write_sentence);
-  start_trace();
+  if (!start_trace(current_run(), trace_printer())) return;
   if (!load_words(settings().word_file, true) ||
       !load_structure_set(settings().structure_file))
     return;
-  begin_traced_output();
+  begin_traced_output(current_run());
   start_paragraph();
   set_line_number(1);
   for (int i = 0; i < k_traced_sentences; ++i) {
@@ -54,7 +54,8 @@ void trace_a_few_sentences() {
     produce_sentence(0);
     if (paragraph_pending()) end_paragraph();
   }
-  finish_trace();
+  finish_trace(current_run());
+  end_trace(current_run());
 }
 }  // namespace
 
