@@ -15,13 +15,14 @@ struct LoadIndex {
   ShortString structure_path;
   int32_t word_lines = 0;       // the last line a record stood on
   int32_t structure_lines = 0;  // lines read
-  // Stored words in store order; the arena hands out rising addresses.
+  // Stored words in store order; the arena hands out rising addresses. The
+  // arrays are read up to their counts only, and left unset in a new index.
   int32_t word_count = 0;
-  const unsigned char* word_at[k_max_total_words] = {};
-  int32_t word_line[k_max_total_words] = {};
+  const unsigned char* word_at[k_max_total_words];
+  int32_t word_line[k_max_total_words];
   // The file line of each stored structure line, in store order.
   int32_t structure_count = 0;
-  int32_t structure_line[k_max_stored_lines] = {};
+  int32_t structure_line[k_max_stored_lines];
   ToolListener also;  // passed every event after the index
 };
 

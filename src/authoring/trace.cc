@@ -85,6 +85,13 @@ TraceText trace_text(const TraceCall& t) {
   return TraceText{&t.trace, t.marks, t.mark_count};
 }
 
+// The bytes of " (FILE:LINE)", or " (FILE)" for line 0.
+size_t place_bytes(const FileLine& at) {
+  size_t digits = 0;
+  for (int32_t n = at.line; n > 0; n /= 10) ++digits;
+  return 3 + at.file.size() + (digits > 0 ? 1 + digits : 0);
+}
+
 // Ends the line begun at `start` and marks it, unless it was dropped.
 void mark_line(TraceCall& t, size_t start, size_t indent, size_t cite,
                int32_t cited_line, TraceLineKind kind) {
@@ -112,10 +119,15 @@ void add_line(TraceCall& t, TraceLineKind kind, const FileLine* at,
   size_t indent = std::min(k_blanks, 2 * size_t(t.depth));
   put(&t.trace, std::string_view(k_blank_bytes, indent));
   put_all(&t.trace, parts...);
-  size_t before_cite = t.trace.used;
-  if (at != nullptr) put_all(&t.trace, " (", *at, ')');
-  mark_line(t, start, indent, t.trace.used - before_cite,
-            at != nullptr ? at->line : 0, kind);
+  // The place is given apart, never read back from the text: only its room
+  // is kept, so that the lines that fit are the lines its text would fit.
+  size_t cite = at != nullptr ? place_bytes(*at) : 0;
+  for (size_t left = cite; left > 0;) {
+    size_t n = std::min(left, k_blanks);
+    put(&t.trace, std::string_view(k_blank_bytes, n));
+    left -= n;
+  }
+  mark_line(t, start, indent, cite, at != nullptr ? at->line : 0, kind);
 }
 
 template <typename... Parts>

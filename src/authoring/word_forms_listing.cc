@@ -40,22 +40,26 @@ void listen(void* context, const ToolEvent& event) {
   entry.line = event.line;
   entry.categories = mask;
   entry.word = event.text;
-  auto add = [&entry](std::string_view name, const ShortString& form) {
-    entry.forms[entry.form_count++] = {name, form};
+  bool noun = names_category(mask, WordCategory::Nouns);
+  bool verb = names_category(mask, WordCategory::Infinitives);
+  bool adjective = names_category(mask, WordCategory::Adjectives);
+  bool article =
+      noun || adjective || names_category(mask, WordCategory::Places);
+  // Each form made in place, and only for a category that shows it.
+  ShortString forms[] = {
+      article ? with_article(word) : ShortString(),
+      noun ? plural_of(word) : ShortString(),
+      verb ? s_form_of(word) : ShortString(),
+      verb ? ing_form_of(word) : ShortString(),
+      adjective ? ly_form_of(word) : ShortString(),
+      adjective ? ness_form_of(word) : ShortString(),
   };
-  if (names_category(mask, WordCategory::Nouns) ||
-      names_category(mask, WordCategory::Adjectives) ||
-      names_category(mask, WordCategory::Places))
-    add("article", with_article(word));
-  if (names_category(mask, WordCategory::Nouns)) add("plural", plural_of(word));
-  if (names_category(mask, WordCategory::Infinitives)) {
-    add("-s", s_form_of(word));
-    add("-ing", ing_form_of(word));
-  }
-  if (names_category(mask, WordCategory::Adjectives)) {
-    add("-ly", ly_form_of(word));
-    add("-ness", ness_form_of(word));
-  }
+  constexpr std::string_view k_names[] = {"article", "plural", "-s",
+                                          "-ing",    "-ly",    "-ness"};
+  bool shown[] = {article, noun, verb, verb, adjective, adjective};
+  for (int i = 0; i < FormsEntry::k_most_forms; ++i)
+    if (shown[i])
+      entry.forms[entry.form_count++] = {k_names[i], forms[i].view()};
   call.sink.entry(call.sink.context, entry);
 }
 
@@ -70,7 +74,7 @@ void print_entry(void* context, const FormsEntry& entry) {
   });
   put_all(&line, ": ", entry.word);
   for (int i = 0; i < entry.form_count; ++i)
-    put_all(&line, " | ", entry.forms[i].name, ' ', entry.forms[i].text.view());
+    put_all(&line, " | ", entry.forms[i].name, ' ', entry.forms[i].text);
   end_line(&line);
   write_lines(&line);
 }

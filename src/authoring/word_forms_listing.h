@@ -7,15 +7,13 @@
 #include <cstdint>
 #include <string_view>
 
-#include "util/short_string.h"
-
 // One stored word of the categories asked for, as data: valid during the
 // call to the sink only.
 struct FormsEntry {
   static constexpr int k_most_forms = 6;
   struct Form {
     std::string_view name;  // "article", "plural", "-s", "-ing", "-ly", "-ness"
-    ShortString text;
+    std::string_view text;
   };
   std::string_view file;  // the word file as found on the disk
   int32_t line;

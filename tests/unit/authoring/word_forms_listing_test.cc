@@ -50,7 +50,7 @@ TEST_F(FormsTest, EntriesGoToTheSinkAsData) {
                            std::string(e.word);
         for (int i = 0; i < e.form_count; ++i)
           line += " " + std::string(e.forms[i].name) + "=" +
-                  std::string(e.forms[i].text.view());
+                  std::string(e.forms[i].text);
         static_cast<std::vector<std::string>*>(context)->push_back(line);
       },
       &seen};
