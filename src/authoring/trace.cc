@@ -395,23 +395,33 @@ void listen(void* context, const ToolEvent& event) {
   }
 }
 
+// Through texts of their own: a write reads whole blocks past a text's end,
+// and these end anywhere.
+void print(std::string_view text) {
+  while (!text.empty()) {
+    size_t n = std::min(text.size(), size_t(ShortString::k_max_length));
+    write_text(ShortString(part_of(text, 0, n)));
+    text.remove_prefix(n);
+  }
+}
+
 void print_sentence(void*, std::string_view text) {
-  write_bytes(text.data(), text.size());
+  print(text);
   write_line(ShortString());
 }
 
 void print_line(void*, const TraceLine& line) {
   for (size_t blanks = 2 * static_cast<size_t>(line.depth); blanks > 0;) {
     size_t n = std::min(blanks, k_blanks);
-    write_bytes(k_blank_bytes, n);
+    print(std::string_view(k_blank_bytes, n));
     blanks -= n;
   }
-  write_bytes(line.text.data(), line.text.size());
+  print(line.text);
   if (!line.file.empty()) {
-    write_bytes(" (", 2);
-    write_bytes(line.file.data(), line.file.size());
+    print(" (");
+    print(line.file);
     if (line.line > 0) write_text(":" + number_to_text(line.line));
-    write_bytes(")", 1);
+    print(")");
   }
   write_line(ShortString());
 }
