@@ -36,7 +36,10 @@ constexpr size_t k_trace_bytes = 1 << 16;
 constexpr int k_depths = 128;  // deeper draws share the last place
 constexpr size_t k_none = ~size_t(0);
 constexpr size_t k_blanks = 256;
-constexpr char k_blank_bytes[k_blanks + 1] =
+// Each constant the printer writes keeps a block of room past its end, as
+// the trace's texts do: a write copies whole blocks.
+constexpr size_t k_room = ShortString::k_block;
+constexpr char k_blank_bytes[k_blanks + k_room] =
     "                                                                "
     "                                                                "
     "                                                                "
@@ -75,8 +78,9 @@ struct TraceCall {
   TraceMark marks[k_trace_bytes / 2];
   TopicLines topic;
   LoadIndex own_index;
-  char sentence_bytes[k_sentence_bytes];
-  char trace_bytes[k_trace_bytes];
+  // With a block of room past the end, for the writes of the printer.
+  char sentence_bytes[k_sentence_bytes + k_room];
+  char trace_bytes[k_trace_bytes + k_room];
 };
 
 namespace {
@@ -395,33 +399,26 @@ void listen(void* context, const ToolEvent& event) {
   }
 }
 
-// Through texts of their own: a write reads whole blocks past a text's end,
-// and these end anywhere.
-void print(std::string_view text) {
-  while (!text.empty()) {
-    size_t n = std::min(text.size(), size_t(ShortString::k_max_length));
-    write_text(ShortString(part_of(text, 0, n)));
-    text.remove_prefix(n);
-  }
-}
+constexpr char k_open[k_room] = " (";
+constexpr char k_close[k_room] = ")";
 
 void print_sentence(void*, std::string_view text) {
-  print(text);
+  write_bytes(text.data(), text.size());
   write_line(ShortString());
 }
 
 void print_line(void*, const TraceLine& line) {
   for (size_t blanks = 2 * static_cast<size_t>(line.depth); blanks > 0;) {
     size_t n = std::min(blanks, k_blanks);
-    print(std::string_view(k_blank_bytes, n));
+    write_bytes(k_blank_bytes, n);
     blanks -= n;
   }
-  print(line.text);
+  write_bytes(line.text.data(), line.text.size());
   if (!line.file.empty()) {
-    print(" (");
-    print(line.file);
+    write_bytes(k_open, 2);
+    write_bytes(line.file.data(), line.file.size());
     if (line.line > 0) write_text(":" + number_to_text(line.line));
-    print(")");
+    write_bytes(k_close, 1);
   }
   write_line(ShortString());
 }

@@ -54,6 +54,8 @@ struct TraceSink {
 };
 
 // The sink that writes each record as the command line's TRACE shows it.
+// REQUIRES: each text readable a ShortString block past its end, as the
+// trace's own texts are.
 TraceSink trace_printer();
 
 // Before the data files are loaded: makes the run's trace record, which
