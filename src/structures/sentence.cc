@@ -39,9 +39,11 @@ constexpr KeywordProducers make_keyword_producers() {
 constexpr KeywordProducers k_keyword_producers = make_keyword_producers();
 
 // A colon line: the fallback word of a random category is drawn for every
-// one of them, also when the keyword's producer then replaces it.
+// one of them, also when the keyword's producer then replaces it. The
+// template tests once whether a tool listens, not three times a line.
+template <bool k_listening>
 void assign_from_line(const StoredLine& line, Variables* variables) {
-  if (tool_listening()) [[unlikely]] {
+  if constexpr (k_listening) {
     ToolEvent start(SentenceEvent::AssignmentStart);
     start.line = static_cast<int32_t>(&line - structure_table().stored_lines);
     start.number = line.variable;
@@ -57,10 +59,10 @@ void assign_from_line(const StoredLine& line, Variables* variables) {
       draw_word(category);  // a tool hears the word that is lost
     } else {
       skip_word(category);
-      tell_tool(SentenceEvent::FallbackDrawn, 0);
+      if constexpr (k_listening) tell_tool(SentenceEvent::FallbackDrawn, 0);
       producer();
     }
-    tell_tool(SentenceEvent::AssignmentDone, 0);
+    if constexpr (k_listening) tell_tool(SentenceEvent::AssignmentDone, 0);
     return;
   }
   // The value is made in its variable's place (a ShortString has nothing to
@@ -70,11 +72,12 @@ void assign_from_line(const StoredLine& line, Variables* variables) {
     ::new (slot) ShortString(draw_word(category));
   } else {
     skip_word(category);
-    tell_tool(SentenceEvent::FallbackDrawn, 0);
+    if constexpr (k_listening) tell_tool(SentenceEvent::FallbackDrawn, 0);
     ::new (slot) ShortString(producer());
   }
   variables->note_assigned(v);
-  tell_tool(SentenceEvent::AssignmentDone, 0, 0, slot->view());
+  if constexpr (k_listening)
+    tell_tool(SentenceEvent::AssignmentDone, 0, 0, slot->view());
   settle_variable(variables, v);
 }
 
@@ -136,9 +139,9 @@ void expand_sentence_line(const StoredLine& stored_line, Variables* variables,
 // sentence lines in place (the loader keeps lines trimmed). The header that
 // ends a template would expand to a line starting with "-", which is never
 // passed, so it is not expanded. The store ends with the end record, so
-// every template ends at a header or an end line. Kept out of line: inlined
-// into the run's loop it would leave its own helpers out of line.
-[[gnu::noinline]] void expand_template(int k) {
+// every template ends at a header or an end line.
+template <bool k_listening>
+void expand_template_lines(int k) {
   const StructureTable& table = structure_table();
   Variables variables;
   int pieces = 0;
@@ -148,9 +151,19 @@ void expand_sentence_line(const StoredLine& stored_line, Variables* variables,
       expand_sentence_line(*line, &variables, &pieces);
       continue;
     }
-    assign_from_line(*line, &variables);
+    assign_from_line<k_listening>(*line, &variables);
     if (line->kind == LineKind::End) break;
   }
+}
+
+// Kept out of line: inlined into the run's loop it would leave its own
+// helpers out of line.
+[[gnu::noinline]] void expand_template(int k) {
+  if (tool_listening()) [[unlikely]] {
+    expand_template_lines<true>(k);
+    return;
+  }
+  expand_template_lines<false>(k);
 }
 
 void pass_shout(ShortString text) {
