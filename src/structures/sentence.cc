@@ -7,6 +7,7 @@
 #include "engine/run.h"
 #include "forms/compound.h"
 #include "output/line_output.h"
+#include "output/paragraph.h"
 #include "structures/builtin.h"
 #include "structures/structure_file.h"
 #include "structures/substitution.h"
@@ -19,6 +20,8 @@
 #include "vocabulary/word_store.h"
 
 namespace {
+
+static_assert(k_joined_line_bytes <= k_sentence_room);
 
 // Every category but Transitions.
 constexpr int k_fallback_categories = 13;
@@ -96,15 +99,18 @@ bool is_end_line(std::string_view text) { return equals_upper(text, ":END"); }
   return line.length();
 }
 
-// A sentence line of the store, joined in a buffer of the caller's that
-// the sink reads from.
+// A sentence line of the store, joined where the formatter writes it when
+// the formatter is the sink, else in a buffer the sink reads from.
 void expand_sentence_line(const StoredLine& stored_line, Variables* variables,
                           int* pieces) {
   const StructureTable& table = structure_table();
   const unsigned char* at = table.structure_store + stored_line.position;
   std::string_view stored(reinterpret_cast<const char*>(at + 1), at[0]);
+  SentenceState& state = sentence_state();
+  char* room = state.sink == write_sentence ? sentence_room() : nullptr;
   // Room past the longest line for the closing blank and block reads.
-  char joined[k_joined_line_bytes];
+  char buffer[k_joined_line_bytes];
+  char* joined = room != nullptr ? room : buffer;
   const LineSlot* slots = table.line_slots + stored_line.first_slot;
   int count = stored_line.slot_count;
   int n = join_values(stored, slots, count, *variables, joined);
@@ -130,8 +136,11 @@ void expand_sentence_line(const StoredLine& stored_line, Variables* variables,
       capitalize_in_place(text, static_cast<int>(line.size()));
   }
   text[line.size()] = ' ';
-  SentenceState& state = sentence_state();
   ++state.pieces_passed;
+  if (room != nullptr) {
+    write_sentence_in_room(room, text, static_cast<int>(line.size()) + 1);
+    return;
+  }
   state.sink(std::string_view(text, line.size() + 1));
 }
 

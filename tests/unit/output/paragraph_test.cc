@@ -1,5 +1,6 @@
 #include "output/paragraph.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,16 @@ namespace {
 
 // A piece as the sentence sink receives it, with room to read in blocks.
 void write_piece(const ShortString& piece) { write_sentence(piece.view()); }
+
+// The same piece built in the formatter's room, `offset` bytes in (as a
+// trimmed line is).
+void write_piece_in_room(const char* piece, int offset) {
+  char* room = sentence_room();
+  ASSERT_NE(nullptr, room);
+  int n = static_cast<int>(std::strlen(piece));
+  std::memcpy(room + offset, piece, static_cast<size_t>(n));
+  write_sentence_in_room(room, room + offset, n);
+}
 
 class ParagraphTest : public ModuleTest {
  protected:
@@ -35,30 +46,82 @@ TEST_F(ParagraphTest, Layout) {
     const char* expected;
     int lines;  // line_number afterwards
   } cases[] = {
-      {"width 1: a word per line, the first line only margin and indent", 1,
-       "", "  ", {"ab cd. "}, "  \r\nab \r\ncd. ", 3},
-      {"margin on every line, indent on the first", 10, "> ", " ",
-       {"one two three four "}, ">  one two \r\n> three \r\n> four ", 3},
-      {"the blank after the last word counts", 8, "", "", {"abc def gh "},
-       "abc def \r\ngh ", 2},
-      {"a word longer than the width runs past it on a line of its own", 5,
-       "", "  ", {"abcdefgh ij "}, "  \r\nabcdefgh \r\nij ", 3},
-      {"sentences are laid end to end", 79, "", "  ", {"One. ", "Two. "},
-       "  One. Two. ", 1},
-      {"without a blank a sentence runs into the next one", 79, "", "",
-       {"abc", "def "}, "abcdef ", 1},
-      {"two blanks make a word of one blank", 4, "", "", {"ab  cd "},
-       "ab  \r\ncd ", 2},
+      {"width 1: a word per line, the first line only margin and indent",
+       1,
+       "",
+       "  ",
+       {"ab cd. "},
+       "  \r\nab \r\ncd. ",
+       3},
+      {"margin on every line, indent on the first",
+       10,
+       "> ",
+       " ",
+       {"one two three four "},
+       ">  one two \r\n> three \r\n> four ",
+       3},
+      {"the blank after the last word counts",
+       8,
+       "",
+       "",
+       {"abc def gh "},
+       "abc def \r\ngh ",
+       2},
+      {"a word longer than the width runs past it on a line of its own",
+       5,
+       "",
+       "  ",
+       {"abcdefgh ij "},
+       "  \r\nabcdefgh \r\nij ",
+       3},
+      {"sentences are laid end to end",
+       79,
+       "",
+       "  ",
+       {"One. ", "Two. "},
+       "  One. Two. ",
+       1},
+      {"without a blank a sentence runs into the next one",
+       79,
+       "",
+       "",
+       {"abc", "def "},
+       "abcdef ",
+       1},
+      {"two blanks make a word of one blank",
+       4,
+       "",
+       "",
+       {"ab  cd "},
+       "ab  \r\ncd ",
+       2},
       {"an empty sentence writes nothing", 79, "", "  ", {""}, "  ", 1},
+      {"one wrap in a sentence, the rest longer than a block",
+       40,
+       ">> ",
+       "",
+       {"Alpha beta gamma delta. ",
+        "one two three four five six seven eight nine ten. "},
+       ">> Alpha beta gamma delta. one two three \r\n"
+       ">> four five six seven eight nine ten. ",
+       2},
   };
-  for (const auto& c : cases) {
-    init_paragraph();
-    clear_output();
-    use_layout(c.width, c.margin, c.indent);
-    start_paragraph();
-    for (const char* sentence : c.sentences) write_piece(sentence);
-    EXPECT_EQ(c.expected, output()) << c.what;
-    EXPECT_EQ(c.lines, line_number()) << c.what;
+  // Written as a piece, and built in the room at its start or further in.
+  for (int way = 0; way < 3; ++way) {
+    for (const auto& c : cases) {
+      init_paragraph();
+      clear_output();
+      use_layout(c.width, c.margin, c.indent);
+      start_paragraph();
+      for (const char* sentence : c.sentences) {
+        if (way == 0)
+          write_piece(sentence);
+        else
+          write_piece_in_room(sentence, way == 1 ? 0 : 3);
+      }
+      EXPECT_EQ(c.expected, output()) << c.what << ", way " << way;
+      EXPECT_EQ(c.lines, line_number()) << c.what << ", way " << way;
+    }
   }
 }
 
