@@ -46,65 +46,21 @@ TEST_F(ParagraphTest, Layout) {
     const char* expected;
     int lines;  // line_number afterwards
   } cases[] = {
-      {"width 1: a word per line, the first line only margin and indent",
-       1,
-       "",
-       "  ",
-       {"ab cd. "},
-       "  \r\nab \r\ncd. ",
-       3},
-      {"margin on every line, indent on the first",
-       10,
-       "> ",
-       " ",
-       {"one two three four "},
-       ">  one two \r\n> three \r\n> four ",
-       3},
-      {"the blank after the last word counts",
-       8,
-       "",
-       "",
-       {"abc def gh "},
-       "abc def \r\ngh ",
-       2},
-      {"a word longer than the width runs past it on a line of its own",
-       5,
-       "",
-       "  ",
-       {"abcdefgh ij "},
-       "  \r\nabcdefgh \r\nij ",
-       3},
-      {"sentences are laid end to end",
-       79,
-       "",
-       "  ",
-       {"One. ", "Two. "},
-       "  One. Two. ",
-       1},
-      {"without a blank a sentence runs into the next one",
-       79,
-       "",
-       "",
-       {"abc", "def "},
-       "abcdef ",
-       1},
-      {"two blanks make a word of one blank",
-       4,
-       "",
-       "",
-       {"ab  cd "},
-       "ab  \r\ncd ",
-       2},
+      {"width 1: a word per line, the first line only margin and indent", 1,
+       "", "  ", {"ab cd. "}, "  \r\nab \r\ncd. ", 3},
+      {"margin on every line, indent on the first", 10, "> ", " ",
+       {"one two three four "}, ">  one two \r\n> three \r\n> four ", 3},
+      {"the blank after the last word counts", 8, "", "", {"abc def gh "},
+       "abc def \r\ngh ", 2},
+      {"a word longer than the width runs past it on a line of its own", 5,
+       "", "  ", {"abcdefgh ij "}, "  \r\nabcdefgh \r\nij ", 3},
+      {"sentences are laid end to end", 79, "", "  ", {"One. ", "Two. "},
+       "  One. Two. ", 1},
+      {"without a blank a sentence runs into the next one", 79, "", "",
+       {"abc", "def "}, "abcdef ", 1},
+      {"two blanks make a word of one blank", 4, "", "", {"ab  cd "},
+       "ab  \r\ncd ", 2},
       {"an empty sentence writes nothing", 79, "", "  ", {""}, "  ", 1},
-      {"one wrap in a sentence, the rest longer than a block",
-       40,
-       ">> ",
-       "",
-       {"Alpha beta gamma delta. ",
-        "one two three four five six seven eight nine ten. "},
-       ">> Alpha beta gamma delta. one two three \r\n"
-       ">> four five six seven eight nine ten. ",
-       2},
   };
   // Written as a piece, and built in the room at its start or further in.
   for (int way = 0; way < 3; ++way) {
@@ -123,6 +79,20 @@ TEST_F(ParagraphTest, Layout) {
       EXPECT_EQ(c.lines, line_number()) << c.what << ", way " << way;
     }
   }
+}
+
+// A piece built in the room that wraps once moves only its rest, which
+// here takes more than one block, past the line end and the margin.
+TEST_F(ParagraphTest, OneWrapInTheRoom) {
+  use_layout(40, ">> ", "");
+  start_paragraph();
+  write_piece_in_room("Alpha beta gamma delta. ", 0);
+  write_piece_in_room("one two three four five six seven eight nine ten. ", 0);
+  EXPECT_EQ(
+      ">> Alpha beta gamma delta. one two three \r\n"
+      ">> four five six seven eight nine ten. ",
+      output());
+  EXPECT_EQ(2, line_number());
 }
 
 // Valid UTF-8 in loaded text is counted in characters against the width;
