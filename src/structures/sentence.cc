@@ -150,7 +150,7 @@ void expand_sentence_line(const StoredLine& stored_line, Variables* variables,
 // passed, so it is not expanded. The store ends with the end record, so
 // every template ends at a header or an end line.
 template <bool k_listening>
-void expand_template_lines(int k) {
+[[gnu::always_inline]] inline void expand_template_lines(int k) {
   const StructureTable& table = structure_table();
   Variables variables;
   int pieces = 0;
@@ -167,9 +167,13 @@ void expand_template_lines(int k) {
 
 // Kept out of line: inlined into the run's loop it would leave its own
 // helpers out of line.
+[[gnu::noinline]] void expand_reported_template(int k) {
+  expand_template_lines<true>(k);
+}
+
 [[gnu::noinline]] void expand_template(int k) {
   if (tool_listening()) [[unlikely]] {
-    expand_template_lines<true>(k);
+    expand_reported_template(k);
     return;
   }
   expand_template_lines<false>(k);
