@@ -250,19 +250,22 @@ void write_sentence_in_room(char* room, const char* text, int n) {
     int wrap_at = after_last_blank(room, 0, limit > 0 ? limit : 0);
     int rest = n - wrap_at;
     if (rest <= width) {
-      // From the last block back, each loaded before it is stored: the
-      // rest moves by at most the break, towards the end.
+      // The rest moves towards the end by the break, from its last block
+      // back, each loaded before it is stored. The break goes in whole
+      // blocks, so its last one may cover the rest's first bytes: that
+      // block, kept from before the move, is stored last.
+      auto block = static_cast<int>(k_console_block);
       char* from = room + wrap_at;
       char* to = from + state.break_length;
-      for (int i = (rest - 1) / static_cast<int>(k_console_block) *
-                   static_cast<int>(k_console_block);
-           i >= 0; i -= static_cast<int>(k_console_block)) {
-        char block[k_console_block];
-        std::memcpy(block, from + i, k_console_block);
-        std::memcpy(to + i, block, k_console_block);
+      char first[k_console_block];
+      std::memcpy(first, from, k_console_block);
+      for (int i = (rest - 1) / block * block; i > 0; i -= block) {
+        char moved[k_console_block];
+        std::memcpy(moved, from + i, k_console_block);
+        std::memcpy(to + i, moved, k_console_block);
       }
-      copy_text_bytes(from, state.line_break,
-                      static_cast<size_t>(state.break_length));
+      put_blocks(from, state.line_break, state.break_length);
+      std::memcpy(to, first, k_console_block);
       start_next_line(state);
       console_commit(run.console, to + rest);
       state.column = static_cast<int16_t>(rest);
