@@ -271,7 +271,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.structure_file = ShortString(structures.c_str());
   // As the program's run: the formatter takes the pieces after the count.
   set_sentence_sink(write_sentence);
-  if (setjmp(fuzz_exit_point) != 0) return 0;
   if (!load_words(ShortString(words.c_str()), false) ||
       !load_structure_set(ShortString(structures.c_str())))
     return 0;
