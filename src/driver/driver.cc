@@ -96,8 +96,9 @@ constexpr int k_go_on = -1;
 // first bytes say so, else empty. The file is read again only on the way
 // to a message.
 std::string_view utf16_encoding_of(const ShortString& name) {
-  DataFile file;
-  if (open_data_file(&file, name) != LoadStatus::Loaded) return {};
+  ScopedDataFile reading;
+  const DataFile& file = reading.file;
+  if (open_data_file(&reading.file, name) != LoadStatus::Loaded) return {};
   Utf16Guess guess = guess_utf16(
       std::string_view(reinterpret_cast<const char*>(file.buffer), file.end));
   if (!guess.utf16) return {};

@@ -53,8 +53,9 @@ struct LibraryRun : Run {
 
 LibraryRun& library_run() { return static_cast<LibraryRun&>(current_run()); }
 
-// The loaders' and the authoring tools' own records are the process's:
-// loads and tool runs take turns. Generation from a loaded set does not.
+// The authoring tools' own records, and the status line a load's spinner
+// draws on, are the process's: loads and tool runs take turns. Generation
+// from a loaded set does not.
 std::mutex& tool_lock() {
   static std::mutex lock;
   return lock;
