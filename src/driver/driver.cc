@@ -12,6 +12,7 @@
 #include "driver/load_statistics.h"
 #include "driver/themes.h"
 #include "engine/generate.h"
+#include "engine/open_set.h"
 #include "engine/run.h"
 #include "forms/compound.h"
 #include "output/color.h"
@@ -155,15 +156,6 @@ void stop_for_load_error(const LoadResult& result) {
   report_runtime_error(RuntimeError::ReadError, name, 0);
 }
 
-StructureOptions structure_options() {
-  const Settings& s = settings();
-  StructureOptions options;
-  options.builtins = !s.no_builtin;
-  options.force_choice = s.do_given;
-  options.forced_choice = s.do_choice;
-  return options;
-}
-
 bool load_tool_word_file(bool bad_masks_as_zero) {
   return load_words(settings().word_file, bad_masks_as_zero);
 }
@@ -273,13 +265,16 @@ void init_all_modules() {
 void reset_loaded_data() { empty_loading_set(); }
 
 bool load_words(const ShortString& name, bool bad_masks_as_zero) {
-  WordFileOptions options;
-  options.bad_masks_as_zero = bad_masks_as_zero;
   bool found_before =
       name == state.default_word_file && !state.default_word_file_found.empty();
-  LoadResult result = load_word_file(
-      data_file_source(found_before ? state.default_word_file_found : name),
-      options);
+  SetSources sources;
+  sources.words =
+      data_file_source(found_before ? state.default_word_file_found : name);
+  LoadResult result =
+      open_set(current_run(), sources,
+               set_load_options_of(settings(), bad_masks_as_zero),
+               SetParts::Words)
+          .result;
   if (result.loaded()) return true;
   if (result.status != LoadStatus::NotFound) {
     stop_for_load_error(result);
@@ -297,8 +292,12 @@ bool load_words(const ShortString& name, bool bad_masks_as_zero) {
 }
 
 bool load_structure_set(const ShortString& name) {
+  SetSources sources;
+  sources.structures = data_file_source(name);
   LoadResult result =
-      load_structure_file(data_file_source(name), structure_options());
+      open_set(current_run(), sources, set_load_options_of(settings(), false),
+               SetParts::Structures)
+          .result;
   switch (result.status) {
     case LoadStatus::Loaded:
       return true;

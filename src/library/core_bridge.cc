@@ -14,6 +14,7 @@
 #include "authoring/verify.h"
 #include "driver/themes.h"
 #include "engine/generate.h"
+#include "engine/open_set.h"
 #include "engine/run.h"
 #include "library/data_directory.h"
 #include "output/line_output.h"
@@ -171,26 +172,28 @@ bw_status fail_load(const LoadResult& result, std::string_view shown,
   return status;
 }
 
-StructureOptions structure_options(const Settings& s) {
-  StructureOptions options;
-  options.builtins = !s.no_builtin;
-  options.force_choice = s.do_given;
-  options.forced_choice = s.do_choice;
-  return options;
+// The parts of the set, through the core's one way to open a set; the
+// error names the file that stopped it.
+bw_status open_parts(const BridgeSet& set, bool bad_masks_as_zero,
+                     SetParts parts, bw_error* error) {
+  SetSources sources;
+  sources.words = source_of(set, true);
+  sources.structures = source_of(set, false);
+  SetOpening opening =
+      open_set(current_run(), sources,
+               set_load_options_of(settings(), bad_masks_as_zero), parts);
+  return fail_load(opening.result,
+                   opening.of_words ? set.word_file : set.structure_file,
+                   error);
 }
 
 bw_status load_words(const BridgeSet& set, bool bad_masks_as_zero,
                      bw_error* error) {
-  WordFileOptions options;
-  options.bad_masks_as_zero = bad_masks_as_zero;
-  return fail_load(load_word_file(source_of(set, true), options), set.word_file,
-                   error);
+  return open_parts(set, bad_masks_as_zero, SetParts::Words, error);
 }
 
 bw_status load_structures(const BridgeSet& set, bw_error* error) {
-  return fail_load(
-      load_structure_file(source_of(set, false), structure_options(settings())),
-      set.structure_file, error);
+  return open_parts(set, false, SetParts::Structures, error);
 }
 
 // VERIFY loads through these, from the set of the run.
@@ -262,8 +265,7 @@ bw_status load_set(const BridgeSet& set, const bw_options& options,
     divert_console(swallow, nullptr);
     divert_diagnostics(swallow, nullptr);
     apply_options(options, &mutable_settings());
-    status = load_words(set, false, error);
-    if (status == BW_OK) status = load_structures(set, error);
+    status = open_parts(set, false, SetParts::Both, error);
   }
   delete run;
   return status;
@@ -457,8 +459,8 @@ BridgeResult run_text(const BridgeSet& set, const bw_options& options,
     start_run(run, set, options, false, error);
     // DO= and NOBUILTIN choose among the set's templates as its load would
     // have with them.
-    StructureChoices choices =
-        choices_with(structure_table(), structure_options(settings()));
+    StructureChoices choices = choices_with(
+        structure_table(), set_load_options_of(settings(), false).structures);
     run->sentence.choice_count = choices.choice_count;
     run->sentence.forced_choice = choices.forced_choice;
     if (stream != nullptr && stream->started) {
