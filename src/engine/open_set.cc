@@ -29,7 +29,8 @@ SetOpening open_set(Run& run, const SetSources& sources,
     if (!opening.opened()) return opening;
   }
   if (wanted(SetParts::Structures)) {
-    opening.result = load_structure_file(sources.structures, options.structures);
+    opening.result =
+        load_structure_file(sources.structures, options.structures);
     opening.of_words = false;
   }
   return opening;

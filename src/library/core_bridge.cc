@@ -97,12 +97,10 @@ void capture(void* context, const char* bytes, size_t n) {
 }
 void swallow(void*, const char*, size_t) {}
 
-// Indexed by bw_format, which the header keeps stable for callers.
-constexpr OutputFormat k_output_formats[] = {
-    OutputFormat::Plain, OutputFormat::Text, OutputFormat::Markdown,
-    OutputFormat::Html,  OutputFormat::Json, OutputFormat::HtmlPage,
-};
-static_assert(std::size(k_output_formats) == BW_FORMAT_HTML_PAGE + 1);
+// The FORMAT option's choices are bw_format's values, which the header
+// keeps stable for callers.
+static_assert(std::size(k_format_choices) == BW_FORMAT_HTML_PAGE + 1 &&
+              k_format_choices[BW_FORMAT_JSON] == OutputFormat::Json);
 static_assert(static_cast<int>(CountUnit::Words) == BW_UNITS_WORDS &&
               static_cast<int>(CountUnit::Sentences) == BW_UNITS_SENTENCES &&
               static_cast<int>(CountUnit::Paragraphs) == BW_UNITS_PARAGRAPHS);
@@ -124,7 +122,7 @@ void apply_options(const bw_options& o, Settings* s) {
   s->seed_given = o.seed_given != 0;
   s->seed = o.seed;
   s->width_given = o.width_given != 0;
-  s->format = k_output_formats[o.format];
+  s->format = k_format_choices[o.format];
   s->units = static_cast<CountUnit>(o.units);
 }
 

@@ -21,20 +21,36 @@ TEST_F(OpenSetTest, LoadsThePartsInTurnAndNamesTheOneThatStopped) {
   } cases[] = {
       {{data_text_source("1 cat\r\n2 cats\r\n"),
         data_text_source("-\r\nA $1.\r\n")},
-       SetParts::Both, LoadStatus::Loaded, false, 2, 1},
+       SetParts::Both,
+       LoadStatus::Loaded,
+       false,
+       2,
+       1},
       {{data_text_source("x cat\r\n"), data_text_source("-\r\nA $1.\r\n")},
-       SetParts::Both, LoadStatus::BadMask, true, 0, 0},
+       SetParts::Both,
+       LoadStatus::BadMask,
+       true,
+       0,
+       0},
       {{data_text_source("1 cat\r\n"),
         data_file_source(ShortString(missing.c_str()))},
-       SetParts::Both, LoadStatus::NotFound, false, 1, 0},
+       SetParts::Both,
+       LoadStatus::NotFound,
+       false,
+       1,
+       0},
       {{data_text_source("1 cat\r\n"), data_text_source("-\r\nA $1.\r\n")},
-       SetParts::Structures, LoadStatus::Loaded, false, 0, 1},
+       SetParts::Structures,
+       LoadStatus::Loaded,
+       false,
+       0,
+       1},
   };
   for (const Case& c : cases) {
     empty_loading_set();
-    SetOpening opening = open_set(current_run(), c.sources,
-                                  set_load_options_of(settings(), false),
-                                  c.parts);
+    SetOpening opening =
+        open_set(current_run(), c.sources,
+                 set_load_options_of(settings(), false), c.parts);
     EXPECT_EQ(c.status, opening.result.status);
     EXPECT_EQ(c.of_words, opening.of_words);
     EXPECT_EQ(c.words, word_store().total_words);
