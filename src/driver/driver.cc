@@ -1,6 +1,7 @@
 #include "driver/driver.h"
 
 #include <cstring>
+#include <optional>
 
 #include "authoring/follow.h"
 #include "authoring/load_index.h"
@@ -89,9 +90,6 @@ int finish_early(int exit_code) {
   end_run(exit_code);
   return exit_code;
 }
-
-// Where main_sequence goes on to the generation run.
-constexpr int k_go_on = -1;
 
 // "UTF-16 (little-endian)" or "UTF-16 (big-endian)" when the data file's
 // first bytes say so, else empty. The file is read again only on the way
@@ -182,8 +180,8 @@ LineOptions tool_line_options(const Settings& s) {
 }
 
 // The settings, the loads, the reports and the usage screen: the exit code
-// of a run that ends there, or k_go_on.
-int main_sequence(int argc, char** argv) {
+// of a run that ends there, or none when the text is to follow.
+std::optional<int> main_sequence(int argc, char** argv) {
   set_default_settings(own_program_path(argc > 0 ? argv[0] : nullptr));
   state.mem_at_start = static_cast<int32_t>(arena_free_bytes());
   set_sentence_sink(write_sentence);
@@ -250,7 +248,8 @@ int main_sequence(int argc, char** argv) {
     write_usage_screen();
     return finish_early(0);
   }
-  return run_ended() ? finish_early(1) : k_go_on;
+  if (run_ended()) return finish_early(1);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -423,7 +422,7 @@ ProgramEnd run_program(int argc, char** argv) {
   init_console();
   init_terminal();
   put_status_text(0, 0, k_banner, k_status_attribute);
-  int early = main_sequence(argc, argv);
-  if (early != k_go_on) return run_end(early);
+  if (std::optional<int> early = main_sequence(argc, argv))
+    return run_end(*early);
   return run_end(finish_run(generate_text() ? 0 : k_exit_count_not_reached));
 }
