@@ -210,16 +210,18 @@ void choose_theme(const ShortString& name, Settings* s, Misread* bad) {
 // The options that are whole words. The added ones begin with letters that
 // no option group takes, so the second pass leaves them alone.
 void first_pass(const ShortString& text, Settings* s) {
-  if (text == "?" || text == "HELP") s->show_help = true;
-  if (text == "!" || text == "INFO") s->show_info = true;
-  if (text == "Q") s->quiet = true;
-  if (text == "VERSION") s->show_version = true;
-  if (text == "VERIFY") s->verify = true;
-  if (text == "TRACE") s->trace = true;
-  if (text == "NOBUILTIN") s->no_builtin = true;
-  if (text == "FORMS") s->forms = true;
-  if (text == "SAMPLES") s->samples = true;
-  if (text == "FOLLOW") s->follow = true;
+  auto is = [&text](OptionId id) { return text == letters(id); };
+  if (names_option(text, option_spec(OptionId::Help))) s->show_help = true;
+  if (names_option(text, option_spec(OptionId::Info))) s->show_info = true;
+  if (is(OptionId::Quiet)) s->quiet = true;
+  if (is(OptionId::Version)) s->show_version = true;
+  if (is(OptionId::Verify)) s->verify = true;
+  if (is(OptionId::Trace)) s->trace = true;
+  if (is(OptionId::NoBuiltin)) s->no_builtin = true;
+  // FORMS= and SAMPLES= are read with their values, in the second pass.
+  if (is(OptionId::Forms)) s->forms = true;
+  if (is(OptionId::Samples)) s->samples = true;
+  if (is(OptionId::Follow)) s->follow = true;
 }
 
 // text_to_number of value into *target. An empty value is the option's
@@ -276,7 +278,7 @@ void second_pass(const ShortString& text, const ShortString& as_written,
   // A theme is a name: its files are NAME.DCT and NAME.SEN whatever the name
   // holds, so that a "." in it never makes one file stand for both.
   if (starts_with(text, "THEME=")) choose_theme(after(as_written, 6), s, bad);
-  if (text == "THEMES") s->list_themes = true;
+  if (text == letters(OptionId::Themes)) s->list_themes = true;
   if (starts_with(text, "FORMS=")) {
     int32_t mask = 0;
     read_whole_number(after(text, 6), "FORMS", "category mask 0", &mask, bad);
