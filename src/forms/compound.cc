@@ -79,7 +79,9 @@ void init_compound() { topic_noun().clear(); }
 
 ShortString& topic_noun() { return current_run().topic_noun; }
 
-ShortString produce_noun() {
+// Flattened, as most nouns and plurals are one draw: the draw is made in
+// place, without a call.
+[[gnu::flatten]] ShortString produce_noun() {
   count_producer_call();
   ShortString result = random_below(8) == 0 && !topic_noun().empty()
                            ? reused_topic()
@@ -88,7 +90,7 @@ ShortString produce_noun() {
   return result;
 }
 
-ShortString produce_plural() {
+[[gnu::flatten]] ShortString produce_plural() {
   count_producer_call();
   if (random_below(4) != 3) return draw_word(WordCategory::Plurals);
   if (random_below(8) == 0 && !topic_noun().empty())

@@ -7,6 +7,7 @@
 #include "engine/run.h"
 #include "forms/compound.h"
 #include "output/line_output.h"
+#include "output/paragraph.h"
 #include "structures/builtin.h"
 #include "structures/structure_file.h"
 #include "structures/substitution.h"
@@ -19,6 +20,8 @@
 #include "vocabulary/word_store.h"
 
 namespace {
+
+static_assert(k_joined_line_bytes <= k_sentence_room);
 
 // Every category but Transitions.
 constexpr int k_fallback_categories = 13;
@@ -39,9 +42,11 @@ constexpr KeywordProducers make_keyword_producers() {
 constexpr KeywordProducers k_keyword_producers = make_keyword_producers();
 
 // A colon line: the fallback word of a random category is drawn for every
-// one of them, also when the keyword's producer then replaces it.
+// one of them, also when the keyword's producer then replaces it. The
+// template tests once whether a tool listens, not three times a line.
+template <bool k_listening>
 void assign_from_line(const StoredLine& line, Variables* variables) {
-  if (tool_listening()) [[unlikely]] {
+  if constexpr (k_listening) {
     ToolEvent start(SentenceEvent::AssignmentStart);
     start.line = static_cast<int32_t>(&line - structure_table().stored_lines);
     start.number = line.variable;
@@ -57,10 +62,10 @@ void assign_from_line(const StoredLine& line, Variables* variables) {
       draw_word(category);  // a tool hears the word that is lost
     } else {
       skip_word(category);
-      tell_tool(SentenceEvent::FallbackDrawn, 0);
+      if constexpr (k_listening) tell_tool(SentenceEvent::FallbackDrawn, 0);
       producer();
     }
-    tell_tool(SentenceEvent::AssignmentDone, 0);
+    if constexpr (k_listening) tell_tool(SentenceEvent::AssignmentDone, 0);
     return;
   }
   // The value is made in its variable's place (a ShortString has nothing to
@@ -70,11 +75,12 @@ void assign_from_line(const StoredLine& line, Variables* variables) {
     ::new (slot) ShortString(draw_word(category));
   } else {
     skip_word(category);
-    tell_tool(SentenceEvent::FallbackDrawn, 0);
+    if constexpr (k_listening) tell_tool(SentenceEvent::FallbackDrawn, 0);
     ::new (slot) ShortString(producer());
   }
   variables->note_assigned(v);
-  tell_tool(SentenceEvent::AssignmentDone, 0, 0, slot->view());
+  if constexpr (k_listening)
+    tell_tool(SentenceEvent::AssignmentDone, 0, 0, slot->view());
   settle_variable(variables, v);
 }
 
@@ -93,15 +99,18 @@ bool is_end_line(std::string_view text) { return equals_upper(text, ":END"); }
   return line.length();
 }
 
-// A sentence line of the store, joined in a buffer of the caller's that
-// the sink reads from.
+// A sentence line of the store, joined where the formatter writes it when
+// the formatter is the sink, else in a buffer the sink reads from.
 void expand_sentence_line(const StoredLine& stored_line, Variables* variables,
                           int* pieces) {
   const StructureTable& table = structure_table();
   const unsigned char* at = table.structure_store + stored_line.position;
   std::string_view stored(reinterpret_cast<const char*>(at + 1), at[0]);
+  SentenceState& state = sentence_state();
+  char* room = state.sink == write_sentence ? sentence_room() : nullptr;
   // Room past the longest line for the closing blank and block reads.
-  char joined[k_joined_line_bytes];
+  char buffer[k_joined_line_bytes];
+  char* joined = room != nullptr ? room : buffer;
   const LineSlot* slots = table.line_slots + stored_line.first_slot;
   int count = stored_line.slot_count;
   int n = join_values(stored, slots, count, *variables, joined);
@@ -127,8 +136,11 @@ void expand_sentence_line(const StoredLine& stored_line, Variables* variables,
       capitalize_in_place(text, static_cast<int>(line.size()));
   }
   text[line.size()] = ' ';
-  SentenceState& state = sentence_state();
   ++state.pieces_passed;
+  if (room != nullptr) {
+    write_sentence_in_room(room, text, static_cast<int>(line.size()) + 1);
+    return;
+  }
   state.sink(std::string_view(text, line.size() + 1));
 }
 
@@ -136,9 +148,9 @@ void expand_sentence_line(const StoredLine& stored_line, Variables* variables,
 // sentence lines in place (the loader keeps lines trimmed). The header that
 // ends a template would expand to a line starting with "-", which is never
 // passed, so it is not expanded. The store ends with the end record, so
-// every template ends at a header or an end line. Kept out of line: inlined
-// into the run's loop it would leave its own helpers out of line.
-[[gnu::noinline]] void expand_template(int k) {
+// every template ends at a header or an end line.
+template <bool k_listening>
+[[gnu::always_inline]] inline void expand_template_lines(int k) {
   const StructureTable& table = structure_table();
   Variables variables;
   int pieces = 0;
@@ -148,9 +160,23 @@ void expand_sentence_line(const StoredLine& stored_line, Variables* variables,
       expand_sentence_line(*line, &variables, &pieces);
       continue;
     }
-    assign_from_line(*line, &variables);
+    assign_from_line<k_listening>(*line, &variables);
     if (line->kind == LineKind::End) break;
   }
+}
+
+// Kept out of line: inlined into the run's loop it would leave its own
+// helpers out of line.
+[[gnu::noinline]] void expand_reported_template(int k) {
+  expand_template_lines<true>(k);
+}
+
+[[gnu::noinline]] void expand_template(int k) {
+  if (tool_listening()) [[unlikely]] {
+    expand_reported_template(k);
+    return;
+  }
+  expand_template_lines<false>(k);
 }
 
 void pass_shout(ShortString text) {

@@ -170,7 +170,10 @@ void init_word_draw() { draw_state() = WordDrawState(); }
 
 ShortString& catchphrase() { return draw_state().catchphrase; }
 
-ShortString draw_word(WordCategory category) {
+namespace {
+
+// The draw itself, made inline in the producers that only draw.
+[[gnu::always_inline]] inline ShortString draw_in_place(WordCategory category) {
   const WordStore& store = word_store();
   int k = static_cast<int>(category);
   int n = store.filled_count[k];
@@ -185,6 +188,10 @@ ShortString draw_word(WordCategory category) {
     return draw_reported_or_expanded(k, word, plain);
   return stored_text(word);
 }
+
+}  // namespace
+
+ShortString draw_word(WordCategory category) { return draw_in_place(category); }
 
 void expand_skipped_word(const unsigned char* word) { expand_word(word); }
 
@@ -220,27 +227,27 @@ ShortString produce_trans() {
 
 ShortString produce_prep() {
   count_producer_call();
-  return draw_word(WordCategory::Prepositions);
+  return draw_in_place(WordCategory::Prepositions);
 }
 
 ShortString produce_place() {
   count_producer_call();
-  return draw_word(WordCategory::Places);
+  return draw_in_place(WordCategory::Places);
 }
 
 ShortString produce_adj() {
   count_producer_call();
-  return draw_word(WordCategory::Adjectives);
+  return draw_in_place(WordCategory::Adjectives);
 }
 
 ShortString produce_name() {
   count_producer_call();
-  return draw_word(WordCategory::Names);
+  return draw_in_place(WordCategory::Names);
 }
 
 ShortString produce_verb() {
   count_producer_call();
-  return draw_word(WordCategory::Infinitives);
+  return draw_in_place(WordCategory::Infinitives);
 }
 
 ShortString produce_snoun() {

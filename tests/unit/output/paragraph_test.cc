@@ -1,5 +1,6 @@
 #include "output/paragraph.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,16 @@ namespace {
 
 // A piece as the sentence sink receives it, with room to read in blocks.
 void write_piece(const ShortString& piece) { write_sentence(piece.view()); }
+
+// The same piece built in the formatter's room, `offset` bytes in (as a
+// trimmed line is).
+void write_piece_in_room(const char* piece, int offset) {
+  char* room = sentence_room();
+  ASSERT_NE(nullptr, room);
+  int n = static_cast<int>(std::strlen(piece));
+  std::memcpy(room + offset, piece, static_cast<size_t>(n));
+  write_sentence_in_room(room, room + offset, n);
+}
 
 class ParagraphTest : public ModuleTest {
  protected:
@@ -51,15 +62,37 @@ TEST_F(ParagraphTest, Layout) {
        "ab  \r\ncd ", 2},
       {"an empty sentence writes nothing", 79, "", "  ", {""}, "  ", 1},
   };
-  for (const auto& c : cases) {
-    init_paragraph();
-    clear_output();
-    use_layout(c.width, c.margin, c.indent);
-    start_paragraph();
-    for (const char* sentence : c.sentences) write_piece(sentence);
-    EXPECT_EQ(c.expected, output()) << c.what;
-    EXPECT_EQ(c.lines, line_number()) << c.what;
+  // Written as a piece, and built in the room at its start or further in.
+  for (int way = 0; way < 3; ++way) {
+    for (const auto& c : cases) {
+      init_paragraph();
+      clear_output();
+      use_layout(c.width, c.margin, c.indent);
+      start_paragraph();
+      for (const char* sentence : c.sentences) {
+        if (way == 0)
+          write_piece(sentence);
+        else
+          write_piece_in_room(sentence, way == 1 ? 0 : 3);
+      }
+      EXPECT_EQ(c.expected, output()) << c.what << ", way " << way;
+      EXPECT_EQ(c.lines, line_number()) << c.what << ", way " << way;
+    }
   }
+}
+
+// A piece built in the room that wraps once moves only its rest, which
+// here takes more than one block, past the line end and the margin.
+TEST_F(ParagraphTest, OneWrapInTheRoom) {
+  use_layout(40, ">> ", "");
+  start_paragraph();
+  write_piece_in_room("Alpha beta gamma delta. ", 0);
+  write_piece_in_room("one two three four five six seven eight nine ten. ", 0);
+  EXPECT_EQ(
+      ">> Alpha beta gamma delta. one two three \r\n"
+      ">> four five six seven eight nine ten. ",
+      output());
+  EXPECT_EQ(2, line_number());
 }
 
 // Valid UTF-8 in loaded text is counted in characters against the width;
