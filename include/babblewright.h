@@ -199,10 +199,12 @@ bw_status bw_options_set(bw_options* options, const char* name,
                          const char* value);
 
 /* The options bw_options_set takes, one by one from index 0 (NULL past the
- * last): for callers that list or check them (the Python module reads its
- * own from here). `values` lists the words a word option takes, separated
- * by "|", and is NULL for numbers and switches; low and high bound a
- * number (a switch: 0 and 1). */
+ * last): for callers that list or check them (the Python module and the
+ * playground page read theirs from here). `values` lists the words a
+ * choice takes, separated by "|", and is NULL for numbers and switches;
+ * low and high bound a number (a switch: 0 and 1; a choice: 0 and 0).
+ * `type` is "number", "choice" or "flag"; `default_value` is a number's
+ * default, or the place of a choice's default word among its values. */
 typedef struct bw_option_info {
   const char* name;
   const char* letter; /* as the command line names it */
@@ -210,6 +212,8 @@ typedef struct bw_option_info {
   int64_t low;
   int64_t high;
   const char* meaning;
+  const char* type;
+  int64_t default_value;
 } bw_option_info;
 const bw_option_info* bw_option_at(size_t index);
 

@@ -8,6 +8,7 @@
 #include "output/status_line.h"
 #include "platform/arena.h"
 #include "platform/console.h"
+#include "platform/fatal.h"
 #include "platform/file_watch.h"
 #include "platform/system.h"
 #include "platform/terminal.h"
@@ -88,6 +89,11 @@ int follow_data_files(int32_t sample_count, bool traced) {
     write_text(files[1]);
     write_line(": a save of either checks them again; Ctrl-C ends.");
     console_flush();
+    // A write that failed ended the run: nobody sees another round.
+    if (run_ended()) {
+      end_file_watch();
+      return 1;
+    }
     const char* problem = nullptr;
     if (wait_for_file_change(k_quiet_milliseconds, -1, &problem) ==
         FileWait::Ended) {

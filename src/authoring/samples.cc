@@ -186,8 +186,8 @@ int write_samples(int32_t count, bool traced, const SampleSink* sink,
   // On the heap: the record holds the load index, too large for the stack.
   auto* state = new (std::nothrow) SamplesCall;
   if (state == nullptr) {
-    report(ShortString("SAMPLES: no memory for its records"));
-    return 1;
+    report_runtime_error(RuntimeError::HeapOverflow);
+    return static_cast<int>(RuntimeError::HeapOverflow);
   }
   state->traced = traced;
   state->sink = sink;
@@ -204,8 +204,9 @@ int write_samples(int32_t count, bool traced, const SampleSink* sink,
                     &state->index);
   else
     start_load_index(run, &state->index);
-  if (!ready) report(ShortString("SAMPLES: no memory for its records"));
-  int code = ready ? write_samples(run, *state, count) : 1;
+  if (!ready) report_runtime_error(RuntimeError::HeapOverflow);
+  int code = ready ? write_samples(run, *state, count)
+                   : static_cast<int>(RuntimeError::HeapOverflow);
   end_trace(run);
   run.samples = nullptr;
   run.tool_listener = {};

@@ -4,7 +4,7 @@
 
 #include "authoring/text_buffer.h"
 #include "authoring/verify_checks.h"
-#include "platform/console.h"
+#include "platform/fatal.h"
 #include "platform/system.h"
 #include "structures/structure_file.h"
 #include "util/settings.h"
@@ -74,8 +74,8 @@ int verify_data_files(const FindingRecords* sink) {
   // On the heap: the record holds its own buffers, too large for the stack.
   auto* call = new (std::nothrow) VerifyCall;
   if (call == nullptr) {
-    write_diagnostic({"VERIFY: no memory for its records"});
-    return 1;
+    report_runtime_error(RuntimeError::HeapOverflow);
+    return static_cast<int>(RuntimeError::HeapOverflow);
   }
   Run& run = current_run();
   // Held by the run while the call checks: a run ended in the middle

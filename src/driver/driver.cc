@@ -1,6 +1,7 @@
 #include "driver/driver.h"
 
 #include <cstring>
+#include <optional>
 
 #include "authoring/follow.h"
 #include "authoring/load_index.h"
@@ -12,6 +13,7 @@
 #include "driver/load_statistics.h"
 #include "driver/themes.h"
 #include "engine/generate.h"
+#include "engine/open_set.h"
 #include "engine/run.h"
 #include "forms/compound.h"
 #include "output/color.h"
@@ -75,18 +77,27 @@ ShortString find_data_directory(const ShortString& program_directory,
 }
 
 // The end of every run that gets to its end: the banner back on the status
-// line in place of the last spinner, then the exit.
-[[noreturn]] void finish_run(int exit_code) {
-  put_status_text(0, 0, k_banner, k_status_attribute);
-  end_program(exit_code);
+// line in place of the last spinner, then the end. A run that ended before
+// keeps its own.
+int finish_run(int exit_code) {
+  if (!run_ended()) put_status_text(0, 0, k_banner, k_status_attribute);
+  end_run(exit_code);
+  return exit_code;
+}
+
+// An end before the run's text, with no banner put back.
+int finish_early(int exit_code) {
+  end_run(exit_code);
+  return exit_code;
 }
 
 // "UTF-16 (little-endian)" or "UTF-16 (big-endian)" when the data file's
 // first bytes say so, else empty. The file is read again only on the way
 // to a message.
 std::string_view utf16_encoding_of(const ShortString& name) {
-  DataFile file;
-  if (open_data_file(&file, name) != LoadStatus::Loaded) return {};
+  ScopedDataFile reading;
+  const DataFile& file = reading.file;
+  if (open_data_file(&reading.file, name) != LoadStatus::Loaded) return {};
   Utf16Guess guess = guess_utf16(
       std::string_view(reinterpret_cast<const char*>(file.buffer), file.end));
   if (!guess.utf16) return {};
@@ -96,11 +107,11 @@ std::string_view utf16_encoding_of(const ShortString& name) {
 // A data file in UTF-16, which reads as garbled bytes: the run ends as for
 // a missing file, in the same form ("Word file \"NAME\" ..." alone, or
 // "\"NAME\" structure file ..." between empty lines), with the encoding
-// named in place of other advice.
-void stop_if_utf16(const ShortString& name, bool word_file,
-                   const ShortString& as_given) {
+// named in place of other advice. True when it did.
+bool stopped_for_utf16(const ShortString& name, bool word_file,
+                       const ShortString& as_given) {
   std::string_view encoding = utf16_encoding_of(name);
-  if (encoding.empty()) return;
+  if (encoding.empty()) return false;
   if (!word_file) write_line("");
   write_text(word_file ? "Word file \"" : "\"");
   write_text(upper_case(name));
@@ -111,12 +122,13 @@ void stop_if_utf16(const ShortString& name, bool word_file,
   if (!console_is_terminal())
     write_diagnostic({as_given.view(), ": the file is ", encoding,
                       ", which the program does not read; save it as UTF-8"});
-  end_program(1);
+  end_run(1);
+  return true;
 }
 
 // The run-time errors of a load end the run as they always have: one line
 // on standard error naming the file as found, and the error's code.
-[[noreturn]] void stop_for_load_error(const LoadResult& result) {
+void stop_for_load_error(const LoadResult& result) {
   CString file = c_string(result.file);
   const char* name = result.file.empty() ? nullptr : file.text;
   switch (result.status) {
@@ -128,25 +140,18 @@ void stop_if_utf16(const ShortString& name, bool word_file,
         write_diagnostic({result.file.view(), ": the file is ", encoding,
                           ", which the program does not read; save it as "
                           "UTF-8"});
-      fatal_runtime_error(RuntimeError::InvalidNumericFormat, name,
-                          result.line);
+      report_runtime_error(RuntimeError::InvalidNumericFormat, name,
+                           result.line);
+      return;
     case LoadStatus::NoMemory:
-      fatal_runtime_error(RuntimeError::HeapOverflow);
+      report_runtime_error(RuntimeError::HeapOverflow);
+      return;
     case LoadStatus::Loaded:
     case LoadStatus::NotFound:
     case LoadStatus::ReadFailed:
       break;
   }
-  fatal_runtime_error(RuntimeError::ReadError, name, 0);
-}
-
-StructureOptions structure_options() {
-  const Settings& s = settings();
-  StructureOptions options;
-  options.builtins = !s.no_builtin;
-  options.force_choice = s.do_given;
-  options.forced_choice = s.do_choice;
-  return options;
+  report_runtime_error(RuntimeError::ReadError, name, 0);
 }
 
 bool load_tool_word_file(bool bad_masks_as_zero) {
@@ -174,13 +179,15 @@ LineOptions tool_line_options(const Settings& s) {
   return options;
 }
 
-void main_sequence(int argc, char** argv) {
+// The settings, the loads, the reports and the usage screen: the exit code
+// of a run that ends there, or none when the text is to follow.
+std::optional<int> main_sequence(int argc, char** argv) {
   set_default_settings(own_program_path(argc > 0 ? argv[0] : nullptr));
   state.mem_at_start = static_cast<int32_t>(arena_free_bytes());
   set_sentence_sink(write_sentence);
   read_command_line(argc, argv);
   const Settings& s = settings();
-  if (s.refused) end_program(k_exit_refused);
+  if (s.refused) return finish_early(k_exit_refused);
   if (s.seed_given) set_random_seed(s.seed);
   set_line_options(line_options_of(s));
   bool tool = s.list_themes ||
@@ -190,34 +197,36 @@ void main_sequence(int argc, char** argv) {
   if (s.list_themes) {
     seed_from_clock_unless_given();
     write_theme_list(theme_directories_from_environment(state.data_directory));
-    finish_run(0);
+    return finish_run(0);
   }
   if (s.show_version && !s.show_help) {
     write_line(ShortString("Babblewright ") + k_version);
-    finish_run(0);
+    return finish_run(0);
   }
   if (s.theme_missing) {
     report_missing_theme(
         theme_directories_from_environment(state.data_directory), s.theme_name);
-    end_program(1);
+    return finish_early(1);
   }
   // The tools for data-file authors write their own report, no text.
   if (s.follow && !s.show_help) {
     mutable_settings().pause_rate = 0;  // nobody is there to press a key
     set_line_options(tool_line_options(s));
     seed_from_clock_unless_given();
-    finish_run(follow_data_files(s.sample_count, s.trace));
+    return finish_run(follow_data_files(s.sample_count, s.trace));
   }
-  if (s.verify && !s.show_help) finish_run(verify_data_files());
-  if (s.forms && !s.show_help) finish_run(list_word_forms());
+  if (s.verify && !s.show_help) return finish_run(verify_data_files());
+  if (s.forms && !s.show_help) return finish_run(list_word_forms());
   seed_from_clock_unless_given();
   if (s.samples && !s.show_help)
-    finish_run(write_samples(s.sample_count, s.trace));
+    return finish_run(write_samples(s.sample_count, s.trace));
   if (s.trace && !s.show_help) {
     mutable_settings().pause_rate = 0;
     set_line_options(tool_line_options(s));
-    if (!start_trace(current_run(), trace_printer()))
-      fatal_runtime_error(RuntimeError::HeapOverflow);
+    if (!start_trace(current_run(), trace_printer())) {
+      report_runtime_error(RuntimeError::HeapOverflow);
+      return finish_early(1);
+    }
   }
 
   // A document has nothing before it.
@@ -234,14 +243,16 @@ void main_sequence(int argc, char** argv) {
     write_line(k_banner);
     write_line("");
   }
-  if (!s.show_help && !load_words(s.word_file, false)) end_program(1);
+  if (!s.show_help && !load_words(s.word_file, false)) return finish_early(1);
   if (s.show_info && !s.show_help) write_word_report();
-  if (!s.show_help) require_a_word();
-  if (s.show_info) report_load_statistics();
+  if (!s.show_help && !require_a_word()) return finish_early(1);
+  if (s.show_info && !report_load_statistics()) return finish_early(1);
   if (s.show_help) {
     write_usage_screen();
-    end_program(0);
+    return finish_early(0);
   }
+  if (run_ended()) return finish_early(1);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -256,15 +267,21 @@ void init_all_modules() {
 void reset_loaded_data() { empty_loading_set(); }
 
 bool load_words(const ShortString& name, bool bad_masks_as_zero) {
-  WordFileOptions options;
-  options.bad_masks_as_zero = bad_masks_as_zero;
   bool found_before =
       name == state.default_word_file && !state.default_word_file_found.empty();
-  LoadResult result = load_word_file(
-      data_file_source(found_before ? state.default_word_file_found : name),
-      options);
+  SetSources sources;
+  sources.words =
+      data_file_source(found_before ? state.default_word_file_found : name);
+  LoadResult result =
+      open_set(current_run(), sources,
+               set_load_options_of(settings(), bad_masks_as_zero),
+               SetParts::Words)
+          .result;
   if (result.loaded()) return true;
-  if (result.status != LoadStatus::NotFound) stop_for_load_error(result);
+  if (result.status != LoadStatus::NotFound) {
+    stop_for_load_error(result);
+    return false;
+  }
   // In pieces: a long name must not push the end of the line past 255.
   write_text("Word file \"");
   write_text(upper_case(name));
@@ -277,8 +294,12 @@ bool load_words(const ShortString& name, bool bad_masks_as_zero) {
 }
 
 bool load_structure_set(const ShortString& name) {
+  SetSources sources;
+  sources.structures = data_file_source(name);
   LoadResult result =
-      load_structure_file(data_file_source(name), structure_options());
+      open_set(current_run(), sources, set_load_options_of(settings(), false),
+               SetParts::Structures)
+          .result;
   switch (result.status) {
     case LoadStatus::Loaded:
       return true;
@@ -295,6 +316,7 @@ bool load_structure_set(const ShortString& name) {
       return false;
     default:
       stop_for_load_error(result);
+      return false;
   }
 }
 
@@ -319,8 +341,7 @@ namespace {
 // The structures are loaded late, as the first sentence needs them, so
 // that a missing file's message comes after what the run wrote before.
 bool structures_ready() {
-  load_structures();
-  require_a_template();
+  if (!load_structures() || !require_a_template()) return false;
   // A document's messages went to standard error until here; the document
   // alone goes to standard output.
   if (state.messages_diverted) {
@@ -335,12 +356,14 @@ bool structures_ready() {
 
 bool generate_text() { return generate(structures_ready); }
 
-void load_structures() {
-  if (structure_table().structures_loaded) return;
-  if (!load_structure_set(settings().structure_file)) end_program(1);
+bool load_structures() {
+  if (structure_table().structures_loaded) return true;
+  if (load_structure_set(settings().structure_file)) return true;
+  end_run(1);
+  return false;
 }
 
-void require_a_word() {
+bool require_a_word() {
   const WordStore& store = word_store();
   bool any = has_drawable_word(store);
   bool garbled = false;  // a word of UTF-16 text starts with its NUL byte
@@ -350,8 +373,10 @@ void require_a_word() {
     garbled |= word[0] > 0 && word[1] == 0;
   }
   const Settings& s = settings();
-  if (!any || garbled) stop_if_utf16(s.word_file, true, s.word_file_as_given);
-  if (any) return;
+  if ((!any || garbled) &&
+      stopped_for_utf16(s.word_file, true, s.word_file_as_given))
+    return false;
+  if (any) return true;
   // In pieces, as the message of a missing word file.
   write_text("Word file \"");
   write_text(upper_case(s.word_file));
@@ -360,22 +385,24 @@ void require_a_word() {
     write_diagnostic({s.word_file_as_given.view(),
                       ": no word: a word line is a mask and a word, as "
                       "\"1 teapot\""});
-  end_program(1);
+  end_run(1);
+  return false;
 }
 
-void require_a_template() {
+bool require_a_template() {
   const StructureTable& table = structure_table();
   const Settings& s = settings();
   if (table.template_count == 0) {
-    stop_if_utf16(s.structure_file, false, s.structure_file_as_given);
+    if (stopped_for_utf16(s.structure_file, false, s.structure_file_as_given))
+      return false;
   } else {
     // A UTF-16 header reads as "-", a NUL byte, and so on.
     const unsigned char* header =
         table.structure_store +
         table.stored_lines[table.template_line[1]].position;
-    if (header[0] > 1 && header[2] == 0)
-      stop_if_utf16(s.structure_file, false, s.structure_file_as_given);
-    return;
+    return !(
+        header[0] > 1 && header[2] == 0 &&
+        stopped_for_utf16(s.structure_file, false, s.structure_file_as_given));
   }
   write_line("");
   write_line("\"" + upper_case(s.structure_file) +
@@ -385,18 +412,20 @@ void require_a_template() {
     write_diagnostic({s.structure_file_as_given.view(),
                       ": no template: a template starts with a line that "
                       "begins with -"});
-  end_program(1);
+  end_run(1);
+  return false;
 }
 
 const ShortString& program_name() { return state.program_name; }
 const ShortString& data_directory() { return state.data_directory; }
 int32_t mem_at_start() { return state.mem_at_start; }
 
-int run_program(int argc, char** argv) {
+ProgramEnd run_program(int argc, char** argv) {
   init_all_modules();
   init_console();
   init_terminal();
   put_status_text(0, 0, k_banner, k_status_attribute);
-  main_sequence(argc, argv);
-  finish_run(generate_text() ? 0 : k_exit_count_not_reached);
+  if (std::optional<int> early = main_sequence(argc, argv))
+    return run_end(*early);
+  return run_end(finish_run(generate_text() ? 0 : k_exit_count_not_reached));
 }

@@ -22,9 +22,9 @@ ShortString right_aligned(int32_t n, int width) {
 
 }  // namespace
 
-void report_load_statistics() {
+bool report_load_statistics() {
   write_line("");
-  load_structures();
+  if (!load_structures()) return false;
   write_line("Structures: " +
              right_aligned(structure_table().template_count, k_count_width));
   write_line("");
@@ -34,4 +34,5 @@ void report_load_statistics() {
              right_aligned(static_cast<int32_t>(used), k_memory_width));
   write_line("");
   write_line("");
+  return true;
 }

@@ -6,6 +6,6 @@
 // right-aligned in 8; an empty line; "MemFree: " and the arena's free bytes
 // right-aligned in 11; "MemUsed: " and the free bytes at start minus those
 // now, right-aligned in 11; two empty lines. Loading the structure file
-// comes first and ends the program, with its message, when the file is
-// missing or memory is short.
-void report_load_statistics();
+// comes first and ends the run, with its message, when the file is
+// missing or memory is short: false then, and nothing more written.
+bool report_load_statistics();

@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/directory.h"
 #include "platform/environment.h"
+#include "platform/fatal.h"
 #include "platform/system.h"
 #include "structures/sentence.h"
 #include "structures/structure_file.h"
@@ -102,6 +103,7 @@ ShortString shown(const ShortString& name) {
 
 void write_theme(const ShortString& directory, const ShortString& file,
                  const ShortString& name, const ShortString& structure_file) {
+  if (run_ended()) return;  // a read error ended the listing
   reset_loaded_data();
   if (!loads_cleanly(directory + file) || !load_structure_set(structure_file)) {
     write_line(pad_right("  " + shown(name), k_name_width + 2) +

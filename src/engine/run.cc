@@ -31,6 +31,10 @@ LoadedSet& command_line_set() { return g_command_line_set; }
 Run& command_line_run() { return g_command_line.run; }
 
 void start_run_records() {
+  Run& run = current_run();
+  run.fatal = FatalState();
+  reopen_console();
+  run.stop_requested = false;
   init_settings();
   init_tool_hook();
   init_line_output();

@@ -14,6 +14,7 @@
 #include "authoring/verify.h"
 #include "driver/themes.h"
 #include "engine/generate.h"
+#include "engine/open_set.h"
 #include "engine/run.h"
 #include "library/data_directory.h"
 #include "output/line_output.h"
@@ -53,8 +54,9 @@ struct LibraryRun : Run {
 
 LibraryRun& library_run() { return static_cast<LibraryRun&>(current_run()); }
 
-// The loaders' working records are the process's: loads, and the tool runs
-// that load, take turns. Generation from a loaded set does not.
+// The status line a load's spinner draws on is the process's: loads, and
+// the tool runs that load, take turns. Generation from a loaded set does
+// not.
 std::mutex& tool_lock() {
   static std::mutex lock;
   return lock;
@@ -95,12 +97,10 @@ void capture(void* context, const char* bytes, size_t n) {
 }
 void swallow(void*, const char*, size_t) {}
 
-// Indexed by bw_format, which the header keeps stable for callers.
-constexpr OutputFormat k_output_formats[] = {
-    OutputFormat::Plain, OutputFormat::Text, OutputFormat::Markdown,
-    OutputFormat::Html,  OutputFormat::Json, OutputFormat::HtmlPage,
-};
-static_assert(std::size(k_output_formats) == BW_FORMAT_HTML_PAGE + 1);
+// The FORMAT option's choices are bw_format's values, which the header
+// keeps stable for callers.
+static_assert(std::size(k_format_choices) == BW_FORMAT_HTML_PAGE + 1 &&
+              k_format_choices[BW_FORMAT_JSON] == OutputFormat::Json);
 static_assert(static_cast<int>(CountUnit::Words) == BW_UNITS_WORDS &&
               static_cast<int>(CountUnit::Sentences) == BW_UNITS_SENTENCES &&
               static_cast<int>(CountUnit::Paragraphs) == BW_UNITS_PARAGRAPHS);
@@ -122,7 +122,7 @@ void apply_options(const bw_options& o, Settings* s) {
   s->seed_given = o.seed_given != 0;
   s->seed = o.seed;
   s->width_given = o.width_given != 0;
-  s->format = k_output_formats[o.format];
+  s->format = k_format_choices[o.format];
   s->units = static_cast<CountUnit>(o.units);
 }
 
@@ -170,26 +170,28 @@ bw_status fail_load(const LoadResult& result, std::string_view shown,
   return status;
 }
 
-StructureOptions structure_options(const Settings& s) {
-  StructureOptions options;
-  options.builtins = !s.no_builtin;
-  options.force_choice = s.do_given;
-  options.forced_choice = s.do_choice;
-  return options;
+// The parts of the set, through the core's one way to open a set; the
+// error names the file that stopped it.
+bw_status open_parts(const BridgeSet& set, bool bad_masks_as_zero,
+                     SetParts parts, bw_error* error) {
+  SetSources sources;
+  sources.words = source_of(set, true);
+  sources.structures = source_of(set, false);
+  SetOpening opening =
+      open_set(current_run(), sources,
+               set_load_options_of(settings(), bad_masks_as_zero), parts);
+  return fail_load(opening.result,
+                   opening.of_words ? set.word_file : set.structure_file,
+                   error);
 }
 
 bw_status load_words(const BridgeSet& set, bool bad_masks_as_zero,
                      bw_error* error) {
-  WordFileOptions options;
-  options.bad_masks_as_zero = bad_masks_as_zero;
-  return fail_load(load_word_file(source_of(set, true), options), set.word_file,
-                   error);
+  return open_parts(set, bad_masks_as_zero, SetParts::Words, error);
 }
 
 bw_status load_structures(const BridgeSet& set, bw_error* error) {
-  return fail_load(
-      load_structure_file(source_of(set, false), structure_options(settings())),
-      set.structure_file, error);
+  return open_parts(set, false, SetParts::Structures, error);
 }
 
 // VERIFY loads through these, from the set of the run.
@@ -261,8 +263,7 @@ bw_status load_set(const BridgeSet& set, const bw_options& options,
     divert_console(swallow, nullptr);
     divert_diagnostics(swallow, nullptr);
     apply_options(options, &mutable_settings());
-    status = load_words(set, false, error);
-    if (status == BW_OK) status = load_structures(set, error);
+    status = open_parts(set, false, SetParts::Both, error);
   }
   delete run;
   return status;
@@ -344,8 +345,10 @@ bw_status verify_or_sample(BridgeRun kind, bw_error* error,
   if (kind == BridgeRun::Verify) {
     FindingRecords sink{pass_finding, const_cast<BridgeOutput*>(output)};
     // A file gone since the open fails its load, which says why.
-    if (verify_data_files(&sink) != 0 && error != nullptr &&
-        error->status != BW_OK)
+    int code = verify_data_files(&sink);
+    if (code == static_cast<int>(RuntimeError::HeapOverflow))
+      status = BW_E_NO_MEMORY;
+    else if (code != 0 && error != nullptr && error->status != BW_OK)
       status = error->status;
   } else {
     SampleSink sink{pass_head, pass_sentence,
@@ -367,6 +370,9 @@ bw_status verify_or_sample(BridgeRun kind, bw_error* error,
         break;
       case static_cast<int>(RuntimeError::InvalidNumericFormat):
         status = BW_E_BAD_MASK;
+        break;
+      case static_cast<int>(RuntimeError::HeapOverflow):
+        status = BW_E_NO_MEMORY;
         break;
       default:
         // A missing file has said so through the set's load.
@@ -486,8 +492,8 @@ BridgeResult run_text(const BridgeSet& set, const bw_options& options,
     start_run(run, set, options, false, error);
     // DO= and NOBUILTIN choose among the set's templates as its load would
     // have with them.
-    StructureChoices choices =
-        choices_with(structure_table(), structure_options(settings()));
+    StructureChoices choices = choices_with(
+        structure_table(), set_load_options_of(settings(), false).structures);
     run->sentence.choice_count = choices.choice_count;
     run->sentence.forced_choice = choices.forced_choice;
     if (stream != nullptr && stream->started) {

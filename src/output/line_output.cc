@@ -17,6 +17,8 @@ const char k_erase[] = "\r       \r";
 // Rare: the colour may come from the settings, as set_color's own does.
 [[gnu::noinline]] void pause_for_a_key() {
   LineOutputState& state = line_state();
+  // A run that has ended waits for nobody.
+  if (current_run().console.closed) return;
   const Settings& s = settings();
   set_color(s.main_color != 5 ? 5 : 9);
   console_write(k_prompt, sizeof(k_prompt) - 1);

@@ -33,7 +33,8 @@ void write_all(const char* bytes, size_t n) {
     if (written < 0) {
       if (errno == EINTR) continue;
       console_buffer().used = 0;
-      fatal_runtime_error(RuntimeError::WriteError);
+      report_runtime_error(RuntimeError::WriteError);
+      return;
     }
     bytes += written;
     n -= static_cast<size_t>(written);
@@ -73,14 +74,17 @@ size_t grow_pipe() {
 #endif
 }
 
+// An allocation cannot fail back to its caller: the process ends here.
 [[noreturn]] void out_of_memory() {
-  fatal_runtime_error(RuntimeError::HeapOverflow);
+  report_runtime_error(RuntimeError::HeapOverflow);
+  end_process(run_end(static_cast<int>(RuntimeError::HeapOverflow)));
 }
 
 void set_buffering(ConsoleBuffer& buffer) {
-  buffer.buffered = buffer.discarding ||
-                    (!state.is_terminal && buffer.diversion.capture == nullptr);
-  buffer.limit = buffer.discarding ? k_discard_bytes : state.block;
+  bool dropping = buffer.discarding || buffer.closed;
+  buffer.buffered =
+      dropping || (!state.is_terminal && buffer.diversion.capture == nullptr);
+  buffer.limit = dropping ? k_discard_bytes : state.block;
 }
 
 }  // namespace
@@ -107,6 +111,7 @@ void init_console() {
   ConsoleBuffer& buffer = console_buffer();
   buffer.bytes = state.buffer;
   buffer.discarding = false;
+  buffer.closed = false;
   buffer.used = 0;
   set_buffering(buffer);
 }
@@ -120,7 +125,7 @@ void console_write(const char* bytes, size_t n) {
     console_buffer.used += n;
     return;
   }
-  if (console_buffer.discarding) {
+  if (console_buffer.discarding || console_buffer.closed) {
     console_buffer.used = 0;
     if (n <= console_buffer.limit) {
       std::memcpy(console_buffer.bytes, bytes, n);
@@ -193,7 +198,22 @@ void console_flush() {
   if (console_buffer.used == 0) return;
   size_t pending = console_buffer.used;
   console_buffer.used = 0;
-  if (!console_buffer.discarding) write_all(console_buffer.bytes, pending);
+  if (!console_buffer.discarding && !console_buffer.closed)
+    write_all(console_buffer.bytes, pending);
+}
+
+void reopen_console() {
+  ConsoleBuffer& buffer = console_buffer();
+  if (!buffer.closed) return;
+  buffer.closed = false;
+  set_buffering(buffer);
+}
+
+void close_console() {
+  ConsoleBuffer& buffer = console_buffer();
+  buffer.used = 0;
+  buffer.closed = true;
+  set_buffering(buffer);
 }
 
 void begin_console_discard() {
@@ -211,6 +231,7 @@ void end_console_discard() {
 }
 
 void console_write_past_discard(const char* bytes, size_t n) {
+  if (console_buffer().closed) return;
   ConsoleDiversion to = console_buffer().diversion;
   if (to.capture != nullptr) {
     to.capture(to.context, bytes, n);
@@ -226,6 +247,7 @@ bool console_is_terminal() { return state.is_terminal; }
 char* standard_output_buffer() { return state.buffer; }
 
 void write_diagnostic(std::initializer_list<std::string_view> pieces) {
+  if (console_buffer().closed) return;
   constexpr size_t k_line_bytes = 1024;
   static const char k_prefix[] = "babblewright: ";
   char line[k_line_bytes];
@@ -276,6 +298,7 @@ void capture_console_to_for_testing(ConsoleCapture capture, void* context) {
   ConsoleBuffer& buffer = console_buffer();
   buffer.diversion = {capture, context};
   buffer.discarding = false;
+  buffer.closed = false;
   set_buffering(buffer);
   buffer.used = 0;
 }

@@ -32,40 +32,29 @@ const char* describe(RuntimeError error) {
   return "error";
 }
 
-[[noreturn]] void leave(int exit_code, const char* message) {
-  restore_terminal_mode();
-#ifdef BABBLEWRIGHT_EXIT_HOOK
-  FatalState& state = fatal_state();
-  if (state.handler != nullptr) {
-    state.ending = false;
-    state.first_code = 0;
-    state.handler(exit_code, message);
-  }
-#endif
-  if (message != nullptr && message[0] != '\0') {
-    ssize_t ignored = write(STDERR_FILENO, message, strlen(message));
-    (void)ignored;
-  }
-  _exit(exit_code);
+// Nothing the run writes from here on reaches anyone.
+void close_output(FatalState& state) {
+  state.closed = true;
+  close_console();
+  current_run().stop_requested = true;
 }
 
 }  // namespace
 
-void end_program(int exit_code) {
+void end_run(int exit_code) {
   FatalState& state = fatal_state();
-  if (!state.ending) {
-    state.ending = true;
-    console_flush();  // a failure here becomes error 101 instead
-  }
-  leave(exit_code, nullptr);
+  if (state.ending) return;
+  state.ending = true;
+  state.exit_code = exit_code;
+  console_flush();  // a failure here becomes error 101 instead
+  close_output(state);
 }
 
-void fatal_runtime_error(RuntimeError error, const char* file, int32_t line) {
+void report_runtime_error(RuntimeError error, const char* file, int32_t line) {
   FatalState& state = fatal_state();
   // What was written before the error still reaches standard output; if
   // that fails too, the first error is the one reported.
-  if (state.ending && state.first_code != 0)
-    leave(state.first_code, state.first_message);
+  if (state.closed || state.first_code != 0) return;
   int code = static_cast<int>(error);
   char* message = state.first_message;
   constexpr int k_message_bytes = sizeof(FatalState::first_message);
@@ -86,11 +75,29 @@ void fatal_runtime_error(RuntimeError error, const char* file, int32_t line) {
     message[k_message_bytes - 1] = '\0';
   }
   state.first_code = code;
+  state.exit_code = code;
   if (!state.ending) {
     state.ending = true;
     if (error != RuntimeError::WriteError) console_flush();
+    close_output(state);
   }
-  leave(code, message);
+}
+
+bool run_ended() { return fatal_state().ending; }
+
+ProgramEnd run_end(int exit_code) {
+  end_run(exit_code);
+  const FatalState& state = fatal_state();
+  return {state.exit_code, state.first_code != 0 ? state.first_message : ""};
+}
+
+void end_process(ProgramEnd end) {
+  restore_terminal_mode();
+  if (end.message != nullptr && end.message[0] != '\0') {
+    ssize_t ignored = write(STDERR_FILENO, end.message, strlen(end.message));
+    (void)ignored;
+  }
+  _exit(end.exit_code);
 }
 
 RuntimeError open_error_from_errno(int error_number) {
@@ -108,11 +115,3 @@ RuntimeError open_error_from_errno(int error_number) {
       return RuntimeError::ReadError;
   }
 }
-
-#ifdef BABBLEWRIGHT_EXIT_HOOK
-void set_exit_handler_for_testing(ExitHandler handler) {
-  FatalState& state = fatal_state();
-  state.handler = handler;
-  state.ending = false;
-}
-#endif

@@ -178,7 +178,8 @@ LoadResult load_structure_file(const DataSource& source,
   table.line_slots = state.slots;
 
   LoadResult result;
-  DataFile* file = &state.file;
+  ScopedDataFile reading;
+  DataFile* file = &reading.file;
   result.status = open_data_source(file, source);
   result.file = file->name;
   if (result.status != LoadStatus::Loaded) return result;

@@ -179,11 +179,35 @@ std::string verify_json(const std::vector<LoadFailure>& failures,
 
 int ignore_text(void*, const char*, size_t) { return 0; }
 
+// An option of the library's table by its name; nullptr when none.
+const bw_option_info* option_named(std::string_view name) {
+  for (size_t i = 0;; ++i) {
+    const bw_option_info* o = bw_option_at(i);
+    if (o == nullptr || name == o->name) return o;
+  }
+}
+
+// A choice's words, as the table gives them, but `left_out`.
+std::vector<std::string> choices_of(std::string_view name,
+                                    std::string_view left_out) {
+  std::vector<std::string> words;
+  const bw_option_info* o = option_named(name);
+  std::string_view values =
+      o != nullptr && o->values != nullptr ? o->values : "";
+  while (!values.empty()) {
+    size_t bar = values.find('|');
+    std::string_view word = values.substr(0, bar);
+    if (word != left_out) words.emplace_back(word);
+    values = bar == std::string_view::npos ? "" : values.substr(bar + 1);
+  }
+  return words;
+}
+
 // The values of a word option with which this build generates: each is
 // tried on a set of one template. The first value, the default, is
 // left out when it is the only one.
 std::string generating_values(const char* name,
-                              std::initializer_list<const char*> values) {
+                              const std::vector<std::string>& values) {
   static const char k_words[] = "1 pebble\n";
   static const char k_structures[] = "- a\n:@=NOUN\nThe @ rolls.\n";
   bw_set* set = nullptr;
@@ -191,11 +215,11 @@ std::string generating_values(const char* name,
   int taken = 0;
   if (bw_open_texts(k_words, sizeof k_words - 1, k_structures,
                     sizeof k_structures - 1, &set, nullptr) == BW_OK) {
-    for (const char* value : values) {
+    for (const std::string& value : values) {
       bw_options options;
       bw_options_init(&options);
       options.lines = 1;
-      if (bw_options_set(&options, name, value) != BW_OK ||
+      if (bw_options_set(&options, name, value.c_str()) != BW_OK ||
           bw_generate_to(set, &options, ignore_text, nullptr) != BW_OK)
         continue;
       if (taken++ > 0) out.push_back(',');
@@ -443,14 +467,40 @@ EMSCRIPTEN_KEEPALIVE const char* web_features() {
   static std::string features;
   features = std::string("{\"version\":");
   append_json_string(&features, bw_version());
-  features += ",\"units\":" +
-              generating_values("units",
-                                {"lines", "sentences", "paragraphs", "words"}) +
-              ",\"formats\":" +
-              generating_values(
-                  "format", {"console", "text", "markdown", "html", "json"}) +
-              "}";
+  // A whole page of its own has no place inside the page.
+  features +=
+      ",\"units\":" + generating_values("units", choices_of("units", "")) +
+      ",\"formats\":" +
+      generating_values("format", choices_of("format", "htmlpage")) + "}";
   return features.c_str();
+}
+
+// The library's option table, for the page to build and check its
+// controls from: [{name, letter, type, values, low, high, default}].
+EMSCRIPTEN_KEEPALIVE const char* web_options() {
+  static std::string table;
+  table = "[";
+  for (size_t i = 0; const bw_option_info* o = bw_option_at(i); ++i) {
+    if (i > 0) table += ',';
+    table += "{\"name\":";
+    append_json_string(&table, o->name);
+    table += ",\"letter\":";
+    append_json_string(&table, o->letter);
+    table += ",\"type\":";
+    append_json_string(&table, o->type);
+    table += ",\"values\":[";
+    bool first = true;
+    for (const std::string& word : choices_of(o->name, "")) {
+      if (!first) table += ',';
+      first = false;
+      append_json_string(&table, word);
+    }
+    table += "],\"low\":" + std::to_string(o->low) +
+             ",\"high\":" + std::to_string(o->high) +
+             ",\"default\":" + std::to_string(o->default_value) + "}";
+  }
+  table += "]";
+  return table.c_str();
 }
 
 // The standard error of the last run, for the page's status line.

@@ -69,13 +69,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.width = 40;
   s.line_target = 1000;
   start_tool_run(s);
-  if (setjmp(fuzz_exit_point) == 0) verify_data_files();
+  verify_data_files();
   // A bad mask would end FORMS and TRACE at once, as in the program; read
   // as VERIFY reads it, the input reaches them whole.
   start_tool_run(s);
   set_tool_loads({read_bad_masks_as_zero, load_tool_structures});
-  if (setjmp(fuzz_exit_point) == 0) list_word_forms();
+  list_word_forms();
   start_tool_run(s);
-  if (setjmp(fuzz_exit_point) == 0) trace_a_few_sentences();
+  trace_a_few_sentences();
   return 0;
 }

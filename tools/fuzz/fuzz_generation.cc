@@ -27,8 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.paragraph_chance = 3;
   set_sentence_sink(write_sentence);
   set_layout(layout_of(s));
-  if (setjmp(fuzz_exit_point) == 0 &&
-      load_words(ShortString(words.c_str()), false) &&
+  if (load_words(ShortString(words.c_str()), false) &&
       load_structure_set(ShortString(structures.c_str()))) {
     start_paragraph();
     set_line_number(1);

@@ -10,14 +10,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   reset_program_state();
   std::string_view text(reinterpret_cast<const char*>(data), size);
-  if (setjmp(fuzz_exit_point) == 0) {
-    if (load_word_file(data_text_source(text)).loaded()) write_word_report();
-    for (int k = 0; k < k_category_count; ++k) {
-      restart_producer_budget();
-      draw_word(static_cast<WordCategory>(k));
-    }
+  if (load_word_file(data_text_source(text)).loaded()) write_word_report();
+  for (int k = 0; k < k_category_count; ++k) {
     restart_producer_budget();
-    produce_adverb();
+    draw_word(static_cast<WordCategory>(k));
   }
+  restart_producer_budget();
+  produce_adverb();
   return 0;
 }

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -476,6 +478,36 @@ TEST_F(Library, OptionsAreReadOrRefused) {
     char buffer[4096];
     EXPECT_EQ(bw_generate(set, &o, buffer, sizeof buffer, nullptr), f.status);
   }
+}
+
+// Each option of the table, set to the default the table gives, leaves
+// the options as bw_options_init made them, but for the marks a set
+// leaves (colours on, a width or a seed given).
+TEST_F(Library, EveryOptionOfTheTableTakesItsOwnDefault) {
+  size_t count = 0;
+  for (size_t i = 0; const bw_option_info* info = bw_option_at(i); ++i) {
+    ++count;
+    std::string value = std::to_string(info->default_value);
+    if (info->values != nullptr) {
+      std::string words = info->values;
+      for (int64_t k = 0; k < info->default_value; ++k)
+        words = words.substr(words.find('|') + 1);
+      value = words.substr(0, words.find('|'));
+    }
+    bw_options fresh;
+    bw_options_init(&fresh);
+    bw_options o = fresh;
+    ASSERT_EQ(bw_options_set(&o, info->name, value.c_str()), BW_OK)
+        << info->name << "=" << value;
+    o.colors = fresh.colors;
+    o.width_given = fresh.width_given;
+    o.seed_given = fresh.seed_given;
+    EXPECT_EQ(0, memcmp(&o, &fresh, sizeof o)) << info->name << "=" << value;
+    EXPECT_TRUE(std::string_view("number|choice|flag").find(info->type) !=
+                std::string_view::npos)
+        << info->name;
+  }
+  EXPECT_EQ(15u, count);
 }
 
 TEST_F(Library, VerifyGivesTheCommandLinesFindings) {
