@@ -6,8 +6,6 @@ if(BABBLEWRIGHT_FUZZERS)
   add_link_options(-fsanitize=fuzzer-no-link)
   # Past the depth limit of the draws, so that both bounds stay reachable.
   add_compile_definitions(BABBLEWRIGHT_PRODUCER_BUDGET=256)
-  # A target catches the program's end instead of ending with it.
-  add_compile_definitions(BABBLEWRIGHT_EXIT_HOOK)
 endif()
 
 function(babblewright_fuzzers)

@@ -14,7 +14,7 @@
  * Threads: any number of threads may generate from one set, or from
  * different sets, at the same time (bw_generate, bw_generate_to and the
  * stream calls on different streams); each call is a run of its own and
- * gives the bytes it gives alone. bw_verify, bw_trace_to, bw_samples_get
+ * gives the bytes it gives alone. bw_verify, the trace and samples calls
  * and the opens are safe from any thread too, but take turns with each
  * other. A set must not be closed while a call on it is under way, and
  * one stream serves one call at a time.
@@ -199,10 +199,12 @@ bw_status bw_options_set(bw_options* options, const char* name,
                          const char* value);
 
 /* The options bw_options_set takes, one by one from index 0 (NULL past the
- * last): for callers that list or check them (the Python module reads its
- * own from here). `values` lists the words a word option takes, separated
- * by "|", and is NULL for numbers and switches; low and high bound a
- * number (a switch: 0 and 1). */
+ * last): for callers that list or check them (the Python module and the
+ * playground page read theirs from here). `values` lists the words a
+ * choice takes, separated by "|", and is NULL for numbers and switches;
+ * low and high bound a number (a switch: 0 and 1; a choice: 0 and 0).
+ * `type` is "number", "choice" or "flag"; `default_value` is a number's
+ * default, or the place of a choice's default word among its values. */
 typedef struct bw_option_info {
   const char* name;
   const char* letter; /* as the command line names it */
@@ -210,6 +212,8 @@ typedef struct bw_option_info {
   int64_t low;
   int64_t high;
   const char* meaning;
+  const char* type;
+  int64_t default_value;
 } bw_option_info;
 const bw_option_info* bw_option_at(size_t index);
 
@@ -274,6 +278,36 @@ void bw_report_free(bw_report* report);
 bw_status bw_trace_to(bw_set* set, const bw_options* options, bw_write_fn write,
                       void* context);
 
+/* One line of a sentence's derivation, as a record: its depth (the report
+ * indents it by two blanks for each), its text without the indentation and
+ * without the place it cites, and that place: file is the data file's name
+ * as the report shows it ("words" and "structures" for texts), NULL when
+ * the line cites none; line is 0 when it cites the file as a whole. */
+typedef struct bw_trace_line {
+  int32_t depth;
+  const char* text;
+  const char* file;
+  int32_t line;
+} bw_trace_line;
+
+/* Receives a trace as records: each sentence as its report line shows it
+ * (in quotes when it starts with a blank), then its derivation lines in
+ * order. The texts are valid during the call only. Each returns 0 to go
+ * on, anything else to stop the run with BW_E_STOPPED; like bw_write_fn,
+ * none may call the library. sample, for bw_samples_trace_records only
+ * (may be NULL), comes before each template's sentences with what
+ * bw_sample holds. */
+typedef struct bw_trace_callbacks {
+  int (*sentence)(void* context, const char* text);
+  int (*line)(void* context, const bw_trace_line* line);
+  int (*sample)(void* context, int32_t template_number, int32_t line,
+                const char* title);
+} bw_trace_callbacks;
+
+/* bw_trace_to's report as records instead of text. */
+bw_status bw_trace_records(bw_set* set, const bw_options* options,
+                           const bw_trace_callbacks* callbacks, void* context);
+
 /* --- SAMPLES: what each template writes ---------------------------------- */
 
 /* One template of the structure file with its sentences: its number (1 for
@@ -308,6 +342,14 @@ void bw_samples_free(bw_samples* samples);
 bw_status bw_samples_trace_to(bw_set* set, const bw_options* options,
                               int32_t per_template, bw_write_fn write,
                               void* context);
+
+/* bw_samples_trace_to's report as records: each template through sample,
+ * then each of its sentences and their derivations as bw_trace_records
+ * gives them. */
+bw_status bw_samples_trace_records(bw_set* set, const bw_options* options,
+                                   int32_t per_template,
+                                   const bw_trace_callbacks* callbacks,
+                                   void* context);
 
 /* --- Streams: one random sequence across calls --------------------------- */
 

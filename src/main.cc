@@ -1,3 +1,4 @@
 #include "driver/driver.h"
+#include "platform/fatal.h"
 
-int main(int argc, char** argv) { return run_program(argc, argv); }
+int main(int argc, char** argv) { end_process(run_program(argc, argv)); }

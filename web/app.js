@@ -31,7 +31,40 @@ const page = {
   linkFits: true,     // the pair fits into a link
   kept: true,         // the pair is kept in this browser
   inDatabase: false,  // kept in the browser's database, being too large
+  options: {},        // the library's option table by name (engine.options())
 };
+
+// The page's controls and the options they set. A number's bounds are the
+// table's, narrowed where the page keeps to less (a text of 10000 lines at
+// most, 1000 characters a line, a seed from 0).
+const k_number_controls = [
+  {id: 'seed', option: 'seed', low: 0, high: 2147483647},
+  {id: 'lines', option: 'lines', low: 1, high: 10000},
+  {id: 'width', option: 'width', low: 1, high: 1000},
+];
+// A flag is asked for when its box is `on` (the header's box is on by default).
+const k_flag_controls = [
+  {id: 'header', option: 'quiet', on: false},
+  {id: 'templates-only', option: 'no_builtin', on: true},
+];
+
+// The table from the generator itself: each control gets its bounds and
+// its default from it, and one whose option the table lacks stops the page.
+function takeOptionTable(table) {
+  page.options = Object.fromEntries(table.map(o => [o.name, o]));
+  const option = (name, type) => {
+    const o = page.options[name];
+    if (!o || o.type !== type) throw new Error(`the generator has no ${type} option "${name}"`);
+    return o;
+  };
+  for (const c of k_number_controls) {
+    const o = option(c.option, 'number');
+    $(c.id).min = String(Math.max(c.low, o.low));
+    $(c.id).max = String(Math.min(c.high, o.high));
+  }
+  for (const c of k_flag_controls) option(c.option, 'flag');
+  for (const name of ['units', 'format', 'eol']) option(name, 'choice');
+}
 
 function fileName(kind) {
   const name = $('name').value.trim() || 'mine';
@@ -40,21 +73,20 @@ function fileName(kind) {
 function editorOf(kind) { return kind === 'words' ? page.words : page.structures; }
 
 function optionString() {
-  const number = (id, low, high, fallback) => {
-    const n = Math.floor(Number($(id).value));
-    return Number.isFinite(n) && $(id).value !== '' ? Math.min(high, Math.max(low, n)) : fallback;
+  // Within the control's bounds; empty or no number, the option's default.
+  const number = c => {
+    const input = $(c.id);
+    const n = Math.floor(Number(input.value));
+    return Number.isFinite(n) && input.value !== ''
+      ? Math.min(Number(input.max), Math.max(Number(input.min), n))
+      : page.options[c.option].default;
   };
-  const parts = [
-    `seed=${number('seed', 0, 2147483647, 0)}`,
-    `lines=${number('lines', 1, 10000, 4)}`,
-    `width=${number('width', 1, 1000, 79)}`,
-    'eol=LF',
-  ];
+  const parts = k_number_controls.map(c => `${c.option}=${number(c)}`);
+  parts.push('eol=LF');
   // Units and format only when not their first value, the default.
   for (const select of $('later-options').querySelectorAll('select'))
     if (select.selectedIndex > 0) parts.push(`${select.name}=${select.value}`);
-  if (!$('header').checked) parts.push('quiet=1');
-  if ($('templates-only').checked) parts.push('no_builtin=1');
+  for (const c of k_flag_controls) if ($(c.id).checked === c.on) parts.push(`${c.option}=1`);
   return parts.join(' ');
 }
 
@@ -735,6 +767,7 @@ async function start() {
     fetch('themes.txt').then(r => r.text()),
   ]);
   page.engine = engine;
+  takeOptionTable(engine.options());
   page.themes = list.split('\n').map(s => s.trim()).filter(Boolean);
   for (const name of [...page.themes, k_empty]) $('theme').append(new Option(name, name));
   await restore();

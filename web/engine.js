@@ -36,6 +36,9 @@ async function startEngine() {
     // {version, units: [...], formats: [...]}: the values of the units and
     // format options that this build generates with (none: show neither).
     features: () => JSON.parse(module.ccall('web_features', 'string', [], [])),
+    // The library's option table: [{name, letter, type ("number", "choice"
+    // or "flag"), values, low, high, default}].
+    options: () => JSON.parse(module.ccall('web_options', 'string', [], [])),
     // {text, exit, diagnostics}: the text exactly as the command line
     // writes it, the exit code and standard error of its run.
     generate: (words, structures, options) => {

@@ -98,10 +98,11 @@ class OptionError(BabblewrightError, ValueError):
     out of its range."""
 
 
-Option = collections.namedtuple("Option", "name letter values low high meaning")
+Option = collections.namedtuple("Option", "name letter values low high meaning type default")
 Option.__doc__ = """One option as the library takes it: its name, the command
 line's letter, the words it takes (a tuple, empty for numbers and switches),
-the range of a number, and what it does."""
+the range of a number, what it does, its type ("number", "choice" or
+"flag") and its default (a number, or a choice's word)."""
 
 _SOURCE_KEYS = ("theme", "word_file", "structure_file", "words", "structures")
 _OK, _TRUNCATED, _NO_TEXT, _STOPPED = 0, 7, 9, 8
@@ -128,6 +129,8 @@ class _OptionInfo(ctypes.Structure):
         ("low", ctypes.c_int64),
         ("high", ctypes.c_int64),
         ("meaning", ctypes.c_char_p),
+        ("type", ctypes.c_char_p),
+        ("default_value", ctypes.c_int64),
     ]
 
 
@@ -273,9 +276,10 @@ def _read_options() -> Dict[str, Option]:
             return options
         o = at.contents
         name = o.name.decode()
-        options[name] = Option(name, o.letter.decode(),
-                               tuple(o.values.decode().split("|")) if o.values else (),
-                               o.low, o.high, o.meaning.decode())
+        values = tuple(o.values.decode().split("|")) if o.values else ()
+        default = values[o.default_value] if values else o.default_value
+        options[name] = Option(name, o.letter.decode(), values, o.low, o.high,
+                               o.meaning.decode(), o.type.decode(), default)
         index += 1
 
 
@@ -286,8 +290,8 @@ OPTIONS: Dict[str, Option] = _read_options()
 def _options_doc() -> str:
     lines = []
     for o in OPTIONS.values():
-        kind = ("one of " + ", ".join(o.values)) if o.values else (
-            "a switch" if (o.low, o.high) == (0, 1) else "%d to %d" % (o.low, o.high))
+        kind = ("one of " + ", ".join(o.values)) if o.type == "choice" else (
+            "a switch" if o.type == "flag" else "%d to %d" % (o.low, o.high))
         letter = o.letter if kind == "a switch" else o.letter + "="
         lines.append("    %-17s %s (%s; command line %s)" % (o.name, o.meaning, kind, letter))
     return "\n".join(lines)
@@ -513,7 +517,8 @@ class Set:
             _lib.bw_samples_free(result)
 
 
-_UNITS = {"lines": 0, "sentences": 1, "paragraphs": 2, "words": 3}
+# A stream's units by their place among the units option's words.
+_UNITS = {word: place for place, word in enumerate(OPTIONS["units"].values)}
 
 
 class Stream:

@@ -8,21 +8,10 @@
 
 namespace {
 
-// Who first needs a producer, for the message about an empty category:
-// a file line, or none for the built-in patterns.
-struct Need {
-  bool needed = false;
-  bool in_words = false;  // else in the structure file
-  int32_t line = 0;
-};
-
-struct CrossFileState {
-  Need needs[k_producer_count];
-};
-CrossFileState state;
+using Need = CrossFileChecks::Need;
 
 // Every producer a needed one calls is needed for the same reason.
-void close_needs() {
+void close_needs(CrossFileChecks& state) {
   for (bool changed = true; changed;) {
     changed = false;
     for (int p = 0; p < k_producer_count; ++p) {
@@ -37,39 +26,48 @@ void close_needs() {
   }
 }
 
-void put(TextBuffer* buffer, const Need& need) {
+// A need and the findings whose files it names.
+struct NeedIn {
+  const Need& need;
+  const Findings& findings;
+};
+
+void put(TextBuffer* buffer, const NeedIn& in) {
+  const Need& need = in.need;
   if (need.line == 0) {
     put(buffer,
         "the built-in patterns and outbursts (NOBUILTIN leaves them "
         "out)");
     return;
   }
-  put(buffer, FileLine{need.in_words ? word_file_name() : structure_file_name(),
+  put(buffer, FileLine{need.in_words ? word_file_name(in.findings)
+                                     : structure_file_name(in.findings),
                        need.line});
 }
 using ::put;
 
 }  // namespace
 
-void init_cross_file_checks() { state = CrossFileState(); }
-
-void note_need(int producer, bool in_words, int32_t line) {
-  if (!state.needs[producer].needed)
-    state.needs[producer] = {true, in_words, line};
+void note_need(CrossFileChecks* checks, int producer, bool in_words,
+               int32_t line) {
+  if (!checks->needs[producer].needed)
+    checks->needs[producer] = {true, in_words, line};
 }
 
-void check_needed_categories(Run& run) {
+void check_needed_categories(Run& run, CrossFileChecks* checks,
+                             Findings* findings) {
+  CrossFileChecks& state = *checks;
   if (run.set->structures.table.template_count > 0 &&
       !run.settings.no_builtin) {
     uint16_t calls = k_outburst_calls | k_builtin_calls;
     for (int p = 0; p < k_producer_count; ++p)
-      if (calls & (1u << p)) note_need(p, false, 0);
+      if (calls & (1u << p)) note_need(checks, p, false, 0);
   }
-  close_needs();
+  close_needs(state);
   const WordStore& store = run.set->words;
   // One finding says what every empty category would.
   if (!has_drawable_word(store)) {
-    word_finding(0, true,
+    word_finding(findings, 0, true,
                  "no word: a word line is a mask and a word, as \"1 teapot\"; "
                  "a run of this file stops at once");
     return;
@@ -82,16 +80,17 @@ void check_needed_categories(Run& run) {
           reported[k])
         continue;
       reported[k] = true;
-      word_finding(0, true, category_report_name(static_cast<WordCategory>(k)),
-                   " holds no words, but ", k_producers[p].keyword,
-                   " draws from it (needed by ", state.needs[p],
-                   "); it prints <BLEEP>, <WHEEZE> and the like instead");
+      word_finding(
+          findings, 0, true, category_report_name(static_cast<WordCategory>(k)),
+          " holds no words, but ", k_producers[p].keyword,
+          " draws from it (needed by ", NeedIn{state.needs[p], *findings},
+          "); it prints <BLEEP>, <WHEEZE> and the like instead");
     }
   }
   int32_t adverbs = store.word_count[static_cast<int>(WordCategory::Adverbs)];
   if (state.needs[static_cast<int>(ProducerId::Adverb)].needed && adverbs > 0 &&
       adverbs < k_min_stored_adverbs)
-    word_finding(0, false, "Adverbs holds ", adverbs,
+    word_finding(findings, 0, false, "Adverbs holds ", adverbs,
                  " words: ADVERB draws a stored adverb only from 3 words on, "
                  "so these are never used");
 }

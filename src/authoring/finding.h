@@ -10,8 +10,15 @@
 
 #include "authoring/text_buffer.h"
 
-using FindingSink = void (*)(int32_t line, bool error,
-                             std::string_view message);
+// Where a check's findings go: a writer and the record it writes into.
+struct FindingSink {
+  void (*take)(void* context, int32_t line, bool error,
+               std::string_view message);
+  void* context;
+  void operator()(int32_t line, bool error, std::string_view message) const {
+    take(context, line, error, message);
+  }
+};
 
 struct Quoted {
   std::string_view text;

@@ -8,6 +8,7 @@
 #include "output/status_line.h"
 #include "platform/arena.h"
 #include "platform/console.h"
+#include "platform/fatal.h"
 #include "platform/file_watch.h"
 #include "platform/system.h"
 #include "platform/terminal.h"
@@ -48,14 +49,14 @@ void start_round(Run& run, int round) {
 void run_round(Run& run, int round, uint32_t seed, int32_t sample_count,
                bool traced) {
   start_round(run, round);
-  run.tool_listener = nullptr;
+  run.tool_listener = {};
   reset_loaded_data_for_tool(run);
   verify_data_files(run);
   write_line(run, "");
   // A missing file has been reported once: no second report below it.
   const Settings& s = run.settings;
   if (file_exists(s.word_file) && file_exists(s.structure_file)) {
-    run.tool_listener = nullptr;
+    run.tool_listener = {};
     reset_loaded_data_for_tool(run);
     set_random_seed(run.random, seed);
     write_samples(run, sample_count, traced);
@@ -89,6 +90,11 @@ int follow_data_files(Run& run, int32_t sample_count, bool traced) {
     write_text(run, files[1]);
     write_line(run, ": a save of either checks them again; Ctrl-C ends.");
     console_flush(run);
+    // A write that failed ended the run: nobody sees another round.
+    if (run_ended(run)) {
+      end_file_watch();
+      return 1;
+    }
     const char* problem = nullptr;
     if (wait_for_file_change(k_quiet_milliseconds, -1, &problem) ==
         FileWait::Ended) {

@@ -8,16 +8,8 @@
 
 namespace {
 
-struct LoadIndexState {
-  LoadIndex index;
-  ToolListener also = nullptr;
-  ToolLoads loads;
-};
-// Set at compile time: a run without a tool touches none of its pages.
-constinit LoadIndexState state;
-
-void listen(Run& run, const ToolEvent& event) {
-  LoadIndex& index = state.index;
+void listen(Run& run, void* context, const ToolEvent& event) {
+  LoadIndex& index = *static_cast<LoadIndex*>(context);
   switch (event.kind) {
     case tool_event_type(WordFileEvent::Record):
       index.word_lines = std::max(index.word_lines, event.line);
@@ -40,26 +32,24 @@ void listen(Run& run, const ToolEvent& event) {
     default:
       break;
   }
-  if (state.also != nullptr) state.also(run, event);
+  if (index.also.listen != nullptr)
+    index.also.listen(run, index.also.context, event);
 }
 
 }  // namespace
 
-void start_load_index(Run& run, ToolListener also) {
+void start_load_index(Run& run, LoadIndex* index, ToolListener also) {
   // Only the counts need their start values: the arrays are read up to them.
-  state.index.word_lines = state.index.structure_lines = 0;
-  state.index.word_count = state.index.structure_count = 0;
-  state.also = also;
+  index->word_lines = index->structure_lines = 0;
+  index->word_count = index->structure_count = 0;
+  index->also = also;
   const Settings& s = run.settings;
-  state.index.word_path = resolve_file_name(s.word_file);
-  state.index.structure_path = resolve_file_name(s.structure_file);
-  run.tool_listener = listen;
+  index->word_path = resolve_file_name(s.word_file);
+  index->structure_path = resolve_file_name(s.structure_file);
+  run.tool_listener = ToolListener{listen, index};
 }
 
-const LoadIndex& load_index() { return state.index; }
-
-int32_t word_line_of(const unsigned char* word) {
-  const LoadIndex& index = state.index;
+int32_t word_line_of(const LoadIndex& index, const unsigned char* word) {
   const unsigned char* const* end = index.word_at + index.word_count;
   const unsigned char* const* found =
       std::lower_bound(index.word_at, end, word);
@@ -67,21 +57,21 @@ int32_t word_line_of(const unsigned char* word) {
   return index.word_line[found - index.word_at];
 }
 
-void set_tool_loads(ToolLoads loads) { state.loads = loads; }
+void set_tool_loads(Run& run, ToolLoads loads) { run.tool_loads = loads; }
 
 bool load_word_file_for_tool(Run& run, bool bad_masks_as_zero) {
-  return state.loads.word_file(run, bad_masks_as_zero);
+  return run.tool_loads.word_file(run, bad_masks_as_zero);
 }
 
 bool load_structure_file_for_tool(Run& run) {
-  return state.loads.structure_file(run);
+  return run.tool_loads.structure_file(run);
 }
 
-void reset_loaded_data_for_tool(Run& run) { state.loads.reset(run); }
+void reset_loaded_data_for_tool(Run& run) { run.tool_loads.reset(run); }
 
-bool load_data_files_for_tool(Run& run, ToolListener also,
+bool load_data_files_for_tool(Run& run, LoadIndex* index, ToolListener also,
                               bool bad_masks_as_zero) {
-  start_load_index(run, also);
+  start_load_index(run, index, also);
   if (!load_word_file_for_tool(run, bad_masks_as_zero)) return false;
   return load_structure_file_for_tool(run);
 }

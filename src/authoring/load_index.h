@@ -10,42 +10,34 @@
 #include "util/tool_hook.h"
 #include "vocabulary/word_store.h"
 
-struct Run;
-
 struct LoadIndex {
   ShortString word_path;  // the files as found on the disk
   ShortString structure_path;
   int32_t word_lines = 0;       // the last line a record stood on
   int32_t structure_lines = 0;  // lines read
-  // Stored words in store order; the arena hands out rising addresses.
+  // Stored words in store order; the arena hands out rising addresses. The
+  // arrays are read up to their counts only, and left unset in a new index.
   int32_t word_count = 0;
-  const unsigned char* word_at[k_max_total_words] = {};
-  int32_t word_line[k_max_total_words] = {};
+  const unsigned char* word_at[k_max_total_words];
+  int32_t word_line[k_max_total_words];
   // The file line of each stored structure line, in store order.
   int32_t structure_count = 0;
-  int32_t structure_line[k_max_stored_lines] = {};
+  int32_t structure_line[k_max_stored_lines];
+  ToolListener also;  // passed every event after the index
 };
 
-// Starts a fresh index for the files the settings name, and listens; every
-// event is also passed to `also` (may be nullptr).
-void start_load_index(Run& run, ToolListener also);
-const LoadIndex& load_index();
+// Starts `index` afresh for the files the settings name, and makes it the
+// run's listener; every event is also passed to `also` (may be empty).
+void start_load_index(Run& run, LoadIndex* index, ToolListener also = {});
 
 // The file line of a stored word, 0 when unknown.
-int32_t word_line_of(const unsigned char* word);
+int32_t word_line_of(const LoadIndex& index, const unsigned char* word);
 
 // How the tools load the files the settings name: the driver's loads,
 // which write the message of a missing file and end the run on a run-time
-// error, so that a tool's load says what a run's would. Each is false when
-// its file cannot be loaded.
-struct ToolLoads {
-  bool (*word_file)(Run& run, bool bad_masks_as_zero) = nullptr;
-  bool (*structure_file)(Run& run) = nullptr;
-  // Everything loaded back to its start values, for a tool that loads again.
-  void (*reset)(Run& run) = nullptr;
-};
-// Set by the driver as it gives the modules their start values.
-void set_tool_loads(ToolLoads loads);
+// error, so that a tool's load says what a run's would. Set by the run's
+// owner as it gives the modules their start values.
+void set_tool_loads(Run& run, ToolLoads loads);
 
 // The settings' word file through the driver's load.
 bool load_word_file_for_tool(Run& run, bool bad_masks_as_zero);
@@ -56,5 +48,5 @@ void reset_loaded_data_for_tool(Run& run);
 
 // Loads both data files as the driver would, the index listening. False
 // (after the load's message) when one is missing or cannot be loaded.
-bool load_data_files_for_tool(Run& run, ToolListener also,
+bool load_data_files_for_tool(Run& run, LoadIndex* index, ToolListener also,
                               bool bad_masks_as_zero);

@@ -1,5 +1,6 @@
 #include "authoring/samples.h"
 
+#include <new>
 #include <string>
 
 #include "authoring/load_index.h"
@@ -16,29 +17,34 @@
 #include "vocabulary/word_file.h"
 #include "vocabulary/word_store.h"
 
-namespace {
-
-struct SamplesState {
-  ToolListener chained = nullptr;  // the load index's, and through it TRACE's
-  int32_t bad_mask_line = 0;       // the first such mask's line, 0 for none
+// One SAMPLES call's record.
+struct SamplesCall {
+  ToolListener chained;       // the load index's, and through it TRACE's
+  int32_t bad_mask_line = 0;  // the first such mask's line, 0 for none
   ShortString bad_mask;
   bool traced = false;
   bool pending_blank = false;  // between two pieces of one sentence
   const SampleSink* sink = nullptr;
   std::string sentence;  // the sentence being joined for the sink
+  LoadIndex index;
 };
-SamplesState state;
 
-void listen(Run& run, const ToolEvent& event) {
+namespace {
+
+void listen(Run& run, void* context, const ToolEvent& event) {
+  SamplesCall& state = *static_cast<SamplesCall*>(context);
   if (event.is(WordFileEvent::MaskInvalid) && state.bad_mask_line == 0) {
     state.bad_mask_line = event.line;
     state.bad_mask = ShortString(event.text);
   }
-  if (state.chained != nullptr) state.chained(run, event);
+  if (state.chained.listen != nullptr)
+    state.chained.listen(run, state.chained.context, event);
 }
 
 // Every piece ends in one blank; the last one's is left off the line.
 void write_piece(Run& run, std::string_view piece) {
+  // A sentence sink takes no record: the samples' is the run's.
+  SamplesCall& state = *run.samples;
   if (state.traced) return;  // TRACE writes the sentence itself
   bool blank_before = state.pending_blank;
   size_t end = piece.size();
@@ -62,9 +68,9 @@ void report(Run& run, const ShortString& message) {
 // file lines (and TRACE, when asked, for the derivations); a mask that is
 // not a number is noted instead of ending the run, so that FOLLOW goes
 // on. A ":DO-n" line would make every sample template n: DO=0 undoes it.
-int load_files(Run& run) {
+int load_files(Run& run, SamplesCall& state) {
   state.chained = run.tool_listener;
-  run.tool_listener = listen;
+  run.tool_listener = ToolListener{listen, &state};
   Settings& s = run.settings;
   bool loaded = load_word_file_for_tool(run, true);
   if (loaded) {
@@ -76,9 +82,9 @@ int load_files(Run& run) {
     s.do_given = do_given;
     s.do_choice = do_choice;
   }
-  run.tool_listener = state.traced ? state.chained : nullptr;
+  run.tool_listener = state.traced ? state.chained : ToolListener{};
   if (!loaded) return 1;
-  const LoadIndex& index = load_index();
+  const LoadIndex& index = state.index;
   if (state.bad_mask_line > 0) {
     report(run, index.word_path + ":" + number_to_text(state.bad_mask_line) +
                     ": mask \"" + state.bad_mask +
@@ -103,9 +109,9 @@ int load_files(Run& run) {
 
 // "FILE:LINE: template K: TITLE", as far as each part is known; written
 // in parts, as a long path and a long title make more than one text holds.
-void write_template_head(Run& run, int k) {
+void write_template_head(Run& run, const SamplesCall& state, int k) {
   const StructureTable& table = run.set->structures.table;
-  const LoadIndex& index = load_index();
+  const LoadIndex& index = state.index;
   int stored = table.template_line[k];
   const unsigned char* record =
       table.structure_store + table.stored_lines[stored].position;
@@ -113,7 +119,7 @@ void write_template_head(Run& run, int k) {
   ShortString title = trim(right_part(header, header.length() - 1));
   if (state.sink != nullptr) {
     state.sink->head(
-        state.sink->context, k,
+        run, state.sink->context, k,
         stored < index.structure_count ? index.structure_line[stored] : 0,
         title.view());
     return;
@@ -129,7 +135,7 @@ void write_template_head(Run& run, int k) {
   write_line(run, "");
 }
 
-void write_sample(Run& run, int k) {
+void write_sample(Run& run, SamplesCall& state, int k) {
   int32_t before = pieces_passed(run);
   state.pending_blank = false;
   state.sentence.clear();
@@ -139,7 +145,7 @@ void write_sample(Run& run, int k) {
     return;
   }
   if (state.sink != nullptr) {
-    state.sink->sentence(state.sink->context, state.sentence);
+    state.sink->sentence(run, state.sink->context, state.sentence);
     return;
   }
   if (pieces_passed(run) == before)
@@ -148,39 +154,64 @@ void write_sample(Run& run, int k) {
     write_line(run, "");
 }
 
-}  // namespace
-
-int write_samples(Run& run, int32_t count, bool traced,
-                  const SampleSink* sink) {
-  state = SamplesState();
-  state.traced = traced;
-  state.sink = sink;
-  set_sentence_sink(run, write_piece);
-  if (traced)
-    start_trace(run);
-  else
-    start_load_index(run, nullptr);
-  int problem = load_files(run);
+// A call's body, on its record.
+int write_samples(Run& run, SamplesCall& state, int32_t count) {
+  int problem = load_files(run, state);
   if (problem != 0) return problem;
   int templates = run.set->structures.table.template_count;
-  if (sink != nullptr) {
+  if (state.sink != nullptr) {
     for (int k = 1; k <= templates; ++k) {
-      write_template_head(run, k);
-      for (int32_t i = 0; i < count; ++i) write_sample(run, k);
+      write_template_head(run, state, k);
+      for (int32_t i = 0; i < count; ++i) write_sample(run, state, k);
     }
     return 0;
   }
   write_text(run, "Samples of ");
-  write_text(run, load_index().structure_path);
+  write_text(run, state.index.structure_path);
   write_line(run, ": " + number_to_text(templates) +
                       (templates == 1 ? " template, " : " templates, ") +
                       number_to_text(count) +
                       (count == 1 ? " sentence each" : " sentences each"));
   write_line(run, "");
   for (int k = 1; k <= templates && !run.stop_requested; ++k) {
-    write_template_head(run, k);
-    for (int32_t i = 0; i < count; ++i) write_sample(run, k);
+    write_template_head(run, state, k);
+    for (int32_t i = 0; i < count; ++i) write_sample(run, state, k);
     write_line(run, "");
   }
   return 0;
+}
+
+}  // namespace
+
+int write_samples(Run& run, int32_t count, bool traced, const SampleSink* sink,
+                  const TraceSink* trace_sink) {
+  // On the heap: the record holds the load index, too large for the stack.
+  auto* state = new (std::nothrow) SamplesCall;
+  if (state == nullptr) {
+    report_runtime_error(run, RuntimeError::HeapOverflow);
+    return static_cast<int>(RuntimeError::HeapOverflow);
+  }
+  state->traced = traced;
+  state->sink = sink;
+  // Held by the run while the call samples: a run ended in the middle
+  // leaves it to the next call to free.
+  delete run.samples;
+  run.samples = state;
+  set_sentence_sink(run, write_piece);
+  // The trace wraps the samples' own sentence sink.
+  bool ready = true;
+  if (traced)
+    ready =
+        start_trace(run, trace_sink != nullptr ? *trace_sink : trace_printer(),
+                    &state->index);
+  else
+    start_load_index(run, &state->index);
+  if (!ready) report_runtime_error(run, RuntimeError::HeapOverflow);
+  int code = ready ? write_samples(run, *state, count)
+                   : static_cast<int>(RuntimeError::HeapOverflow);
+  end_trace(run);
+  run.samples = nullptr;
+  run.tool_listener = {};
+  delete state;
+  return code;
 }

@@ -14,24 +14,26 @@
 #include <cstdint>
 #include <string_view>
 
-struct Run;
+#include "authoring/trace.h"
 
 // Where samples go as data instead of the written report: each template's
 // number, header line (0 when unknown) and title, then each of its
 // sentences ("" for one that writes nothing).
 struct SampleSink {
-  void (*head)(void* context, int32_t template_number, int32_t line,
+  void (*head)(Run& run, void* context, int32_t template_number, int32_t line,
                std::string_view title);
-  void (*sentence)(void* context, std::string_view text);
+  void (*sentence)(Run& run, void* context, std::string_view text);
   void* context;
 };
 
 // Loads both files through the real loaders and returns the exit code: 0;
 // 1 when a file is missing (after the loader's message) or holds no
 // template; 106 when a word-file mask is not a number, as a run would stop
-// there. A problem of this module's own is written on standard output and,
-// when that is not a terminal, on standard error too.
-// With a sink the samples go to it and no report is written (a problem's
-// message still is).
+// there; 203 when there is no memory for the call's records. A problem of this
+// module's own is written on standard output and, when that is not a terminal,
+// on standard error too. With a sink the samples go to it and no report is
+// written (a problem's message still is). Traced, the traces go to trace_sink,
+// or to the printer when it is nullptr.
 int write_samples(Run& run, int32_t count, bool traced,
-                  const SampleSink* sink = nullptr);
+                  const SampleSink* sink = nullptr,
+                  const TraceSink* trace_sink = nullptr);

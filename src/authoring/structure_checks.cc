@@ -6,23 +6,6 @@
 
 namespace {
 
-struct VariableFacts {
-  int32_t assigned_line = 0;  // the first assignment in the template
-  int8_t keyword = -1;        // of that assignment
-  bool used = false;          // by a sentence line, as a variable
-};
-
-struct StructureChecksState {
-  VariableFacts facts[k_variable_count];
-  bool assigned[k_variable_count] = {};  // so far in the walk
-  bool reported[k_variable_count] = {};  // used unassigned, told once
-  bool unassigned_use = false;  // some variable is used and never assigned
-  bool has_sentence = false;    // else the template is told as writing none
-  int32_t last_sentence_line = 0;
-  int32_t keyword_line[k_producer_count] = {};
-};
-StructureChecksState state;
-
 bool is_letter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -40,14 +23,14 @@ std::string_view record_text(const StructureTable& table,
 
 // A "#" that opens a line in a template that never assigns it is a
 // comment in another style, not a use.
-bool is_use(std::string_view text, size_t i) {
+bool is_use(StructureChecks& state, std::string_view text, size_t i) {
   if (i == 0 && text[0] == '#' &&
       state.facts[variable_index('#')].assigned_line == 0)
     return false;
   return !is_literal_variable(text, i);
 }
 
-void put_orphans(TextBuffer* b, int except) {
+void put_orphans(StructureChecks& state, TextBuffer* b, int except) {
   bool first = true;
   for (int v = 0; v < k_variable_count; ++v) {
     const VariableFacts& f = state.facts[v];
@@ -60,7 +43,8 @@ void put_orphans(TextBuffer* b, int except) {
   if (!first) put(b, '?');
 }
 
-void report_unassigned(int32_t line, int v, FindingSink sink) {
+void report_unassigned(StructureChecks& state, int32_t line, int v,
+                       FindingSink sink) {
   Message m;
   put_all(&m.buffer, "variable ", k_variable_chars[v],
           " is used before this template assigns it; it stays empty");
@@ -68,12 +52,12 @@ void report_unassigned(int32_t line, int v, FindingSink sink) {
     put_all(&m.buffer, " (line ", state.facts[v].assigned_line,
             " assigns it later)");
   else
-    put_orphans(&m.buffer, v);
+    put_orphans(state, &m.buffer, v);
   sink(line, true, std::string_view(m.bytes, m.buffer.used));
 }
 
-void report_literal(int32_t line, std::string_view text, char c,
-                    FindingSink sink) {
+void report_literal(StructureChecks& state, int32_t line, std::string_view text,
+                    char c, FindingSink sink) {
   int v = variable_index(c);
   report(sink, line, false, Quoted{std::string_view(&c, 1)}, " in ",
          Quoted{text}, " is variable ", c,
@@ -98,7 +82,7 @@ size_t literal_article_before(std::string_view text, size_t at) {
   return start;
 }
 
-bool is_keyword(int v, ProducerId p) {
+bool is_keyword(StructureChecks& state, int v, ProducerId p) {
   return state.facts[v].keyword == static_cast<int8_t>(p);
 }
 
@@ -127,19 +111,20 @@ bool base_form_fits(std::string_view text, size_t at) {
 // A subject variable right before a verb variable whose form is for the
 // other number: "the teapots paints", "the teapot paint". Returns whether
 // it reported.
-bool check_agreement(int32_t line, std::string_view text, size_t at,
-                     FindingSink sink) {
+bool check_agreement(StructureChecks& state, int32_t line,
+                     std::string_view text, size_t at, FindingSink sink) {
   if (at + 2 >= text.size() || text[at + 1] != ' ') return false;
   int a = variable_index(text[at]);
   int b = variable_index(text[at + 2]);
   if (b < 0 || state.facts[a].assigned_line == 0 ||
       state.facts[b].assigned_line == 0)
     return false;
-  bool many_with_s =
-      is_keyword(a, ProducerId::Plural) && is_keyword(b, ProducerId::Plverb);
-  bool one_with_base =
-      (is_keyword(a, ProducerId::Noun) || is_keyword(a, ProducerId::Name)) &&
-      is_keyword(b, ProducerId::Verb) && !base_form_fits(text, at);
+  bool many_with_s = is_keyword(state, a, ProducerId::Plural) &&
+                     is_keyword(state, b, ProducerId::Plverb);
+  bool one_with_base = (is_keyword(state, a, ProducerId::Noun) ||
+                        is_keyword(state, a, ProducerId::Name)) &&
+                       is_keyword(state, b, ProducerId::Verb) &&
+                       !base_form_fits(text, at);
   if (!many_with_s && !one_with_base) return false;
   // Told at the verb's assignment, where the fix goes.
   report(sink, state.facts[b].assigned_line, false,
@@ -166,8 +151,6 @@ bool ends_with_punctuation(std::string_view text) {
 
 }  // namespace
 
-void init_structure_checks() { state = StructureChecksState(); }
-
 bool is_literal_variable(std::string_view text, size_t at) {
   char c = text[at];
   char before = at > 0 ? text[at - 1] : ' ';
@@ -183,8 +166,8 @@ bool is_literal_variable(std::string_view text, size_t at) {
   return false;
 }
 
-void start_template_checks(const StructureTable& table, const LoadIndex& index,
-                           int header) {
+void start_template_checks(StructureChecks& state, const StructureTable& table,
+                           const LoadIndex& index, int header) {
   for (VariableFacts& f : state.facts) f = VariableFacts();
   for (bool& a : state.assigned) a = false;
   for (bool& r : state.reported) r = false;
@@ -210,15 +193,15 @@ void start_template_checks(const StructureTable& table, const LoadIndex& index,
     std::string_view text = record_text(table, stored);
     for (size_t at = 0; at < text.size(); ++at) {
       int v = variable_index(text[at]);
-      if (v < 0 || !is_use(text, at)) continue;
+      if (v < 0 || !is_use(state, text, at)) continue;
       state.facts[v].used = true;
       if (state.facts[v].assigned_line == 0) state.unassigned_use = true;
     }
   }
 }
 
-void check_sentence_line(int32_t line, std::string_view text,
-                         FindingSink sink) {
+void check_sentence_line(StructureChecks& state, int32_t line,
+                         std::string_view text, FindingSink sink) {
   bool hash_assigned = state.facts[variable_index('#')].assigned_line > 0;
   if (check_line_look(line, text, hash_assigned, sink)) return;
   bool shaped = check_line_shape(line, text, hash_assigned, sink);
@@ -245,13 +228,14 @@ void check_sentence_line(int32_t line, std::string_view text,
     }
     int v = variable_index(text[at]);
     if (v < 0) continue;
-    if (!is_use(text, at)) {
-      if (!literal_told) report_literal(line, text, text[at], sink);
+    if (!is_use(state, text, at)) {
+      if (!literal_told) report_literal(state, line, text, text[at], sink);
       literal_told = true;
       continue;
     }
     const VariableFacts& f = state.facts[v];
-    if (!agreement_told) agreement_told = check_agreement(line, text, at, sink);
+    if (!agreement_told)
+      agreement_told = check_agreement(state, line, text, at, sink);
     bool marked = at > 0 && text[at - 1] == k_article_mark;
     if (size_t a = literal_article_before(text, marked ? at - 1 : at);
         a != std::string_view::npos && !article_told) {
@@ -289,12 +273,12 @@ void check_sentence_line(int32_t line, std::string_view text,
              "\"; drop the \"[\"");
     if (state.assigned[v] || state.reported[v]) continue;
     state.reported[v] = true;
-    report_unassigned(line, v, sink);
+    report_unassigned(state, line, v, sink);
   }
 }
 
-void note_assignment(int32_t line, const StoredLine& stored,
-                     FindingSink sink) {
+void note_assignment(StructureChecks& state, int32_t line,
+                     const StoredLine& stored, FindingSink sink) {
   if (stored.keyword >= 0 && state.keyword_line[stored.keyword] == 0)
     state.keyword_line[stored.keyword] = line;
   int v = stored.variable;
@@ -310,7 +294,7 @@ void note_assignment(int32_t line, const StoredLine& stored,
          "draw is made all the same");
 }
 
-int32_t assignment_line_of(int producer) {
+int32_t assignment_line_of(const StructureChecks& state, int producer) {
   return state.keyword_line[producer];
 }
 

@@ -6,8 +6,7 @@
 //
 // The template walk calls start_template_checks at each header, then, in
 // store order, check_sentence_line for each sentence line and
-// note_assignment for each colon line. State: what the pre-scan of the
-// current template found, and the first assignment line of each keyword.
+// note_assignment for each colon line, with the call's StructureChecks.
 #pragma once
 
 #include <cstdint>
@@ -18,17 +17,34 @@
 #include "structures/structure_file.h"
 #include "vocabulary/producers.h"
 
-void init_structure_checks();
+struct VariableFacts {
+  int32_t assigned_line = 0;  // the first assignment in the template
+  int8_t keyword = -1;        // of that assignment
+  bool used = false;          // by a sentence line, as a variable
+};
+
+// What the walk knows of the current template, and the first assignment
+// line of each keyword: one VERIFY call's.
+struct StructureChecks {
+  VariableFacts facts[k_variable_count];
+  bool assigned[k_variable_count] = {};  // so far in the walk
+  bool reported[k_variable_count] = {};  // used unassigned, told once
+  bool unassigned_use = false;  // some variable is used and never assigned
+  bool has_sentence = false;    // else the template is told as writing none
+  int32_t last_sentence_line = 0;
+  int32_t keyword_line[k_producer_count] = {};
+};
 
 // header: the header's index among the stored lines.
-void start_template_checks(const StructureTable& table, const LoadIndex& index,
-                           int header);
-void check_sentence_line(int32_t line, std::string_view text,
-                         FindingSink sink);
-void note_assignment(int32_t line, const StoredLine& stored, FindingSink sink);
+void start_template_checks(StructureChecks& checks, const StructureTable& table,
+                           const LoadIndex& index, int header);
+void check_sentence_line(StructureChecks& checks, int32_t line,
+                         std::string_view text, FindingSink sink);
+void note_assignment(StructureChecks& checks, int32_t line,
+                     const StoredLine& stored, FindingSink sink);
 
 // The first line of the file that assigns a variable from keyword p, or 0.
-int32_t assignment_line_of(int producer);
+int32_t assignment_line_of(const StructureChecks& checks, int producer);
 
 // Whether the variable character at text[at] of a sentence line stands
 // where a writer means the character itself: next to a digit ("100%",

@@ -2,12 +2,8 @@
 
 #include <string_view>
 
-#include "authoring/cross_file_checks.h"
-#include "authoring/findings_writer.h"
-#include "authoring/load_index.h"
-#include "authoring/structure_checks.h"
 #include "authoring/template_shape_checks.h"
-#include "authoring/text_checks.h"
+#include "authoring/verify_checks.h"
 #include "structures/structure_file.h"
 #include "util/edit_distance.h"
 #include "util/settings.h"
@@ -15,11 +11,6 @@
 #include "vocabulary/producers.h"
 
 namespace {
-
-struct StructureFileChecksState {
-  int32_t do_line = 0;  // the last ":DO-" line read
-};
-StructureFileChecksState state;
 
 bool is_do_line(std::string_view text) {
   return starts_with_upper(text, ":DO-");
@@ -60,18 +51,19 @@ std::string_view likely_keyword(std::string_view written) {
   return tie ? std::string_view() : best;
 }
 
-void check_colon_line(int32_t line, std::string_view text,
+void check_colon_line(Findings* findings, int32_t line, std::string_view text,
                       const StoredLine& stored) {
   if (stored.kind == LineKind::End || is_do_line(text)) return;
   if (stored.variable < 0) {
-    structure_finding(line, false, Quoted{text},
+    structure_finding(findings, line, false, Quoted{text},
                       " assigns no variable (the form is :V=KEYWORD, V one of "
                       "@ # $ % & *); it only makes a draw");
     return;
   }
   if (stored.keyword >= 0) return;
   std::string_view meant = likely_keyword(part_of(text, 3));
-  TextBuffer* out = begin_finding(structure_file_name(), line, true);
+  TextBuffer* out =
+      begin_finding(findings, structure_file_name(*findings), line, true);
   put_all(out, "unknown keyword ", Quoted{part_of(text, 3)},
           " draws a word of a random category");
   if (!meant.empty()) put_all(out, "; did you mean ", meant, "?");
@@ -79,9 +71,11 @@ void check_colon_line(int32_t line, std::string_view text,
 }
 
 // Walks every template as expansion would, in store order.
-void check_templates(Run& run) {
+void check_templates(Run& run, VerifyChecks* checks) {
   const StructureTable& table = run.set->structures.table;
-  const LoadIndex& index = load_index();
+  const LoadIndex& index = checks->index;
+  Findings* findings = &checks->findings;
+  FindingSink sink = structure_sink(findings);
   int template_number = 0;
   TemplateCopies copies;
   for (int i = 0; i < index.structure_count; ++i) {
@@ -91,33 +85,32 @@ void check_templates(Run& run) {
     int32_t line = index.structure_line[i];
     if (stored.kind == LineKind::Header) {
       ++template_number;
-      check_template_shape(table, index, template_number, &copies,
-                           structure_sink);
-      start_template_checks(table, index, i);
+      check_template_shape(table, index, template_number, &copies, sink);
+      start_template_checks(checks->structure, table, index, i);
       continue;
     }
     if (template_number == 0) {
       // With no template at all, one finding says so for every line.
       if (!is_do_line(text) && stored.kind != LineKind::End &&
-          !check_line_look(line, text, false, structure_sink) &&
-          table.template_count > 0)
-        structure_finding(line, true, Quoted{text},
+          !check_line_look(line, text, false, sink) && table.template_count > 0)
+        structure_finding(findings, line, true, Quoted{text},
                           " stands before the first template header (a line "
                           "starting with \"-\") and is never used");
       continue;
     }
     if (stored.kind == LineKind::Sentence) {
-      check_sentence_line(line, text, structure_sink);
+      check_sentence_line(checks->structure, line, text, sink);
       continue;
     }
-    check_colon_line(line, text, stored);
-    note_assignment(line, stored, structure_sink);
-    if (stored.keyword >= 0) note_need(stored.keyword, false, line);
+    check_colon_line(findings, line, text, stored);
+    note_assignment(checks->structure, line, stored, sink);
+    if (stored.keyword >= 0)
+      note_need(&checks->cross_file, stored.keyword, false, line);
     if (stored.kind == LineKind::End) break;
   }
 }
 
-void check_forced_choice(Run& run) {
+void check_forced_choice(Run& run, VerifyChecks* checks) {
   const StructureTable& table = run.set->structures.table;
   const Settings& s = run.settings;
   // A :DO- line of 0 or less is the file's way to force nothing; DO= is
@@ -126,8 +119,9 @@ void check_forced_choice(Run& run) {
   if (!s.do_given && forced <= 0) return;
   int32_t last = table.choice_count;
   if (forced >= 1 && forced <= last) return;
-  TextBuffer* out = begin_finding(structure_file_name(),
-                                  s.do_given ? 0 : state.do_line, true);
+  TextBuffer* out =
+      begin_finding(&checks->findings, structure_file_name(checks->findings),
+                    s.do_given ? 0 : checks->structure_file.do_line, true);
   if (s.do_given) put_all(out, "DO=", forced, ": ");
   put_all(out, "forced choice ", forced,
           forced < 1 ? " is not a choice: the choices run from 1 to "
@@ -141,27 +135,27 @@ void check_forced_choice(Run& run) {
 
 }  // namespace
 
-void init_structure_file_checks() { state = StructureFileChecksState(); }
-
-void check_structure_file_event(Run&, const ToolEvent& event) {
+void check_structure_file_event(VerifyChecks* checks, const ToolEvent& event) {
+  Findings* findings = &checks->findings;
   switch (event.kind) {
     case tool_event_type(StructureFileEvent::LineCut):
-      structure_finding(event.line, false,
+      structure_finding(findings, event.line, false,
                         "line longer than 255 characters is cut");
       break;
     case tool_event_type(StructureFileEvent::Line):
       if (event.detail == static_cast<int32_t>(StructureLineFate::Stored) &&
           is_do_line(event.text))
-        state.do_line = event.line;
+        checks->structure_file.do_line = event.line;
       break;
     case tool_event_type(StructureFileEvent::Stop):
       if (event.detail == static_cast<int32_t>(StructureLineFate::StoreFull))
-        structure_finding(event.line, true, "the structure store of ",
+        structure_finding(findings, event.line, true, "the structure store of ",
                           Grouped{k_structure_store_bytes},
                           " bytes is full: this line and the rest of the file "
                           "are not loaded");
       else
-        structure_finding(event.line, true, "the ", Ordinal{k_max_templates},
+        structure_finding(findings, event.line, true, "the ",
+                          Ordinal{k_max_templates},
                           " template header: reading stops here, this "
                           "template is empty and the rest of the file is not "
                           "loaded");
@@ -171,11 +165,13 @@ void check_structure_file_event(Run&, const ToolEvent& event) {
   }
 }
 
-void check_structure_file(Run& run) {
+void check_structure_file(Run& run, VerifyChecks* checks) {
   const StructureTable& table = run.set->structures.table;
-  check_template_count(table, load_index(), structure_sink);
-  check_templates(run);
-  check_forced_choice(run);
+  FindingSink sink = structure_sink(&checks->findings);
+  check_template_count(table, checks->index, sink);
+  check_templates(run, checks);
+  check_forced_choice(run, checks);
   if (!run.settings.do_given)
-    check_forced_line(table, load_index(), state.do_line, structure_sink);
+    check_forced_line(table, checks->index, checks->structure_file.do_line,
+                      sink);
 }

@@ -10,21 +10,14 @@
 
 namespace {
 
-// Enough of a line for every look at it; the loaders keep 255 bytes.
-constexpr size_t k_line_bytes = 4096;
+constexpr size_t k_line_bytes = TextChecks::k_line_bytes;
 // A file in another encoding has such bytes on most lines: the first few
 // say what is wrong, the rest are counted.
 constexpr int k_encoding_lines_shown = 10;
 
-struct TextChecksState {
-  DataFile file;  // too large for the stack
-  char line[k_line_bytes];
-};
-TextChecksState state;
-
 // One line without its line end, as the loaders end lines (CR, CR LF or a
 // lone LF; a Ctrl-Z ends the text). False at the end of the text.
-bool read_raw_line(DataFile* file, size_t* length) {
+bool read_raw_line(DataFile* file, char* line, size_t* length) {
   *length = 0;
   if (at_text_end(file)) return false;
   for (;;) {
@@ -37,7 +30,7 @@ bool read_raw_line(DataFile* file, size_t* length) {
     }
     size_t n = line_text_span(file);
     size_t kept = n < k_line_bytes - *length ? n : k_line_bytes - *length;
-    std::memcpy(state.line + *length, file->buffer + file->position, kept);
+    std::memcpy(line + *length, file->buffer + file->position, kept);
     *length += kept;
     file->position += n;
   }
@@ -249,9 +242,9 @@ size_t first_non_utf8(std::string_view text) {
   return std::string_view::npos;
 }
 
-bool check_file_text(const ShortString& path, bool structure_file,
-                     FindingSink sink) {
-  DataFile* file = &state.file;
+bool check_file_text(TextChecks* scratch, const ShortString& path,
+                     bool structure_file, FindingSink sink) {
+  DataFile* file = &scratch->file;
   LoadStatus open_status = open_data_file(file, path);
   if (open_status != LoadStatus::Loaded) return true;
   std::string_view head(reinterpret_cast<const char*>(file->buffer),
@@ -275,9 +268,9 @@ bool check_file_text(const ShortString& path, bool structure_file,
   int headers_after = 0;
   int32_t first_header_after = 0;
   size_t length;
-  while (read_raw_line(file, &length)) {
+  while (read_raw_line(file, scratch->line, &length)) {
     ++line;
-    std::string_view text(state.line, length);
+    std::string_view text(scratch->line, length);
     size_t bad = has_high_byte(text.data(), text.size())
                      ? first_non_utf8(text)
                      : std::string_view::npos;

@@ -3,8 +3,7 @@
 // like a comment, a header or a directive but are none. The loaders read
 // bytes and never fail on them, so these mistakes would otherwise come out
 // as garbled findings or a silently wrong run.
-//
-// State: one data-file buffer for the raw pass.
+
 #pragma once
 
 #include <cstddef>
@@ -12,6 +11,7 @@
 #include <string_view>
 
 #include "authoring/finding.h"
+#include "platform/data_file.h"
 #include "util/encoding.h"
 #include "util/short_string.h"
 
@@ -19,13 +19,22 @@
 // character (overlong forms and surrogates count as not UTF-8), or npos.
 size_t first_non_utf8(std::string_view text);
 
+// The raw pass's room: a data-file buffer and a line, too large for the
+// stack.
+struct TextChecks {
+  // Enough of a line for every look at it; the loaders keep 255 bytes.
+  static constexpr size_t k_line_bytes = 4096;
+  DataFile file;
+  char line[k_line_bytes];
+};
+
 // Reads the file (path as found on the disk) line by line as the loaders
 // count lines and reports: a UTF-16 file as one error, after which nothing
 // else in it is looked at (returns false); else each line with bytes that
 // are not UTF-8 as a warning (the first few, then how many more). For a
 // structure file also an ":END" with template headers after it.
-bool check_file_text(const ShortString& path, bool structure_file,
-                     FindingSink sink);
+bool check_file_text(TextChecks* scratch, const ShortString& path,
+                     bool structure_file, FindingSink sink);
 
 // What a trimmed structure line that the loader stores as a sentence line
 // looks like if it is not one: a comment in another style ("#", "//"), a

@@ -2,15 +2,9 @@
 
 #include <new>
 
-#include "authoring/cross_file_checks.h"
-#include "authoring/findings_writer.h"
-#include "authoring/load_index.h"
-#include "authoring/structure_checks.h"
-#include "authoring/structure_file_checks.h"
 #include "authoring/text_buffer.h"
-#include "authoring/text_checks.h"
-#include "authoring/word_file_checks.h"
-#include "authoring/word_form_checks.h"
+#include "authoring/verify_checks.h"
+#include "platform/fatal.h"
 #include "platform/system.h"
 #include "structures/structure_file.h"
 #include "util/settings.h"
@@ -22,22 +16,28 @@ namespace {
 
 constexpr size_t k_head_bytes = 4096;
 
-struct VerifyState {
+}  // namespace
+
+// A call's checks, and the head of its report.
+struct VerifyCall {
+  VerifyChecks checks;
   TextBuffer head = {.bytes = head_bytes, .capacity = k_head_bytes};
   char head_bytes[k_head_bytes];
 };
-VerifyState state;
 
-void listen(Run& run, const ToolEvent& event) {
-  check_word_file_event(run, event);
-  check_structure_file_event(run, event);
+namespace {
+
+void listen(Run&, void* context, const ToolEvent& event) {
+  auto* checks = static_cast<VerifyChecks*>(context);
+  check_word_file_event(checks, event);
+  check_structure_file_event(checks, event);
 }
 
-void write_head(Run& run) {
-  const LoadIndex& index = load_index();
+void write_head(Run& run, VerifyCall* call) {
+  const LoadIndex& index = call->checks.index;
   const WordStore& store = run.set->words;
   const StructureTable& table = run.set->structures.table;
-  TextBuffer& head = state.head;
+  TextBuffer& head = call->head;
   put_all(&head, "Word file:      ", index.word_path.view());
   end_line(&head);
   put_all(&head, "  ", index.word_lines, " lines, ", store.total_words,
@@ -71,39 +71,48 @@ void write_head(Run& run) {
 }  // namespace
 
 int verify_data_files(Run& run, const FindingRecords* sink) {
-  // Made in place: the record holds its own buffer, too large for a copy
-  // on the stack.
-  new (&state) VerifyState;
-  init_structure_checks();
-  init_word_form_checks();
-  init_word_file_checks();
-  init_structure_file_checks();
-  init_cross_file_checks();
+  // On the heap: the record holds its own buffers, too large for the stack.
+  auto* call = new (std::nothrow) VerifyCall;
+  if (call == nullptr) {
+    report_runtime_error(run, RuntimeError::HeapOverflow);
+    return static_cast<int>(RuntimeError::HeapOverflow);
+  }
+  // Held by the run while the call checks: a run ended in the middle
+  // leaves it to the next call to free.
+  delete run.verify;
+  run.verify = call;
+  VerifyChecks& checks = call->checks;
   const Settings& s = run.settings;
-  start_findings(resolve_file_name(s.word_file),
-                 resolve_file_name(s.structure_file));
+  checks.findings.word_path = resolve_file_name(s.word_file);
+  checks.findings.structure_path = resolve_file_name(s.structure_file);
+  FindingSink words = word_sink(&checks.findings);
   // A file in another encoding gets one finding and keeps the rest quiet.
   bool readable = true;
   ShortString found;
   if (find_file(s.word_file, &found))
-    readable &= check_file_text(found, false, word_sink);
+    readable &= check_file_text(&checks.text, found, false, words);
   if (find_file(s.structure_file, &found))
-    readable &= check_file_text(found, true, structure_sink);
-  bool loaded =
-      load_data_files_for_tool(run, readable ? listen : nullptr, true);
-  run.tool_listener = nullptr;
-  if (!loaded) return 1;
-  if (readable) {
-    check_structure_file(run);
-    check_long_words(structure_file_name(), word_sink);
-    check_needed_categories(run);
-    check_word_lists(run);
+    readable &= check_file_text(&checks.text, found, true,
+                                structure_sink(&checks.findings));
+  bool loaded = load_data_files_for_tool(
+      run, &checks.index,
+      readable ? ToolListener{listen, &checks} : ToolListener{}, true);
+  run.tool_listener = {};
+  if (loaded && readable) {
+    check_structure_file(run, &checks);
+    check_long_words(checks.word_forms, checks.structure,
+                     structure_file_name(checks.findings), words);
+    check_needed_categories(run, &checks.cross_file, &checks.findings);
+    check_word_lists(run, &checks);
   }
-  if (sink != nullptr) {
-    for_each_finding(sink->visit, sink->context);
-  } else {
-    write_head(run);
-    write_findings(run);
+  if (loaded && sink != nullptr) {
+    for_each_finding(checks.findings, sink->visit, sink->context);
+  } else if (loaded) {
+    write_head(run, call);
+    write_findings(run, &checks.findings);
   }
-  return error_count() > 0 ? 1 : 0;
+  int code = !loaded || checks.findings.errors > 0 ? 1 : 0;
+  delete call;
+  run.verify = nullptr;
+  return code;
 }

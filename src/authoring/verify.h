@@ -17,6 +17,7 @@ struct FindingRecords {
 };
 
 // Returns the exit code: 0 without errors, 1 with errors or when a file
-// is missing (after the loader's own message). With a sink the findings
+// is missing (after the loader's own message), 203 when there is no memory
+// for the call's records (a run-time error). With a sink the findings
 // go to it in the report's order, and no report is written.
 int verify_data_files(Run& run, const FindingRecords* sink = nullptr);

@@ -18,8 +18,15 @@ struct FormFix {
 };
 
 // what: the rule and the producer that uses it, e.g. "the plural (PLURAL)".
-using FormFinding = void (*)(std::string_view what, std::string_view word,
-                             const ShortString& made, const FormFix& fix);
+struct FormFinding {
+  void (*take)(void* context, std::string_view what, std::string_view word,
+               const ShortString& made, const FormFix& fix);
+  void* context;
+  void operator()(std::string_view what, std::string_view word,
+                  const ShortString& made, const FormFix& fix) const {
+    take(context, what, word, made, fix);
+  }
+};
 
 // Calls found for each doubtful form of a word without slot codes, by the
 // categories of mask.

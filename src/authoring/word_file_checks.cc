@@ -4,13 +4,8 @@
 #include <bit>
 #include <string_view>
 
-#include "authoring/cross_file_checks.h"
-#include "authoring/findings_writer.h"
-#include "authoring/load_index.h"
-#include "authoring/structure_checks.h"
-#include "authoring/text_checks.h"
+#include "authoring/verify_checks.h"
 #include "authoring/word_checks.h"
-#include "authoring/word_form_checks.h"
 #include "authoring/word_meaning_checks.h"
 #include "forms/compound.h"
 #include "forms/inflection.h"
@@ -22,26 +17,8 @@
 
 namespace {
 
-// Twice as many slots as the file can give words, a power of two.
-constexpr int k_repeat_slots = 1 << 16;
+constexpr int k_repeat_slots = WordFileChecks::k_repeat_slots;
 static_assert(k_repeat_slots >= 2 * k_max_total_words);
-
-struct WordFileChecksState {
-  int32_t bad_mask_line = 0;  // its record is already reported
-  int32_t word_line = 0;      // of the record being checked
-  // The plurals in text order, for the noun-and-plural check.
-  const unsigned char* plurals[k_max_category_words + k_spare_list_entries];
-  // Every stored word with its mask and line, for the repeated records.
-  struct Stored {
-    const unsigned char* word;
-    int32_t mask;
-    int32_t line;
-  };
-  Stored stored[k_max_total_words];
-  int32_t stored_count = 0;
-  int32_t repeat_slots[k_repeat_slots];
-};
-WordFileChecksState state;
 
 std::string_view category_name(int k) {
   return category_report_name(static_cast<WordCategory>(k));
@@ -74,9 +51,12 @@ int32_t mask_named_by(std::string_view token) {
   return 1 << k_producers[p].always_draws;
 }
 
-void form_finding(std::string_view what, std::string_view word,
+void form_finding(void* context, std::string_view what, std::string_view word,
                   const ShortString& made, const FormFix& fix) {
-  TextBuffer* out = begin_finding(word_file_name(), state.word_line, false);
+  VerifyChecks& checks = *static_cast<VerifyChecks*>(context);
+  TextBuffer* out =
+      begin_finding(&checks.findings, word_file_name(checks.findings),
+                    checks.word_file.word_line, false);
   put_all(out, what, " of ", Quoted{word}, " is ", Quoted{made.view()});
   if (!fix.right.empty())
     put_all(out, "; add ", Quoted{fix.right}, " as a word of its own (mask ",
@@ -84,81 +64,88 @@ void form_finding(std::string_view what, std::string_view word,
   end_line(out);
 }
 
-void check_stored_word(Run&, const ToolEvent& event) {
+void check_stored_word(VerifyChecks* checks, const ToolEvent& event) {
+  WordFileChecks& state = checks->word_file;
+  Findings* findings = &checks->findings;
+  FindingSink sink = word_sink(findings);
   int32_t line = event.line;
   std::string_view word = event.text;
   int32_t mask = event.number;
   if ((mask & k_category_mask_bits) == 0) {
-    word_finding(line, true, "mask ", mask,
+    word_finding(findings, line, true, "mask ", mask,
                  " names no category: ", Quoted{word},
                  " is loaded but never drawn");
     return;
   }
   if ((mask & ~k_category_mask_bits) != 0)
-    word_finding(line, false, "mask ", mask,
+    word_finding(findings, line, false, "mask ", mask,
                  " has bit 14 set, which names no category");
   if (state.stored_count < k_max_total_words)
     state.stored[state.stored_count++] = {event.record, mask, line};
-  check_word_characters(line, word, word_sink);
-  check_word_meaning(line, word, mask, word_sink);
-  check_word_comment(line, word, word_sink);
-  note_long_word(line, event.record, mask);
+  check_word_characters(line, word, sink);
+  check_word_meaning(line, word, mask, sink);
+  check_word_comment(line, word, sink);
+  note_long_word(&checks->word_forms, line, event.record, mask);
   for (char c : word) {
     int p = slot_code_index(c);
-    if (p >= 0) note_need(p, true, line);
+    if (p >= 0) note_need(&checks->cross_file, p, true, line);
   }
   if (names_category(mask, WordCategory::Exclams) &&
       word.size() > k_exclam_length) {
     ShortString cut(word);
     cut.cut_whole(k_exclam_length);
-    word_finding(line, false, "exclamation ", Quoted{word}, " is cut to ",
-                 static_cast<int32_t>(k_exclam_length),
+    word_finding(findings, line, false, "exclamation ", Quoted{word},
+                 " is cut to ", static_cast<int32_t>(k_exclam_length),
                  " characters: ", Quoted{cut.view()});
   }
   if (names_category(mask, WordCategory::Transitions) &&
       word.size() > k_trans_length)
-    word_finding(line, false, "transition ", Quoted{word}, " is cut to ",
-                 static_cast<int32_t>(k_trans_length), " characters");
+    word_finding(findings, line, false, "transition ", Quoted{word},
+                 " is cut to ", static_cast<int32_t>(k_trans_length),
+                 " characters");
   if (needs_expansion(word)) return;
   state.word_line = line;
-  check_word_forms(word, mask, form_finding);
+  check_word_forms(word, mask, FormFinding{form_finding, checks});
 }
 
-void check_record(Run& run, const ToolEvent& event) {
+void check_record(VerifyChecks* checks, const ToolEvent& event) {
+  Findings* findings = &checks->findings;
   int32_t line = event.line;
-  if (line == state.bad_mask_line) return;
+  if (line == checks->word_file.bad_mask_line) return;
   Quoted word{event.text};
   switch (static_cast<WordRecordFate>(event.detail)) {
     case WordRecordFate::Stored:
-      check_stored_word(run, event);
+      check_stored_word(checks, event);
       break;
     case WordRecordFate::Empty:
-      word_finding(line, true, "mask ", event.number,
+      word_finding(findings, line, true, "mask ", event.number,
                    " with no word after it; the word must stand on the same "
                    "line");
       break;
     case WordRecordFate::NotPositive:
-      word_finding(line, true, "mask ", event.number, " is not above 0: ", word,
-                   " is not loaded");
+      word_finding(findings, line, true, "mask ", event.number,
+                   " is not above 0: ", word, " is not loaded");
       break;
     case WordRecordFate::CategoryFull:
-      word_finding(line, true, word,
+      word_finding(findings, line, true, word,
                    " is not loaded: a category it names already holds ",
                    Grouped{k_max_category_words}, " words");
       break;
     case WordRecordFate::TotalFull:
-      word_finding(line, true, word, " is not loaded: the file has given ",
+      word_finding(findings, line, true, word,
+                   " is not loaded: the file has given ",
                    Grouped{k_max_total_words}, " words already");
       break;
     case WordRecordFate::NoMemory:
-      word_finding(line, true, word, " is not loaded: no memory");
+      word_finding(findings, line, true, word, " is not loaded: no memory");
       break;
   }
 }
 
 // A category nests without end when every word of it holds a slot code
 // whose producer always draws from a category that nests without end.
-void check_endless_nesting(Run& run) {
+void check_endless_nesting(Run& run, VerifyChecks* checks) {
+  Findings* findings = &checks->findings;
   const WordStore& store = run.set->words;
   bool endless[k_category_count];
   for (int k = 0; k < k_category_count; ++k)
@@ -185,10 +172,10 @@ void check_endless_nesting(Run& run) {
   for (int k = 0; k < k_category_count; ++k) {
     if (!endless[k]) continue;
     const unsigned char* first = store.word_lists[k][0];
-    word_finding(word_line_of(first), false, "every word of ", category_name(k),
-                 " holds a slot code that leads back into it (as ",
-                 Quoted{text_of(first)},
-                 "): it nests to the bound and repeats itself");
+    word_finding(
+        findings, word_line_of(checks->index, first), false, "every word of ",
+        category_name(k), " holds a slot code that leads back into it (as ",
+        Quoted{text_of(first)}, "): it nests to the bound and repeats itself");
   }
 }
 
@@ -198,9 +185,10 @@ bool text_less(const unsigned char* a, const unsigned char* b) {
 
 // A noun that also stands as a plural on a line of its own; a record that
 // names both is a form finding of its own.
-void check_noun_and_plural(Run& run) {
+void check_noun_and_plural(Run& run, VerifyChecks* checks) {
+  Findings* findings = &checks->findings;
   const WordStore& store = run.set->words;
-  const unsigned char** plurals = state.plurals;
+  const unsigned char** plurals = checks->word_file.plurals;
   int n = store.filled_count[static_cast<int>(WordCategory::Plurals)];
   const unsigned char** list =
       store.word_lists[static_cast<int>(WordCategory::Plurals)];
@@ -217,7 +205,8 @@ void check_noun_and_plural(Run& run) {
     if (!elsewhere) continue;
     ShortString made = plural_of(ShortString(text_of(noun)));
     word_finding(
-        word_line_of(noun), false, Quoted{text_of(noun)},
+        findings, word_line_of(checks->index, noun), false,
+        Quoted{text_of(noun)},
         " is listed both as noun and as plural: PLURAL can still make ",
         Quoted{made.view()});
   }
@@ -226,8 +215,10 @@ void check_noun_and_plural(Run& run) {
 // The same word with the same mask on two lines: drawn twice as often,
 // which a copied line does without the author's asking. Found through a
 // table of the words by their hash, in file order.
-void check_repeated_records() {
-  using Stored = WordFileChecksState::Stored;
+void check_repeated_records(VerifyChecks* checks) {
+  Findings* findings = &checks->findings;
+  WordFileChecks& state = checks->word_file;
+  using Stored = WordFileChecks::Stored;
   uint32_t slots = 1;
   while (slots < 2u * static_cast<uint32_t>(state.stored_count)) slots <<= 1;
   int32_t* table = state.repeat_slots;
@@ -244,7 +235,7 @@ void check_repeated_records() {
       }
       const Stored& first = state.stored[table[slot]];
       if (first.mask != w.mask || text_of(first.word) != text) continue;
-      word_finding(w.line, false, Quoted{text}, " with mask ", w.mask,
+      word_finding(findings, w.line, false, Quoted{text}, " with mask ", w.mask,
                    " stands on line ", first.line,
                    " already, so it is drawn twice as often; remove one of "
                    "them");
@@ -255,21 +246,18 @@ void check_repeated_records() {
 
 }  // namespace
 
-void init_word_file_checks() {
-  state.bad_mask_line = 0;
-  state.word_line = 0;
-  state.stored_count = 0;
-}
-
-void check_word_file_event(Run& run, const ToolEvent& event) {
+void check_word_file_event(VerifyChecks* checks, const ToolEvent& event) {
+  Findings* findings = &checks->findings;
   switch (event.kind) {
     case tool_event_type(WordFileEvent::Record):
-      check_record(run, event);
+      check_record(checks, event);
       break;
     case tool_event_type(WordFileEvent::MaskInvalid):
-      state.bad_mask_line = event.line;
-      if (!check_comment_style_mask(event.line, event.text, word_sink)) {
-        TextBuffer* out = begin_finding(word_file_name(), event.line, true);
+      checks->word_file.bad_mask_line = event.line;
+      if (!check_comment_style_mask(event.line, event.text,
+                                    word_sink(findings))) {
+        TextBuffer* out = begin_finding(findings, word_file_name(*findings),
+                                        event.line, true);
         put_all(out, "mask ", Quoted{event.text},
                 " is not a number (the run would stop with error 106)");
         std::string_view number = event.text;
@@ -297,7 +285,7 @@ void check_word_file_event(Run& run, const ToolEvent& event) {
       }
       break;
     case tool_event_type(WordFileEvent::TextCut):
-      word_finding(event.line, false,
+      word_finding(findings, event.line, false,
                    "line longer than 255 characters: the word keeps its first "
                    "254");
       break;
@@ -306,8 +294,8 @@ void check_word_file_event(Run& run, const ToolEvent& event) {
   }
 }
 
-void check_word_lists(Run& run) {
-  check_endless_nesting(run);
-  check_noun_and_plural(run);
-  check_repeated_records();
+void check_word_lists(Run& run, VerifyChecks* checks) {
+  check_endless_nesting(run, checks);
+  check_noun_and_plural(run, checks);
+  check_repeated_records(checks);
 }

@@ -12,22 +12,8 @@
 
 namespace {
 
-// Such words are rare; more than this many are not looked at.
-constexpr int k_max_long_words = 64;
 // Of a cut value, the end shown, where the cut falls.
 constexpr size_t k_cut_end_shown = 24;
-
-struct LongWord {
-  int32_t line;
-  const unsigned char* word;
-  int mask;
-};
-
-struct WordFormChecksState {
-  LongWord long_words[k_max_long_words];
-  int long_word_count = 0;
-};
-WordFormChecksState state;
 
 // What each producer prints, by producer number.
 constexpr std::string_view k_prints[k_producer_count] = {
@@ -97,8 +83,6 @@ uint16_t draws_of(int p) {
 }
 
 }  // namespace
-
-void init_word_form_checks() { state.long_word_count = 0; }
 
 void check_word_characters(int32_t line, std::string_view word,
                            FindingSink sink) {
@@ -230,15 +214,19 @@ bool is_phrase_with_inner_plural(std::string_view noun) {
   return false;
 }
 
-void note_long_word(int32_t line, const unsigned char* word, int mask) {
-  if (word[0] <= k_variable_length || state.long_word_count == k_max_long_words)
+void note_long_word(WordFormChecks* state, int32_t line,
+                    const unsigned char* word, int mask) {
+  if (word[0] <= k_variable_length ||
+      state->long_word_count == WordFormChecks::k_max_long_words)
     return;
-  state.long_words[state.long_word_count++] = {line, word, mask};
+  state->long_words[state->long_word_count++] = {line, word, mask};
 }
 
-void check_long_words(std::string_view structure_file, FindingSink sink) {
+void check_long_words(const WordFormChecks& state,
+                      const StructureChecks& structure,
+                      std::string_view structure_file, FindingSink sink) {
   for (int i = 0; i < state.long_word_count; ++i) {
-    const LongWord& w = state.long_words[i];
+    const WordFormChecks::LongWord& w = state.long_words[i];
     std::string_view text(reinterpret_cast<const char*>(w.word + 1),
                           w.word[0]);
     if (needs_expansion(text)) continue;
@@ -246,7 +234,7 @@ void check_long_words(std::string_view structure_file, FindingSink sink) {
       // Exclamations and transitions are cut shorter on their own.
       if (p == static_cast<int>(ProducerId::Exclam) ||
           p == static_cast<int>(ProducerId::Trans) ||
-          assignment_line_of(p) == 0 || !(draws_of(p) & w.mask))
+          assignment_line_of(structure, p) == 0 || !(draws_of(p) & w.mask))
         continue;
       ShortString cut(text);
       cut.cut_whole(k_variable_length);
@@ -257,10 +245,11 @@ void check_long_words(std::string_view structure_file, FindingSink sink) {
               : kept;
       report(sink, w.line, false, "the word is ",
              static_cast<int32_t>(text.size()), " bytes, past the ",
-             k_variable_length, " a template variable keeps: ",
-             k_producers[p].keyword, " at ", structure_file, ':',
-             assignment_line_of(p), " can draw it, and its value then ends \"...",
-             end, "\"; shorten the word");
+             k_variable_length,
+             " a template variable keeps: ", k_producers[p].keyword, " at ",
+             structure_file, ':', assignment_line_of(structure, p),
+             " can draw it, and its value then ends \"...", end,
+             "\"; shorten the word");
       break;
     }
   }

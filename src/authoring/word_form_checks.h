@@ -3,9 +3,7 @@
 // "[" before a plural, the article, -ly and plural forms the rules get
 // wrong for a reason a simple test can see, and words too long for a
 // template variable.
-//
-// State: the long words met while loading, for the check that needs the
-// structure file too.
+
 #pragma once
 
 #include <cstdint>
@@ -13,7 +11,21 @@
 
 #include "authoring/finding.h"
 
-void init_word_form_checks();
+struct StructureChecks;
+
+// The long words met while loading, for the check that needs the structure
+// file too: one VERIFY call's.
+struct WordFormChecks {
+  // Such words are rare; more than this many are not looked at.
+  static constexpr int k_max_long_words = 64;
+  struct LongWord {
+    int32_t line;
+    const unsigned char* word;
+    int mask;
+  };
+  LongWord long_words[k_max_long_words];
+  int long_word_count = 0;
+};
 
 // The slot codes and article marks of a stored word that stand where a
 // writer means the character ("cannon (loaded)", "#1 fan", "$5 coin",
@@ -35,7 +47,10 @@ bool is_phrase_with_inner_plural(std::string_view noun);
 
 // A stored word (length byte, then text) past the 100 bytes a template
 // variable keeps; it is reported once the templates are known.
-void note_long_word(int32_t line, const unsigned char* word, int mask);
+void note_long_word(WordFormChecks* checks, int32_t line,
+                    const unsigned char* word, int mask);
 // Reports every noted word that some assignment of the structure file (at
 // structure_file:LINE) can draw into a variable.
-void check_long_words(std::string_view structure_file, FindingSink sink);
+void check_long_words(const WordFormChecks& checks,
+                      const StructureChecks& structure,
+                      std::string_view structure_file, FindingSink sink);

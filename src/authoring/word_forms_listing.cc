@@ -1,9 +1,8 @@
 #include "authoring/word_forms_listing.h"
 
-#include <new>
-
 #include "authoring/load_index.h"
 #include "authoring/text_buffer.h"
+#include "engine/run.h"
 #include "forms/inflection.h"
 #include "platform/system.h"
 #include "util/settings.h"
@@ -15,58 +14,81 @@ namespace {
 
 constexpr size_t k_line_bytes = 4096;
 
-struct FormsState {
+// One FORMS call's record.
+struct FormsCall {
   ShortString path;
-  // One line at a time: it may be longer than a ShortString.
+  int32_t forms_mask = 0;
+  FormsSink sink;
+};
+
+// The printer's line: it may be longer than a ShortString.
+struct FormsPrinter {
   TextBuffer line = {.bytes = line_bytes, .capacity = k_line_bytes};
   char line_bytes[k_line_bytes];
 };
-FormsState state;
 
-void add(std::string_view name, const ShortString& form) {
-  put_all(&state.line, " | ", name, ' ', form.view());
-}
-
-void listen(Run& run, const ToolEvent& event) {
+void listen(Run& run, void* context, const ToolEvent& event) {
+  const FormsCall& call = *static_cast<const FormsCall*>(context);
   if (!event.is(WordFileEvent::Record) ||
       event.detail != static_cast<int32_t>(WordRecordFate::Stored))
     return;
-  int mask = event.number & run.settings.forms_mask;
+  int mask = event.number & call.forms_mask;
   if ((mask & k_category_mask_bits) == 0) return;
   ShortString word(event.text);
-  put_all(&state.line, state.path.view(), ':', event.line, ": ");
+  FormsEntry entry;
+  entry.file = call.path.view();
+  entry.line = event.line;
+  entry.categories = mask;
+  entry.word = event.text;
+  bool noun = names_category(mask, WordCategory::Nouns);
+  bool verb = names_category(mask, WordCategory::Infinitives);
+  bool adjective = names_category(mask, WordCategory::Adjectives);
+  bool article =
+      noun || adjective || names_category(mask, WordCategory::Places);
+  // Each form made in place, and only for a category that shows it.
+  ShortString forms[] = {
+      article ? with_article(word) : ShortString(),
+      noun ? plural_of(word) : ShortString(),
+      verb ? s_form_of(word) : ShortString(),
+      verb ? ing_form_of(word) : ShortString(),
+      adjective ? ly_form_of(word) : ShortString(),
+      adjective ? ness_form_of(word) : ShortString(),
+  };
+  constexpr std::string_view k_names[] = {"article", "plural", "-s",
+                                          "-ing",    "-ly",    "-ness"};
+  bool shown[] = {article, noun, verb, verb, adjective, adjective};
+  for (int i = 0; i < FormsEntry::k_most_forms; ++i)
+    if (shown[i])
+      entry.forms[entry.form_count++] = {k_names[i], forms[i].view()};
+  call.sink.entry(run, call.sink.context, entry);
+}
+
+void print_entry(Run& run, void* context, const FormsEntry& entry) {
+  TextBuffer& line = static_cast<FormsPrinter*>(context)->line;
+  put_all(&line, entry.file, ':', entry.line, ": ");
   bool first = true;
-  for_each_category(mask, [&](int k) {
-    if (!first) put(&state.line, ',');
-    put(&state.line, category_report_name(static_cast<WordCategory>(k)));
+  for_each_category(entry.categories, [&](int k) {
+    if (!first) put(&line, ',');
+    put(&line, category_report_name(static_cast<WordCategory>(k)));
     first = false;
   });
-  put_all(&state.line, ": ", event.text);
-  if (names_category(mask, WordCategory::Nouns) ||
-      names_category(mask, WordCategory::Adjectives) ||
-      names_category(mask, WordCategory::Places))
-    add("article", with_article(word));
-  if (names_category(mask, WordCategory::Nouns)) add("plural", plural_of(word));
-  if (names_category(mask, WordCategory::Infinitives)) {
-    add("-s", s_form_of(word));
-    add("-ing", ing_form_of(word));
-  }
-  if (names_category(mask, WordCategory::Adjectives)) {
-    add("-ly", ly_form_of(word));
-    add("-ness", ness_form_of(word));
-  }
-  end_line(&state.line);
-  write_lines(run, &state.line);
+  put_all(&line, ": ", entry.word);
+  for (int i = 0; i < entry.form_count; ++i)
+    put_all(&line, " | ", entry.forms[i].name, ' ', entry.forms[i].text);
+  end_line(&line);
+  write_lines(run, &line);
 }
 
 }  // namespace
 
-int list_word_forms(Run& run) {
-  const Settings& s = run.settings;
-  new (&state) FormsState;  // in place: the record holds its own buffer
-  state.path = resolve_file_name(s.word_file);
-  run.tool_listener = listen;
+int list_word_forms(Run& run, const FormsSink* sink) {
+  FormsCall call;
+  call.path = resolve_file_name(run.settings.word_file);
+  call.forms_mask = run.settings.forms_mask;
+  FormsPrinter printer;
+  call.sink = sink != nullptr ? *sink : FormsSink{print_entry, &printer};
+  run.tool_listener = ToolListener{listen, &call};
   bool loaded = load_word_file_for_tool(run, false);
-  run.tool_listener = nullptr;
+  run.tool_listener = {};
   return loaded ? 0 : 1;
 }

@@ -38,20 +38,21 @@ Numbers numbers_of(const Settings& s) {
 
 // The command line's policy: a value outside the option's range is taken
 // as the nearest bound.
-void bound(int32_t* n, NumberOptionId id) {
-  const NumberOption& o = number_option(id);
-  *n = *n < o.low ? o.low : (*n > o.high ? o.high : *n);
+void bound(int32_t* n, OptionId id) {
+  const OptionSpec& o = option_spec(id);
+  *n = *n < o.low ? static_cast<int32_t>(o.low)
+                  : (*n > o.high ? static_cast<int32_t>(o.high) : *n);
 }
 
 void apply_bounds(Numbers* n) {
-  bound(&n->line_target, NumberOptionId::Lines);
-  bound(&n->width, NumberOptionId::Width);
-  bound(&n->paragraph_chance, NumberOptionId::ParagraphChance);
-  bound(&n->pause_rate, NumberOptionId::PauseRate);
-  bound(&n->main_color, NumberOptionId::MainColor);
-  bound(&n->header_color, NumberOptionId::HeaderColor);
-  bound(&n->margin, NumberOptionId::Margin);
-  bound(&n->indent, NumberOptionId::Indent);
+  bound(&n->line_target, OptionId::Lines);
+  bound(&n->width, OptionId::Width);
+  bound(&n->paragraph_chance, OptionId::ParagraphChance);
+  bound(&n->pause_rate, OptionId::PauseRate);
+  bound(&n->main_color, OptionId::MainColor);
+  bound(&n->header_color, OptionId::HeaderColor);
+  bound(&n->margin, OptionId::Margin);
+  bound(&n->indent, OptionId::Indent);
 }
 
 void store_numbers(const Numbers& n, Settings* s) {
@@ -79,48 +80,11 @@ ShortString normalise(const char* parameter) {
   return upper_case(stripped(parameter));
 }
 
-// Every option, for the warning about a parameter that matches none: a
-// whole text, or the letters a parameter starts with. A new option adds
-// its line here.
-struct KnownOption {
-  const char* text;
-  bool whole;
-};
-constexpr KnownOption k_known_options[] = {
-    {"?", true},        {"HELP", true},      {"!", true},
-    {"INFO", true},     {"Q", true},         {"L", false},
-    {"W", false},       {"P", false},        {"C", false},
-    {"H", false},       {"M", false},        {"I", false},
-    {"FW:", false},     {"FW=", false},      {"FS:", false},
-    {"FS=", false},     {"SEED", false},     {"EOL=", false},
-    {"VERSION", true},  {"THEME=", false},   {"THEMES", true},
-    {"VERIFY", true},   {"FORMS", true},     {"FORMS=", false},
-    {"TRACE", true},    {"DO=", false},      {"NOBUILTIN", true},
-    {"SAMPLES", true},  {"SAMPLES=", false}, {"FOLLOW", true},
-    {"FORMAT=", false}, {"UNITS=", false},
-};
+// How the choices of FORMAT= and UNITS= map to the settings.
+static_assert(std::size(k_format_choices) ==
+              option_spec(OptionId::Format).high + 1);
 
-// The values of FORMAT= and UNITS=, as the usage screen and warnings name
-// them.
-struct FormatName {
-  const char* name;
-  OutputFormat format;
-};
-constexpr FormatName k_formats[] = {
-    {"TEXT", OutputFormat::Text}, {"MARKDOWN", OutputFormat::Markdown},
-    {"HTML", OutputFormat::Html}, {"HTMLPAGE", OutputFormat::HtmlPage},
-    {"JSON", OutputFormat::Json},
-};
-struct UnitName {
-  const char* name;
-  CountUnit units;
-};
-constexpr UnitName k_units[] = {
-    {"LINES", CountUnit::Lines},
-    {"SENTENCES", CountUnit::Sentences},
-    {"PARAGRAPHS", CountUnit::Paragraphs},
-    {"WORDS", CountUnit::Words},
-};
+constexpr const char* letters(OptionId id) { return option_spec(id).letters; }
 
 bool starts_with(const ShortString& text, std::string_view prefix) {
   return text.view().substr(0, prefix.size()) == prefix;
@@ -141,11 +105,29 @@ bool option_value(const ShortString& text, std::string_view letters,
   return true;
 }
 
-bool matches_an_option(const ShortString& text) {
-  for (const KnownOption& option : k_known_options) {
-    if (option.whole ? text == option.text : starts_with(text, option.text))
+// Whether the parameter is one of the option's command-line forms.
+bool names_option(const ShortString& text, const OptionSpec& option) {
+  if (option.forms == nullptr) return false;
+  std::string_view forms = option.forms;
+  for (;;) {
+    size_t bar = forms.find('|');
+    std::string_view form = forms.substr(0, bar);
+    if (form.back() == '*') {
+      if (starts_with(text, form.substr(0, form.size() - 1))) return true;
+    } else if (form.back() == '=' || form.back() == ':') {
+      if (starts_with(text, form)) return true;
+    } else if (text.view() == form) {
       return true;
+    }
+    if (bar == std::string_view::npos) return false;
+    forms.remove_prefix(bar + 1);
   }
+}
+
+// For the warning about a parameter that matches no option.
+bool matches_an_option(const ShortString& text) {
+  for (const OptionSpec& option : k_options)
+    if (names_option(text, option)) return true;
   return false;
 }
 
@@ -228,16 +210,18 @@ void choose_theme(const ShortString& name, Settings* s, Misread* bad) {
 // The options that are whole words. The added ones begin with letters that
 // no option group takes, so the second pass leaves them alone.
 void first_pass(const ShortString& text, Settings* s) {
-  if (text == "?" || text == "HELP") s->show_help = true;
-  if (text == "!" || text == "INFO") s->show_info = true;
-  if (text == "Q") s->quiet = true;
-  if (text == "VERSION") s->show_version = true;
-  if (text == "VERIFY") s->verify = true;
-  if (text == "TRACE") s->trace = true;
-  if (text == "NOBUILTIN") s->no_builtin = true;
-  if (text == "FORMS") s->forms = true;
-  if (text == "SAMPLES") s->samples = true;
-  if (text == "FOLLOW") s->follow = true;
+  auto is = [&text](OptionId id) { return text == letters(id); };
+  if (names_option(text, option_spec(OptionId::Help))) s->show_help = true;
+  if (names_option(text, option_spec(OptionId::Info))) s->show_info = true;
+  if (is(OptionId::Quiet)) s->quiet = true;
+  if (is(OptionId::Version)) s->show_version = true;
+  if (is(OptionId::Verify)) s->verify = true;
+  if (is(OptionId::Trace)) s->trace = true;
+  if (is(OptionId::NoBuiltin)) s->no_builtin = true;
+  // FORMS= and SAMPLES= are read with their values, in the second pass.
+  if (is(OptionId::Forms)) s->forms = true;
+  if (is(OptionId::Samples)) s->samples = true;
+  if (is(OptionId::Follow)) s->follow = true;
 }
 
 // text_to_number of value into *target. An empty value is the option's
@@ -259,30 +243,34 @@ void read_whole_number(const ShortString& value, const char* letters,
 void second_pass(const ShortString& text, const ShortString& as_written,
                  Numbers* n, Settings* s, Misread* bad) {
   ShortString value;
-  if (option_value(text, "L", &value))
-    read_number(value, "L", "lines", &n->line_target, bad);
-  if (option_value(text, "W", &value)) {
-    read_number(value, "W", "width", &n->width, bad);
+  if (option_value(text, letters(OptionId::Lines), &value))
+    read_number(value, letters(OptionId::Lines), "lines", &n->line_target, bad);
+  if (option_value(text, letters(OptionId::Width), &value)) {
+    read_number(value, letters(OptionId::Width), "width", &n->width, bad);
     s->width_given = true;
   }
-  if (option_value(text, "PR", &value)) {
-    read_number(value, "PR", "pause rate", &n->pause_rate, bad);
-  } else if (option_value(text, "P", &value)) {
-    read_number(value, "P", "paragraph chance", &n->paragraph_chance, bad);
+  if (option_value(text, letters(OptionId::PauseRate), &value)) {
+    read_number(value, letters(OptionId::PauseRate), "pause rate",
+                &n->pause_rate, bad);
+  } else if (option_value(text, letters(OptionId::ParagraphChance), &value)) {
+    read_number(value, letters(OptionId::ParagraphChance), "paragraph chance",
+                &n->paragraph_chance, bad);
   }
-  if (option_value(text, "C", &value)) {
-    read_number(value, "C", "main colour", &n->main_color, bad);
+  if (option_value(text, letters(OptionId::MainColor), &value)) {
+    read_number(value, letters(OptionId::MainColor), "main colour",
+                &n->main_color, bad);
     s->color_on = true;
   }
-  if (option_value(text, "H", &value)) {
-    read_number(value, "H", "header colour", &n->header_color, bad);
+  if (option_value(text, letters(OptionId::HeaderColor), &value)) {
+    read_number(value, letters(OptionId::HeaderColor), "header colour",
+                &n->header_color, bad);
     s->color_on = true;
   }
-  if (option_value(text, "M", &value))
-    read_number(value, "M", "margin", &n->margin, bad);
+  if (option_value(text, letters(OptionId::Margin), &value))
+    read_number(value, letters(OptionId::Margin), "margin", &n->margin, bad);
   // INFO asks for the reports and nothing else, like "!".
-  if (text != "INFO" && option_value(text, "I", &value))
-    read_number(value, "I", "indent", &n->indent, bad);
+  if (text != "INFO" && option_value(text, letters(OptionId::Indent), &value))
+    read_number(value, letters(OptionId::Indent), "indent", &n->indent, bad);
   if (starts_with(text, "FW:") || starts_with(text, "FW="))
     choose_word_file(after(text, 3), after(as_written, 3), s);
   if (starts_with(text, "FS:") || starts_with(text, "FS="))
@@ -290,7 +278,7 @@ void second_pass(const ShortString& text, const ShortString& as_written,
   // A theme is a name: its files are NAME.DCT and NAME.SEN whatever the name
   // holds, so that a "." in it never makes one file stand for both.
   if (starts_with(text, "THEME=")) choose_theme(after(as_written, 6), s, bad);
-  if (text == "THEMES") s->list_themes = true;
+  if (text == letters(OptionId::Themes)) s->list_themes = true;
   if (starts_with(text, "FORMS=")) {
     int32_t mask = 0;
     read_whole_number(after(text, 6), "FORMS", "category mask 0", &mask, bad);
@@ -309,20 +297,19 @@ void second_pass(const ShortString& text, const ShortString& as_written,
     read_whole_number(after(text, 3), "DO", "forced choice 0", &s->do_choice,
                       bad);
   }
-  if (option_value(text, "SEED", &value)) {
+  if (option_value(text, letters(OptionId::Seed), &value)) {
     s->seed_given = true;
     int32_t seed = 0;
-    read_number(value, "SEED", "seed 0", &seed, bad);
+    read_number(value, letters(OptionId::Seed), "seed 0", &seed, bad);
     bad->result = nullptr;  // "seed 0" says the value
     s->seed = static_cast<uint32_t>(seed);
   }
   if (starts_with(text, "FORMAT=")) {
-    value = after(text, 7);
-    const FormatName* found = nullptr;
-    for (const FormatName& f : k_formats)
-      if (value == f.name) found = &f;
-    if (found != nullptr) {
-      s->format = found->format;
+    // The first choice is the plain run itself, which FORMAT= never names.
+    int choice =
+        choice_index(option_spec(OptionId::Format), after(text, 7).view());
+    if (choice >= 1) {
+      s->format = k_format_choices[choice];
     } else {
       *bad = refusal(
           "no such format; the formats are TEXT, MARKDOWN, HTML, HTMLPAGE "
@@ -330,12 +317,10 @@ void second_pass(const ShortString& text, const ShortString& as_written,
     }
   }
   if (starts_with(text, "UNITS=")) {
-    value = after(text, 6);
-    const UnitName* found = nullptr;
-    for (const UnitName& u : k_units)
-      if (value == u.name) found = &u;
-    if (found != nullptr) {
-      s->units = found->units;
+    int choice =
+        choice_index(option_spec(OptionId::Units), after(text, 6).view());
+    if (choice >= 0) {
+      s->units = static_cast<CountUnit>(choice);
     } else {
       *bad = refusal(
           "no such units; the units are LINES, SENTENCES, PARAGRAPHS and "
@@ -344,9 +329,10 @@ void second_pass(const ShortString& text, const ShortString& as_written,
   }
   if (starts_with(text, "EOL=")) {
     value = after(text, 4);
-    if (value == "LF" || value == "CRLF") {
-      s->lf_line_ends = value == "LF";
-      s->crlf_given = value == "CRLF";
+    int choice = choice_index(option_spec(OptionId::Eol), value.view());
+    if (choice >= 0) {
+      s->lf_line_ends = choice == 0;
+      s->crlf_given = choice == 1;
     } else {
       *bad = Misread{"EOL", value, "is neither LF nor CRLF",
                      s->lf_line_ends ? "LF" : "CR LF", nullptr};

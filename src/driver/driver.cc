@@ -1,6 +1,7 @@
 #include "driver/driver.h"
 
 #include <cstring>
+#include <optional>
 
 #include "authoring/follow.h"
 #include "authoring/load_index.h"
@@ -12,6 +13,7 @@
 #include "driver/load_statistics.h"
 #include "driver/themes.h"
 #include "engine/generate.h"
+#include "engine/open_set.h"
 #include "engine/run.h"
 #include "forms/compound.h"
 #include "output/color.h"
@@ -75,18 +77,27 @@ ShortString find_data_directory(const ShortString& program_directory,
 }
 
 // The end of every run that gets to its end: the banner back on the status
-// line in place of the last spinner, then the exit.
-[[noreturn]] void finish_run(Run& run, int exit_code) {
-  put_status_text(0, 0, k_banner, k_status_attribute);
-  end_program(run, exit_code);
+// line in place of the last spinner, then the end. A run that ended before
+// keeps its own.
+int finish_run(Run& run, int exit_code) {
+  if (!run_ended(run)) put_status_text(0, 0, k_banner, k_status_attribute);
+  end_run(run, exit_code);
+  return exit_code;
+}
+
+// An end before the run's text, with no banner put back.
+int finish_early(Run& run, int exit_code) {
+  end_run(run, exit_code);
+  return exit_code;
 }
 
 // "UTF-16 (little-endian)" or "UTF-16 (big-endian)" when the data file's
 // first bytes say so, else empty. The file is read again only on the way
 // to a message.
 std::string_view utf16_encoding_of(const ShortString& name) {
-  DataFile file;
-  if (open_data_file(&file, name) != LoadStatus::Loaded) return {};
+  ScopedDataFile reading;
+  const DataFile& file = reading.file;
+  if (open_data_file(&reading.file, name) != LoadStatus::Loaded) return {};
   Utf16Guess guess = guess_utf16(
       std::string_view(reinterpret_cast<const char*>(file.buffer), file.end));
   if (!guess.utf16) return {};
@@ -96,11 +107,11 @@ std::string_view utf16_encoding_of(const ShortString& name) {
 // A data file in UTF-16, which reads as garbled bytes: the run ends as for
 // a missing file, in the same form ("Word file \"NAME\" ..." alone, or
 // "\"NAME\" structure file ..." between empty lines), with the encoding
-// named in place of other advice.
-void stop_if_utf16(Run& run, const ShortString& name, bool word_file,
-                   const ShortString& as_given) {
+// named in place of other advice. True when it did.
+bool stopped_for_utf16(Run& run, const ShortString& name, bool word_file,
+                       const ShortString& as_given) {
   std::string_view encoding = utf16_encoding_of(name);
-  if (encoding.empty()) return;
+  if (encoding.empty()) return false;
   if (!word_file) write_line(run, "");
   write_text(run, word_file ? "Word file \"" : "\"");
   write_text(run, upper_case(name));
@@ -112,12 +123,13 @@ void stop_if_utf16(Run& run, const ShortString& name, bool word_file,
     write_diagnostic(run,
                      {as_given.view(), ": the file is ", encoding,
                       ", which the program does not read; save it as UTF-8"});
-  end_program(run, 1);
+  end_run(run, 1);
+  return true;
 }
 
 // The run-time errors of a load end the run as they always have: one line
 // on standard error naming the file as found, and the error's code.
-[[noreturn]] void stop_for_load_error(Run& run, const LoadResult& result) {
+void stop_for_load_error(Run& run, const LoadResult& result) {
   CString file = c_string(result.file);
   const char* name = result.file.empty() ? nullptr : file.text;
   switch (result.status) {
@@ -129,25 +141,18 @@ void stop_if_utf16(Run& run, const ShortString& name, bool word_file,
         write_diagnostic(run, {result.file.view(), ": the file is ", encoding,
                                ", which the program does not read; save it as "
                                "UTF-8"});
-      fatal_runtime_error(run, RuntimeError::InvalidNumericFormat, name,
-                          result.line);
+      report_runtime_error(run, RuntimeError::InvalidNumericFormat, name,
+                           result.line);
+      return;
     case LoadStatus::NoMemory:
-      fatal_runtime_error(run, RuntimeError::HeapOverflow);
+      report_runtime_error(run, RuntimeError::HeapOverflow);
+      return;
     case LoadStatus::Loaded:
     case LoadStatus::NotFound:
     case LoadStatus::ReadFailed:
       break;
   }
-  fatal_runtime_error(run, RuntimeError::ReadError, name, 0);
-}
-
-StructureOptions structure_options(Run& run) {
-  const Settings& s = run.settings;
-  StructureOptions options;
-  options.builtins = !s.no_builtin;
-  options.force_choice = s.do_given;
-  options.forced_choice = s.do_choice;
-  return options;
+  report_runtime_error(run, RuntimeError::ReadError, name, 0);
 }
 
 bool load_tool_word_file(Run& run, bool bad_masks_as_zero) {
@@ -175,13 +180,16 @@ LineOptions tool_line_options(const Settings& s) {
   return options;
 }
 
-void main_sequence(Run& run, int argc, char** argv) {
+// The settings, the loads, the reports and the usage screen: the exit code
+// of a run that ends there, or none when the text is to follow.
+std::optional<int> main_sequence(Run& run, int argc, char** argv) {
   set_default_settings(run, own_program_path(argc > 0 ? argv[0] : nullptr));
-  state.mem_at_start = static_cast<int32_t>(arena_free_bytes(run.set->arena));
+  state.mem_at_start =
+      static_cast<int32_t>(arena_free_bytes(run.loading->arena));
   set_sentence_sink(run, write_sentence);
   read_command_line(run, argc, argv);
   const Settings& s = run.settings;
-  if (s.refused) end_program(run, k_exit_refused);
+  if (s.refused) return finish_early(run, k_exit_refused);
   if (s.seed_given) set_random_seed(run.random, s.seed);
   set_line_options(run, line_options_of(s));
   bool tool = s.list_themes ||
@@ -192,34 +200,37 @@ void main_sequence(Run& run, int argc, char** argv) {
     seed_from_clock_unless_given(run);
     write_theme_list(run,
                      theme_directories_from_environment(state.data_directory));
-    finish_run(run, 0);
+    return finish_run(run, 0);
   }
   if (s.show_version && !s.show_help) {
     write_line(run, ShortString("Babblewright ") + k_version);
-    finish_run(run, 0);
+    return finish_run(run, 0);
   }
   if (s.theme_missing) {
     report_missing_theme(
         run, theme_directories_from_environment(state.data_directory),
         s.theme_name);
-    end_program(run, 1);
+    return finish_early(run, 1);
   }
   // The tools for data-file authors write their own report, no text.
   if (s.follow && !s.show_help) {
     run.settings.pause_rate = 0;  // nobody is there to press a key
     set_line_options(run, tool_line_options(s));
     seed_from_clock_unless_given(run);
-    finish_run(run, follow_data_files(run, s.sample_count, s.trace));
+    return finish_run(run, follow_data_files(run, s.sample_count, s.trace));
   }
-  if (s.verify && !s.show_help) finish_run(run, verify_data_files(run));
-  if (s.forms && !s.show_help) finish_run(run, list_word_forms(run));
+  if (s.verify && !s.show_help) return finish_run(run, verify_data_files(run));
+  if (s.forms && !s.show_help) return finish_run(run, list_word_forms(run));
   seed_from_clock_unless_given(run);
   if (s.samples && !s.show_help)
-    finish_run(run, write_samples(run, s.sample_count, s.trace));
+    return finish_run(run, write_samples(run, s.sample_count, s.trace));
   if (s.trace && !s.show_help) {
     run.settings.pause_rate = 0;
     set_line_options(run, tool_line_options(s));
-    start_trace(run);
+    if (!start_trace(run, trace_printer())) {
+      report_runtime_error(run, RuntimeError::HeapOverflow);
+      return finish_early(run, 1);
+    }
   }
 
   // A document has nothing before it.
@@ -237,38 +248,46 @@ void main_sequence(Run& run, int argc, char** argv) {
     write_line(run, k_banner);
     write_line(run, "");
   }
-  if (!s.show_help && !load_words(run, s.word_file, false)) end_program(run, 1);
+  if (!s.show_help && !load_words(run, s.word_file, false))
+    return finish_early(run, 1);
   if (s.show_info && !s.show_help) write_word_report(run);
-  if (!s.show_help) require_a_word(run);
-  if (s.show_info) report_load_statistics(run);
+  if (!s.show_help && !require_a_word(run)) return finish_early(run, 1);
+  if (s.show_info && !report_load_statistics(run)) return finish_early(run, 1);
   if (s.show_help) {
     write_usage_screen(run);
-    end_program(run, 0);
+    return finish_early(run, 0);
   }
+  if (run_ended(run)) return finish_early(run, 1);
+  return std::nullopt;
 }
 
 }  // namespace
 
 void init_all_modules(Run& run) {
   start_run_records(run);
-  set_tool_loads(ToolLoads{load_tool_word_file, load_tool_structure_file,
-                           reset_loaded_data});
+  set_tool_loads(run, ToolLoads{load_tool_word_file, load_tool_structure_file,
+                                reset_loaded_data});
   state = DriverState();
 }
 
 void reset_loaded_data(Run& run) { empty_loading_set(run); }
 
 bool load_words(Run& run, const ShortString& name, bool bad_masks_as_zero) {
-  WordFileOptions options;
-  options.bad_masks_as_zero = bad_masks_as_zero;
   bool found_before =
       name == state.default_word_file && !state.default_word_file_found.empty();
-  LoadResult result = load_word_file(
-      run,
-      data_file_source(found_before ? state.default_word_file_found : name),
-      options);
+  SetSources sources;
+  sources.words =
+      data_file_source(found_before ? state.default_word_file_found : name);
+  LoadResult result =
+      open_set(run, sources,
+               set_load_options_of(run.settings, bad_masks_as_zero),
+               SetParts::Words)
+          .result;
   if (result.loaded()) return true;
-  if (result.status != LoadStatus::NotFound) stop_for_load_error(run, result);
+  if (result.status != LoadStatus::NotFound) {
+    stop_for_load_error(run, result);
+    return false;
+  }
   // In pieces: a long name must not push the end of the line past 255.
   write_text(run, "Word file \"");
   write_text(run, upper_case(name));
@@ -281,8 +300,12 @@ bool load_words(Run& run, const ShortString& name, bool bad_masks_as_zero) {
 }
 
 bool load_structure_set(Run& run, const ShortString& name) {
+  SetSources sources;
+  sources.structures = data_file_source(name);
   LoadResult result =
-      load_structure_file(run, data_file_source(name), structure_options(run));
+      open_set(run, sources, set_load_options_of(run.settings, false),
+               SetParts::Structures)
+          .result;
   switch (result.status) {
     case LoadStatus::Loaded:
       return true;
@@ -300,6 +323,7 @@ bool load_structure_set(Run& run, const ShortString& name) {
       return false;
     default:
       stop_for_load_error(run, result);
+      return false;
   }
 }
 
@@ -324,8 +348,7 @@ namespace {
 // The structures are loaded late, as the first sentence needs them, so
 // that a missing file's message comes after what the run wrote before.
 bool structures_ready(Run& run) {
-  load_structures(run);
-  require_a_template(run);
+  if (!load_structures(run) || !require_a_template(run)) return false;
   // A document's messages went to standard error until here; the document
   // alone goes to standard output.
   if (state.messages_diverted) {
@@ -340,13 +363,14 @@ bool structures_ready(Run& run) {
 
 bool generate_text(Run& run) { return generate(run, structures_ready); }
 
-void load_structures(Run& run) {
-  if (run.set->structures.table.structures_loaded) return;
-  if (!load_structure_set(run, run.settings.structure_file))
-    end_program(run, 1);
+bool load_structures(Run& run) {
+  if (run.set->structures.table.structures_loaded) return true;
+  if (load_structure_set(run, run.settings.structure_file)) return true;
+  end_run(run, 1);
+  return false;
 }
 
-void require_a_word(Run& run) {
+bool require_a_word(Run& run) {
   const WordStore& store = run.set->words;
   bool any = has_drawable_word(store);
   bool garbled = false;  // a word of UTF-16 text starts with its NUL byte
@@ -356,9 +380,10 @@ void require_a_word(Run& run) {
     garbled |= word[0] > 0 && word[1] == 0;
   }
   const Settings& s = run.settings;
-  if (!any || garbled)
-    stop_if_utf16(run, s.word_file, true, s.word_file_as_given);
-  if (any) return;
+  if ((!any || garbled) &&
+      stopped_for_utf16(run, s.word_file, true, s.word_file_as_given))
+    return false;
+  if (any) return true;
   // In pieces, as the message of a missing word file.
   write_text(run, "Word file \"");
   write_text(run, upper_case(s.word_file));
@@ -367,22 +392,25 @@ void require_a_word(Run& run) {
     write_diagnostic(run, {s.word_file_as_given.view(),
                            ": no word: a word line is a mask and a word, as "
                            "\"1 teapot\""});
-  end_program(run, 1);
+  end_run(run, 1);
+  return false;
 }
 
-void require_a_template(Run& run) {
+bool require_a_template(Run& run) {
   const StructureTable& table = run.set->structures.table;
   const Settings& s = run.settings;
   if (table.template_count == 0) {
-    stop_if_utf16(run, s.structure_file, false, s.structure_file_as_given);
+    if (stopped_for_utf16(run, s.structure_file, false,
+                          s.structure_file_as_given))
+      return false;
   } else {
     // A UTF-16 header reads as "-", a NUL byte, and so on.
     const unsigned char* header =
         table.structure_store +
         table.stored_lines[table.template_line[1]].position;
-    if (header[0] > 1 && header[2] == 0)
-      stop_if_utf16(run, s.structure_file, false, s.structure_file_as_given);
-    return;
+    return !(header[0] > 1 && header[2] == 0 &&
+             stopped_for_utf16(run, s.structure_file, false,
+                               s.structure_file_as_given));
   }
   write_line(run, "");
   write_line(run, "\"" + upper_case(s.structure_file) +
@@ -392,20 +420,23 @@ void require_a_template(Run& run) {
     write_diagnostic(run, {s.structure_file_as_given.view(),
                            ": no template: a template starts with a line that "
                            "begins with -"});
-  end_program(run, 1);
+  end_run(run, 1);
+  return false;
 }
 
 const ShortString& program_name() { return state.program_name; }
 const ShortString& data_directory() { return state.data_directory; }
 int32_t mem_at_start() { return state.mem_at_start; }
 
-int run_program(int argc, char** argv) {
+ProgramEnd run_program(int argc, char** argv) {
   // The command line's own run: every call below is handed it.
   Run& run = command_line_run();
   init_all_modules(run);
   init_console(run);
   init_terminal();
   put_status_text(0, 0, k_banner, k_status_attribute);
-  main_sequence(run, argc, argv);
-  finish_run(run, generate_text(run) ? 0 : k_exit_count_not_reached);
+  if (std::optional<int> early = main_sequence(run, argc, argv))
+    return run_end(run, *early);
+  return run_end(
+      run, finish_run(run, generate_text(run) ? 0 : k_exit_count_not_reached));
 }

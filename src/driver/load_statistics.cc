@@ -25,9 +25,9 @@ ShortString right_aligned(int32_t n, int width) {
 
 }  // namespace
 
-void report_load_statistics(Run& run) {
+bool report_load_statistics(Run& run) {
   write_line(run, "");
-  load_structures(run);
+  if (!load_structures(run)) return false;
   write_line(run, "Structures: " +
                       right_aligned(run.set->structures.table.template_count,
                                     k_count_width));
@@ -39,4 +39,5 @@ void report_load_statistics(Run& run) {
                                               k_memory_width));
   write_line(run, "");
   write_line(run, "");
+  return true;
 }

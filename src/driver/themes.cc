@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/directory.h"
 #include "platform/environment.h"
+#include "platform/fatal.h"
 #include "platform/system.h"
 #include "structures/sentence.h"
 #include "structures/structure_file.h"
@@ -40,7 +41,7 @@ constexpr int k_sample_indent = 6;
 // A template may be all assignments; a few more draws find one that writes.
 constexpr int k_sample_tries = 8;
 
-void note_bad_mask(Run&, const ToolEvent& event) {
+void note_bad_mask(Run&, void*, const ToolEvent& event) {
   if (event.is(WordFileEvent::MaskInvalid)) state.bad_mask = true;
 }
 
@@ -89,9 +90,9 @@ void write_wrapped(Run& run, const ShortString& text, int indent, int width) {
 // the listing goes on.
 bool loads_cleanly(Run& run, const ShortString& path) {
   state.bad_mask = false;
-  run.tool_listener = note_bad_mask;
+  run.tool_listener = {note_bad_mask, nullptr};
   bool found = load_words(run, path, true);
-  run.tool_listener = nullptr;
+  run.tool_listener = {};
   return found && !state.bad_mask;
 }
 
@@ -104,6 +105,7 @@ ShortString shown(const ShortString& name) {
 void write_theme(Run& run, const ShortString& directory,
                  const ShortString& file, const ShortString& name,
                  const ShortString& structure_file) {
+  if (run_ended(run)) return;  // a read error ended the listing
   reset_loaded_data(run);
   if (!loads_cleanly(run, directory + file) ||
       !load_structure_set(run, structure_file)) {

@@ -26,8 +26,11 @@ LoadedSet& command_line_set() { return g_command_line_set; }
 Run& command_line_run() { return g_command_line.run; }
 
 void start_run_records(Run& run) {
+  run.fatal = FatalState();
+  reopen_console(run);
+  run.stop_requested = false;
   run.settings = Settings();
-  run.tool_listener = nullptr;
+  run.tool_listener = {};
   init_line_output(run);
   init_status_line();
   init_paragraph(run);

@@ -28,8 +28,25 @@
 
 struct Run;
 struct ToolEvent;
-// Told of each event with the run that reports it.
-using ToolListener = void (*)(Run& run, const ToolEvent& event);
+// A tool's listener and the record of the call it serves, told of each
+// event with the run that reports it.
+struct ToolListener {
+  void (*listen)(Run& run, void* context, const ToolEvent& event) = nullptr;
+  void* context = nullptr;
+};
+
+// How the authoring tools load the files the settings name, as the run's
+// owner (the command line, the library) loads them: each is false when its
+// file cannot be loaded.
+struct ToolLoads {
+  bool (*word_file)(Run& run, bool bad_masks_as_zero) = nullptr;
+  bool (*structure_file)(Run& run) = nullptr;
+  // Everything loaded back to its start values, for a tool that loads again.
+  void (*reset)(Run& run) = nullptr;
+};
+struct TraceCall;
+struct SamplesCall;
+struct VerifyCall;
 
 struct LoadedSet {
   ArenaState arena;
@@ -43,7 +60,11 @@ struct Run {
   LoadedSet* loading = nullptr;  // the set being loaded, or nullptr
   Settings settings;
   RandomState random;
-  ToolListener tool_listener = nullptr;
+  ToolListener tool_listener;
+  ToolLoads tool_loads;
+  TraceCall* trace = nullptr;      // TRACE's record while it traces the run
+  SamplesCall* samples = nullptr;  // SAMPLES' record while it samples
+  VerifyCall* verify = nullptr;    // VERIFY's record while it checks
   ConsoleBuffer console;
   FatalState fatal;
   LineOutputState lines;

@@ -78,7 +78,9 @@ ShortString stored_or_made_adverb(Run& run) {
 
 void init_compound(Run& run) { run.topic_noun.clear(); }
 
-ShortString produce_noun(Run& run) {
+// Flattened, as most nouns and plurals are one draw: the draw is made in
+// place, without a call.
+[[gnu::flatten]] ShortString produce_noun(Run& run) {
   count_producer_call(run);
   ShortString result =
       random_below(run.random, 8) == 0 && !run.topic_noun.empty()
@@ -89,7 +91,7 @@ ShortString produce_noun(Run& run) {
   return result;
 }
 
-ShortString produce_plural(Run& run) {
+[[gnu::flatten]] ShortString produce_plural(Run& run) {
   count_producer_call(run);
   if (random_below(run.random, 4) != 3)
     return draw_word(run, WordCategory::Plurals);

@@ -107,18 +107,68 @@ bw_set* new_set() { return static_cast<bw_set*>(calloc(1, sizeof(bw_set))); }
 
 // --- Options ---------------------------------------------------------------
 
+#define BW_FIELD(f) offsetof(bw_options, f)
+#define BW_FIELD_END(f) (offsetof(bw_options, f) + sizeof(bw_options::f))
+
+// Where each of the library's options lives in bw_options, in the order of
+// the option table, which holds everything else about them.
+struct OptionField {
+  OptionId id;
+  size_t offset;
+  bool switches_colors;  // setting it switches the colours on
+};
+constexpr OptionField k_option_fields[] = {
+    {OptionId::Lines, BW_FIELD(lines), false},
+    {OptionId::Width, BW_FIELD(width), false},
+    {OptionId::Margin, BW_FIELD(margin), false},
+    {OptionId::Indent, BW_FIELD(indent), false},
+    {OptionId::ParagraphChance, BW_FIELD(paragraph_chance), false},
+    {OptionId::Quiet, BW_FIELD(quiet), false},
+    {OptionId::Eol, BW_FIELD(lf_line_ends), false},
+    {OptionId::Seed, BW_FIELD(seed), false},
+    {OptionId::Colors, BW_FIELD(colors), false},
+    {OptionId::MainColor, BW_FIELD(main_color), true},
+    {OptionId::HeaderColor, BW_FIELD(header_color), true},
+    {OptionId::ForcedChoice, BW_FIELD(forced_choice), false},
+    {OptionId::NoBuiltin, BW_FIELD(no_builtin), false},
+    {OptionId::Format, BW_FIELD(format), false},
+    {OptionId::Units, BW_FIELD(units), false},
+};
+#undef BW_FIELD
+
+constexpr bool fields_follow_the_table() {
+  size_t named = 0;
+  for (const OptionSpec& o : k_options) named += o.name != nullptr;
+  if (named != std::size(k_option_fields)) return false;
+  for (size_t i = 0; i < std::size(k_option_fields); ++i)
+    if (static_cast<size_t>(k_option_fields[i].id) != i ||
+        k_options[i].name == nullptr)
+      return false;
+  return true;
+}
+static_assert(fields_follow_the_table());
+
+int32_t* field(bw_options* o, size_t offset) {
+  return reinterpret_cast<int32_t*>(reinterpret_cast<char*>(o) + offset);
+}
+
+// A value of the option's own into its field: EOL's choice is stored as
+// whether lines end in LF alone.
+void store(bw_options* o, const OptionField& f, int64_t value) {
+  if (f.id == OptionId::Eol) value = value == 0;
+  if (f.id == OptionId::Seed) {
+    o->seed = static_cast<uint32_t>(value);
+    return;
+  }
+  *field(o, f.offset) = static_cast<int32_t>(value);
+}
+
 bw_options default_options() {
   bw_options o;
   memset(&o, 0, sizeof o);
   o.size = sizeof o;
-  o.lines = number_option(NumberOptionId::Lines).default_value;
-  o.width = number_option(NumberOptionId::Width).default_value;
-  o.margin = number_option(NumberOptionId::Margin).default_value;
-  o.indent = number_option(NumberOptionId::Indent).default_value;
-  o.paragraph_chance =
-      number_option(NumberOptionId::ParagraphChance).default_value;
-  o.main_color = number_option(NumberOptionId::MainColor).default_value;
-  o.header_color = number_option(NumberOptionId::HeaderColor).default_value;
+  for (const OptionField& f : k_option_fields)
+    store(&o, f, option_spec(f.id).default_value);
   return o;
 }
 
@@ -130,25 +180,18 @@ bw_status read_options(const bw_options* given, bw_options* o) {
   size_t n = given->size < sizeof *o ? given->size : sizeof *o;
   memcpy(o, given, n);
   o->size = sizeof *o;
-  struct Range {
-    int32_t value, low, high;
-  };
-  auto range = [](int32_t value, NumberOptionId id) {
-    return Range{value, number_option(id).low, number_option(id).high};
-  };
-  const Range ranges[] = {
-      range(o->lines, NumberOptionId::Lines),
-      range(o->width, NumberOptionId::Width),
-      range(o->margin, NumberOptionId::Margin),
-      range(o->indent, NumberOptionId::Indent),
-      range(o->paragraph_chance, NumberOptionId::ParagraphChance),
-      range(o->main_color, NumberOptionId::MainColor),
-      range(o->header_color, NumberOptionId::HeaderColor),
-      {o->format, 0, BW_FORMAT_HTML_PAGE},
-      {o->units, 0, BW_UNITS_WORDS},
-  };
-  for (const Range& r : ranges)
-    if (r.value < r.low || r.value > r.high) return BW_E_ARGUMENT;
+  // The numbers and the choices held as their place; a switch is any
+  // value, and the seed any 32 bits.
+  for (const OptionField& f : k_option_fields) {
+    const OptionSpec& spec = option_spec(f.id);
+    bool checked =
+        spec.type == OptionType::Number
+            ? f.id != OptionId::Seed
+            : spec.type == OptionType::Choice && f.id != OptionId::Eol;
+    int32_t value = *field(o, f.offset);
+    if (checked && (value < spec.low || value > spec.high))
+      return BW_E_ARGUMENT;
+  }
   for (int32_t reserved : o->reserved)
     if (reserved != 0) return BW_E_ARGUMENT;
   return BW_OK;
@@ -210,105 +253,42 @@ bool read_switch(std::string_view text, int32_t* value) {
   return false;
 }
 
-bool read_word(std::string_view text, const char* const* words, int count,
-               int32_t* value) {
-  for (int i = 0; i < count; ++i)
-    if (same_word(text, words[i])) return *value = i, true;
-  return false;
+const char* type_name(OptionType type) {
+  switch (type) {
+    case OptionType::Number:
+      return "number";
+    case OptionType::Choice:
+      return "choice";
+    case OptionType::Flag:
+      return "flag";
+    case OptionType::Text:
+      return "text";
+  }
+  return "number";
 }
 
-const char* const k_format_names[] = {"console", "text", "markdown",
-                                      "html",    "json", "htmlpage"};
-const char* const k_units_names[] = {"lines", "sentences", "paragraphs",
-                                     "words"};
-
-enum class OptionKind : uint8_t { Number, Switch, Seed, Eol, Format, Units };
-
-struct OptionName {
-  const char* name;
-  const char* letter;  // as the command line names it
-  OptionKind kind;
-  size_t offset;
-  int32_t low, high;
-  bool switches_colors;
-};
-
-#define BW_FIELD(f) offsetof(bw_options, f)
-// A number option of the shared table, at its field.
-constexpr OptionName number(NumberOptionId id, size_t offset,
-                            bool switches_colors = false) {
-  const NumberOption& o = number_option(id);
-  return OptionName{o.name, o.letter, OptionKind::Number, offset,
-                    o.low,  o.high,   switches_colors};
-}
-constexpr OptionName k_option_names[] = {
-    number(NumberOptionId::Lines, BW_FIELD(lines)),
-    number(NumberOptionId::Width, BW_FIELD(width)),
-    number(NumberOptionId::Margin, BW_FIELD(margin)),
-    number(NumberOptionId::Indent, BW_FIELD(indent)),
-    number(NumberOptionId::ParagraphChance, BW_FIELD(paragraph_chance)),
-    {"quiet", "Q", OptionKind::Switch, BW_FIELD(quiet), 0, 1, false},
-    {"eol", "EOL", OptionKind::Eol, BW_FIELD(lf_line_ends), 0, 1, false},
-    {"seed", "SEED", OptionKind::Seed, BW_FIELD(seed), 0, 0, false},
-    {"colors", "COLORS", OptionKind::Switch, BW_FIELD(colors), 0, 1, false},
-    number(NumberOptionId::MainColor, BW_FIELD(main_color), true),
-    number(NumberOptionId::HeaderColor, BW_FIELD(header_color), true),
-    {"forced_choice", "DO", OptionKind::Number, BW_FIELD(forced_choice),
-     INT32_MIN, INT32_MAX, false},
-    {"no_builtin", "NOBUILTIN", OptionKind::Switch, BW_FIELD(no_builtin), 0, 1,
-     false},
-    {"format", "FORMAT", OptionKind::Format, BW_FIELD(format), 0, 0, false},
-    {"units", "UNITS", OptionKind::Units, BW_FIELD(units), 0, 0, false},
-};
-#undef BW_FIELD
-#define BW_FIELD_END(f) (offsetof(bw_options, f) + sizeof(bw_options::f))
-
-// The table as callers read it, in the same order.
-struct OptionText {
-  const char* values;
-  const char* meaning;
-};
-constexpr OptionText k_option_texts[] = {
-    {nullptr, "about this many lines (or units)"},
-    {nullptr, "characters a line holds after the margin"},
-    {nullptr, "blanks before every line"},
-    {nullptr, "blanks that open a paragraph"},
-    {nullptr, "a wrap ends the paragraph 1 in N"},
-    {nullptr, "no \"Babblewright:\" header line"},
-    {"LF|CRLF", "line ends"},
-    {nullptr, "the 32-bit seed; a fresh one each call when not given"},
-    {nullptr, "colour sequences in the text"},
-    {nullptr, "text colour"},
-    {nullptr, "header colour, 0 or less derived from main_color"},
-    {nullptr, "the sentence choice forced, 0 for none"},
-    {nullptr, "sentences from templates only"},
-    {"console|text|markdown|html|json|htmlpage", "the output form"},
-    {"lines|sentences|paragraphs|words", "what lines counts"},
-};
-static_assert(std::size(k_option_texts) == std::size(k_option_names));
-
+// The table as callers read it, in the same order. A choice's bounds are
+// 0 and 0 there: its words say what it takes.
 struct OptionInfos {
-  bw_option_info at[std::size(k_option_names)];
+  bw_option_info at[std::size(k_option_fields)];
 };
-constexpr OptionInfos make_option_infos() {
+OptionInfos make_option_infos() {
   OptionInfos infos{};
-  for (size_t i = 0; i < std::size(k_option_names); ++i) {
-    const OptionName& o = k_option_names[i];
-    bool word = o.kind == OptionKind::Eol || o.kind == OptionKind::Format ||
-                o.kind == OptionKind::Units;
-    int64_t low = o.low, high = o.high;
-    if (o.kind == OptionKind::Seed) low = INT32_MIN, high = UINT32_MAX;
-    if (word) low = high = 0;
-    infos.at[i] = bw_option_info{o.name, o.letter, k_option_texts[i].values,
-                                 low,    high,     k_option_texts[i].meaning};
+  for (size_t i = 0; i < std::size(k_option_fields); ++i) {
+    const OptionSpec& o = option_spec(k_option_fields[i].id);
+    bool choice = o.type == OptionType::Choice;
+    infos.at[i] = bw_option_info{o.name,
+                                 o.letters,
+                                 o.choices,
+                                 choice ? 0 : o.low,
+                                 choice ? 0 : o.high,
+                                 o.meaning,
+                                 type_name(o.type),
+                                 o.default_value};
   }
   return infos;
 }
-constexpr OptionInfos k_option_infos = make_option_infos();
-
-int32_t* field(bw_options* o, size_t offset) {
-  return reinterpret_cast<int32_t*>(reinterpret_cast<char*>(o) + offset);
-}
+const OptionInfos k_option_infos = make_option_infos();
 
 // --- Output ------------------------------------------------------------------
 
@@ -375,8 +355,8 @@ bw_status run_to_callback(bw_set* set, const bw_options* given, BridgeRun run,
   t_in_run = true;
   BridgeResult result =
       bridge_run(bridge_set(set), o, run,
-                 BridgeOutput{write_to_callback, &out, nullptr, {}}, nullptr,
-                 per_template);
+                 BridgeOutput{write_to_callback, &out, nullptr, {}, {}},
+                 nullptr, per_template);
   if (result.status == BW_OK && out.used > 0 &&
       out.write(out.context, chunk, out.used) != 0)
     result.status = BW_E_STOPPED;
@@ -384,6 +364,81 @@ bw_status run_to_callback(bw_set* set, const bw_options* given, BridgeRun run,
   free(chunk);
   if (result.status == BW_OK && run == BridgeRun::Text && result.pieces == 0)
     return BW_E_NO_TEXT;
+  return result.status;
+}
+
+// --- Traces, as records
+// ------------------------------------------------------
+
+// A trace's records handed to the caller's callbacks, each text ended by a
+// NUL in room kept across the call.
+struct TraceRecords {
+  const bw_trace_callbacks* callbacks;
+  void* context;
+  std::string text;
+  std::string file;
+  bool stopped = false;  // a callback asked to stop: no more records
+};
+
+const char* terminated(std::string* room, std::string_view text) {
+  room->assign(text.data(), text.size());
+  return room->c_str();
+}
+
+// A callback's answer other than 0 stops the run: no more records.
+bw_status stop_if(TraceRecords* r, int answer) {
+  if (answer == 0) return BW_OK;
+  r->stopped = true;
+  return BW_E_STOPPED;
+}
+
+bw_status pass_trace_sentence(void* context, std::string_view text) {
+  auto* r = static_cast<TraceRecords*>(context);
+  if (r->stopped) return BW_E_STOPPED;
+  return stop_if(
+      r, r->callbacks->sentence(r->context, terminated(&r->text, text)));
+}
+
+bw_status pass_trace_line(void* context, const BridgeTraceLine& line) {
+  auto* r = static_cast<TraceRecords*>(context);
+  if (r->stopped) return BW_E_STOPPED;
+  bw_trace_line record{
+      line.depth, terminated(&r->text, line.text),
+      line.file.empty() ? nullptr : terminated(&r->file, line.file), line.line};
+  return stop_if(r, r->callbacks->line(r->context, &record));
+}
+
+bw_status pass_trace_sample(void* context, int32_t k, int32_t line,
+                            std::string_view title) {
+  auto* r = static_cast<TraceRecords*>(context);
+  if (r->stopped) return BW_E_STOPPED;
+  if (r->callbacks->sample == nullptr) return BW_OK;
+  return stop_if(r, r->callbacks->sample(r->context, k, line,
+                                         terminated(&r->text, title)));
+}
+
+bw_status ignore_bytes(void*, const char*, size_t) { return BW_OK; }
+
+bw_status trace_records(bw_set* set, const bw_options* given, BridgeRun run,
+                        int32_t per_template,
+                        const bw_trace_callbacks* callbacks, void* context) {
+  if (t_in_run) return BW_E_BUSY;
+  if (set == nullptr || callbacks == nullptr ||
+      callbacks->sentence == nullptr || callbacks->line == nullptr)
+    return BW_E_ARGUMENT;
+  bw_options o;
+  bw_status status = read_options(given, &o);
+  if (status != BW_OK) return status;
+  TraceRecords records{callbacks, context, {}, {}};
+  BridgeOutput output;
+  output.write = ignore_bytes;
+  output.context = &records;
+  output.samples.head = pass_trace_sample;
+  output.trace = BridgeTraceSink{pass_trace_sentence, pass_trace_line};
+  t_in_run = true;
+  BridgeResult result =
+      bridge_run(bridge_set(set), o, run, output, nullptr, per_template);
+  t_in_run = false;
   return result.status;
 }
 
@@ -415,15 +470,18 @@ struct Samples {
   std::vector<Template> templates;
 };
 
-void keep_head(void* context, int32_t k, int32_t line, std::string_view title) {
+bw_status keep_head(void* context, int32_t k, int32_t line,
+                    std::string_view title) {
   static_cast<Samples*>(context)->templates.push_back(
       Samples::Template{k, line, std::string(title), {}});
+  return BW_OK;
 }
 
-void keep_sentence(void* context, std::string_view text) {
+bw_status keep_sentence(void* context, std::string_view text) {
   auto* samples = static_cast<Samples*>(context);
   if (!samples->templates.empty())
     samples->templates.back().sentences.emplace_back(text);
+  return BW_OK;
 }
 
 // A tool's run of the bridge with its records kept.
@@ -697,54 +755,39 @@ bw_status bw_options_set(bw_options* options, const char* name,
   if (options == nullptr || name == nullptr || value == nullptr)
     return BW_E_ARGUMENT;
   std::string_view text(value);
-  for (const OptionName& option : k_option_names) {
-    if (!same_word(name, option.name) && !same_word(name, option.letter))
+  for (const OptionField& f : k_option_fields) {
+    const OptionSpec& option = option_spec(f.id);
+    if (!same_word(name, option.name) && !same_word(name, option.letters))
       continue;
     // An older caller's struct ends before the fields it did not know.
-    size_t end = option.offset + sizeof(int32_t);
-    if (option.kind == OptionKind::Seed) end = BW_FIELD_END(seed);
-    if (option.switches_colors) end = std::max(end, BW_FIELD_END(colors));
-    if (option.offset == offsetof(bw_options, width))
-      end = std::max(end, BW_FIELD_END(width_given));
+    size_t end = f.offset + sizeof(int32_t);
+    if (f.id == OptionId::Seed) end = BW_FIELD_END(seed);
+    if (f.switches_colors) end = std::max(end, BW_FIELD_END(colors));
+    if (f.id == OptionId::Width) end = std::max(end, BW_FIELD_END(width_given));
     if (options->size < end) return BW_E_ARGUMENT;
-    int32_t* f = field(options, option.offset);
     int32_t v = 0;
     int64_t n = 0;
-    switch (option.kind) {
-      case OptionKind::Number:
+    switch (option.type) {
+      case OptionType::Number:
         if (!read_integer(text, option.low, option.high, &n))
           return BW_E_ARGUMENT;
-        *f = static_cast<int32_t>(n);
-        if (option.switches_colors) options->colors = 1;
-        if (f == &options->width) options->width_given = 1;
-        return BW_OK;
-      case OptionKind::Switch:
+        break;
+      case OptionType::Flag:
         if (!read_switch(text, &v)) return BW_E_ARGUMENT;
-        *f = v;
-        return BW_OK;
-      case OptionKind::Seed:
-        if (!read_integer(text, INT32_MIN, UINT32_MAX, &n))
-          return BW_E_ARGUMENT;
-        options->seed = static_cast<uint32_t>(n);
-        options->seed_given = 1;
-        return BW_OK;
-      case OptionKind::Eol:
-        if (same_word(text, "LF"))
-          *f = 1;
-        else if (same_word(text, "CRLF"))
-          *f = 0;
-        else
-          return BW_E_ARGUMENT;
-        return BW_OK;
-      case OptionKind::Format:
-        if (!read_word(text, k_format_names, 6, &v)) return BW_E_ARGUMENT;
-        *f = v;
-        return BW_OK;
-      case OptionKind::Units:
-        if (!read_word(text, k_units_names, 4, &v)) return BW_E_ARGUMENT;
-        *f = v;
-        return BW_OK;
+        n = v;
+        break;
+      case OptionType::Choice:
+        n = choice_index(option, text);
+        if (n < 0) return BW_E_ARGUMENT;
+        break;
+      case OptionType::Text:
+        return BW_E_ARGUMENT;
     }
+    store(options, f, n);
+    if (f.switches_colors) options->colors = 1;
+    if (f.id == OptionId::Width) options->width_given = 1;
+    if (f.id == OptionId::Seed) options->seed_given = 1;
+    return BW_OK;
   }
   return BW_E_ARGUMENT;
 }
@@ -762,7 +805,7 @@ bw_status bw_generate(bw_set* set, const bw_options* given, char* buffer,
   t_in_run = true;
   BridgeResult result =
       bridge_run(bridge_set(set), o, BridgeRun::Text,
-                 BridgeOutput{write_to_buffer, &out, nullptr, {}}, nullptr);
+                 BridgeOutput{write_to_buffer, &out, nullptr, {}, {}}, nullptr);
   t_in_run = false;
   if (capacity > 0)
     buffer[out.length < capacity - 1 ? out.length : capacity - 1] = '\0';
@@ -788,6 +831,20 @@ bw_status bw_samples_trace_to(bw_set* set, const bw_options* options,
   if (per_template < 1 || per_template > 1000) return BW_E_ARGUMENT;
   return run_to_callback(set, options, BridgeRun::SamplesTraced, write, context,
                          per_template);
+}
+
+bw_status bw_trace_records(bw_set* set, const bw_options* options,
+                           const bw_trace_callbacks* callbacks, void* context) {
+  return trace_records(set, options, BridgeRun::Trace, 1, callbacks, context);
+}
+
+bw_status bw_samples_trace_records(bw_set* set, const bw_options* options,
+                                   int32_t per_template,
+                                   const bw_trace_callbacks* callbacks,
+                                   void* context) {
+  if (per_template < 1 || per_template > 1000) return BW_E_ARGUMENT;
+  return trace_records(set, options, BridgeRun::SamplesTraced, per_template,
+                       callbacks, context);
 }
 
 bw_status bw_verify(bw_set* set, const bw_options* given, bw_report** report) {
@@ -879,7 +936,7 @@ bw_status bw_stream_next_to(bw_stream* stream, bw_units units, int32_t count,
   t_in_run = true;
   BridgeResult result = bridge_run_stream(
       bridge_set(stream->set), o, stream->state,
-      BridgeOutput{write_to_callback, &out, nullptr, {}}, nullptr);
+      BridgeOutput{write_to_callback, &out, nullptr, {}, {}}, nullptr);
   if (result.status == BW_OK && out.used > 0 &&
       out.write(out.context, chunk, out.used) != 0)
     result.status = BW_E_STOPPED;

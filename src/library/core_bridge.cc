@@ -14,6 +14,7 @@
 #include "authoring/verify.h"
 #include "driver/themes.h"
 #include "engine/generate.h"
+#include "engine/open_set.h"
 #include "engine/run.h"
 #include "library/data_directory.h"
 #include "output/line_output.h"
@@ -51,8 +52,9 @@ struct LibraryRun : Run {
   char room[k_console_room + k_console_block];
 };
 
-// The loaders' and the authoring tools' own records are the process's:
-// loads and tool runs take turns. Generation from a loaded set does not.
+// The status line a load's spinner draws on is the process's: loads, and
+// the tool runs that load, take turns. Generation from a loaded set does
+// not.
 std::mutex& tool_lock() {
   static std::mutex lock;
   return lock;
@@ -86,23 +88,25 @@ void set_error(bw_error* error, bw_status status, std::string_view file,
   copy_text(error->message, sizeof error->message, message);
 }
 
+// The run stops with the first status other than BW_OK its output gives.
+void stop_on(Run& engine, bw_status status) {
+  auto& run = static_cast<LibraryRun&>(engine);
+  if (status == BW_OK || run.stop_requested) return;
+  run.stop_requested = true;
+  run.stop_status = status;
+}
+
 void capture(void* context, const char* bytes, size_t n) {
   auto* run = static_cast<LibraryRun*>(context);
   if (!run->output_on || run->stop_requested) return;
-  bw_status status = run->output.write(run->output.context, bytes, n);
-  if (status != BW_OK) {
-    run->stop_requested = true;
-    run->stop_status = status;
-  }
+  stop_on(*run, run->output.write(run->output.context, bytes, n));
 }
 void swallow(void*, const char*, size_t) {}
 
-// Indexed by bw_format, which the header keeps stable for callers.
-constexpr OutputFormat k_output_formats[] = {
-    OutputFormat::Plain, OutputFormat::Text, OutputFormat::Markdown,
-    OutputFormat::Html,  OutputFormat::Json, OutputFormat::HtmlPage,
-};
-static_assert(std::size(k_output_formats) == BW_FORMAT_HTML_PAGE + 1);
+// The FORMAT option's choices are bw_format's values, which the header
+// keeps stable for callers.
+static_assert(std::size(k_format_choices) == BW_FORMAT_HTML_PAGE + 1 &&
+              k_format_choices[BW_FORMAT_JSON] == OutputFormat::Json);
 static_assert(static_cast<int>(CountUnit::Words) == BW_UNITS_WORDS &&
               static_cast<int>(CountUnit::Sentences) == BW_UNITS_SENTENCES &&
               static_cast<int>(CountUnit::Paragraphs) == BW_UNITS_PARAGRAPHS);
@@ -124,7 +128,7 @@ void apply_options(const bw_options& o, Settings* s) {
   s->seed_given = o.seed_given != 0;
   s->seed = o.seed;
   s->width_given = o.width_given != 0;
-  s->format = k_output_formats[o.format];
+  s->format = k_format_choices[o.format];
   s->units = static_cast<CountUnit>(o.units);
 }
 
@@ -172,26 +176,28 @@ bw_status fail_load(const LoadResult& result, std::string_view shown,
   return status;
 }
 
-StructureOptions structure_options(const Settings& s) {
-  StructureOptions options;
-  options.builtins = !s.no_builtin;
-  options.force_choice = s.do_given;
-  options.forced_choice = s.do_choice;
-  return options;
+// The parts of the set, through the core's one way to open a set; the
+// error names the file that stopped it.
+bw_status open_parts(Run& run, const BridgeSet& set, bool bad_masks_as_zero,
+                     SetParts parts, bw_error* error) {
+  SetSources sources;
+  sources.words = source_of(set, true);
+  sources.structures = source_of(set, false);
+  SetOpening opening =
+      open_set(run, sources,
+               set_load_options_of(run.settings, bad_masks_as_zero), parts);
+  return fail_load(opening.result,
+                   opening.of_words ? set.word_file : set.structure_file,
+                   error);
 }
 
 bw_status load_words(Run& run, const BridgeSet& set, bool bad_masks_as_zero,
                      bw_error* error) {
-  WordFileOptions options;
-  options.bad_masks_as_zero = bad_masks_as_zero;
-  return fail_load(load_word_file(run, source_of(set, true), options),
-                   set.word_file, error);
+  return open_parts(run, set, bad_masks_as_zero, SetParts::Words, error);
 }
 
 bw_status load_structures(Run& run, const BridgeSet& set, bw_error* error) {
-  return fail_load(load_structure_file(run, source_of(set, false),
-                                       structure_options(run.settings)),
-                   set.structure_file, error);
+  return open_parts(run, set, false, SetParts::Structures, error);
 }
 
 // VERIFY loads through these, from the set of the run: a tool's run in
@@ -216,8 +222,8 @@ void start_run(LibraryRun& run, const BridgeSet& set, const bw_options& options,
   run.error = error;
   if (tool) {
     start_run_records(run);
-    set_tool_loads(
-        ToolLoads{load_tool_words, load_tool_structures, empty_loading_set});
+    set_tool_loads(run, ToolLoads{load_tool_words, load_tool_structures,
+                                  empty_loading_set});
   }
   divert_console(run, capture, &run);
   divert_diagnostics(run, swallow, nullptr);
@@ -260,8 +266,7 @@ bw_status load_set(const BridgeSet& set, const bw_options& options,
   divert_console(*run, swallow, nullptr);
   divert_diagnostics(*run, swallow, nullptr);
   apply_options(options, &run->settings);
-  bw_status status = load_words(*run, set, false, error);
-  if (status == BW_OK) status = load_structures(*run, set, error);
+  bw_status status = open_parts(*run, set, false, SetParts::Both, error);
   delete run;
   return status;
 }
@@ -295,14 +300,34 @@ void pass_finding(void* context, const FindingRecord& f) {
                  BridgeFinding{f.in_word_file, f.line, f.error, f.message});
 }
 
-void pass_head(void* context, int32_t k, int32_t line, std::string_view title) {
+void pass_head(Run& run, void* context, int32_t k, int32_t line,
+               std::string_view title) {
   const BridgeOutput& output = *static_cast<const BridgeOutput*>(context);
-  output.samples.head(output.context, k, line, title);
+  stop_on(run, output.samples.head(output.context, k, line, title));
 }
 
-void pass_sentence(void* context, std::string_view text) {
+void pass_sentence(Run& run, void* context, std::string_view text) {
   const BridgeOutput& output = *static_cast<const BridgeOutput*>(context);
-  output.samples.sentence(output.context, text);
+  stop_on(run, output.samples.sentence(output.context, text));
+}
+
+void pass_traced_sentence(Run& run, void* context, std::string_view text) {
+  const BridgeOutput& output = *static_cast<const BridgeOutput*>(context);
+  stop_on(run, output.trace.sentence(output.context, text));
+}
+
+void pass_trace_line(Run& run, void* context, const TraceLine& line) {
+  const BridgeOutput& output = *static_cast<const BridgeOutput*>(context);
+  stop_on(run, output.trace.line(output.context,
+                                 BridgeTraceLine{line.depth, line.text,
+                                                 line.file, line.line}));
+}
+
+// The trace's records to the caller when it takes them, else its text.
+TraceSink trace_sink_for(const BridgeOutput& output) {
+  if (output.trace.line == nullptr) return trace_printer();
+  return TraceSink{pass_traced_sentence, pass_trace_line,
+                   const_cast<BridgeOutput*>(&output)};
 }
 
 // VERIFY's findings and SAMPLES' templates go to the caller as records.
@@ -313,13 +338,17 @@ bw_status verify_or_sample(LibraryRun& run, BridgeRun kind, bw_error* error,
   if (kind == BridgeRun::Verify) {
     FindingRecords sink{pass_finding, const_cast<BridgeOutput*>(output)};
     // A file gone since the open fails its load, which says why.
-    if (verify_data_files(run, &sink) != 0 && error != nullptr &&
-        error->status != BW_OK)
+    int code = verify_data_files(run, &sink);
+    if (code == static_cast<int>(RuntimeError::HeapOverflow))
+      status = BW_E_NO_MEMORY;
+    else if (code != 0 && error != nullptr && error->status != BW_OK)
       status = error->status;
   } else {
     SampleSink sink{pass_head, pass_sentence,
                     const_cast<BridgeOutput*>(output)};
     bool traced = kind == BridgeRun::SamplesTraced;
+    bool records = !traced || output->trace.line != nullptr;
+    TraceSink trace_sink = trace_sink_for(*output);
     if (traced) {
       // The report itself, its lines ending as the command line's do.
       LineOptions lines = line_options_of(run.settings);
@@ -327,13 +356,16 @@ bw_status verify_or_sample(LibraryRun& run, BridgeRun kind, bw_error* error,
       set_line_options(run, lines);
       run.output_on = true;
     }
-    switch (
-        write_samples(run, per_template, traced, traced ? nullptr : &sink)) {
+    switch (write_samples(run, per_template, traced, records ? &sink : nullptr,
+                          &trace_sink)) {
       case 0:
         result->templates = run.set->structures.table.template_count;
         break;
       case static_cast<int>(RuntimeError::InvalidNumericFormat):
         status = BW_E_BAD_MASK;
+        break;
+      case static_cast<int>(RuntimeError::HeapOverflow):
+        status = BW_E_NO_MEMORY;
         break;
       default:
         // A missing file has said so through the set's load.
@@ -342,10 +374,11 @@ bw_status verify_or_sample(LibraryRun& run, BridgeRun kind, bw_error* error,
         break;
     }
   }
+  // The names as the tools' load index finds them.
   copy_text(result->word_file, sizeof result->word_file,
-            load_index().word_path.view());
+            resolve_file_name(run.settings.word_file).view());
   copy_text(result->structure_file, sizeof result->structure_file,
-            load_index().structure_path.view());
+            resolve_file_name(run.settings.structure_file).view());
   return status;
 }
 
@@ -359,18 +392,25 @@ bw_status trace(LibraryRun& run, const BridgeSet& set, bw_error* error,
   LineOptions lines = line_options_of(s);
   lines.lf_line_ends = true;
   set_line_options(run, lines);
-  start_trace(run);
+  if (!start_trace(run, trace_sink_for(run.output))) return BW_E_NO_MEMORY;
   bw_status status = load_words(run, set, false, error);
   if (status == BW_OK) status = load_structures(run, set, error);
-  if (status != BW_OK) return status;
-  if (run.set->structures.table.template_count == 0) return no_template(error);
-  if (!has_drawable_word(run.set->words)) return no_word(error);
-  run.output_on = true;
-  write_line(run, "");
-  write_line(run, "");
-  ::generate(run, set_is_loaded);
-  result->pieces = pieces_passed(run);
-  return BW_OK;
+  if (status == BW_OK && run.set->structures.table.template_count == 0)
+    status = no_template(error);
+  if (status == BW_OK && !has_drawable_word(run.set->words))
+    status = no_word(error);
+  if (status == BW_OK) {
+    run.output_on = true;
+    // The two empty lines before the report are text, not records.
+    if (run.output.trace.line == nullptr) {
+      write_line(run, "");
+      write_line(run, "");
+    }
+    ::generate(run, set_is_loaded);
+    result->pieces = pieces_passed(run);
+  }
+  end_trace(run);
+  return status;
 }
 
 // VERIFY, SAMPLES and TRACE: each loads through its own listener into a
@@ -445,8 +485,9 @@ BridgeResult run_text(const BridgeSet& set, const bw_options& options,
   start_run(run, set, options, false, error);
   // DO= and NOBUILTIN choose among the set's templates as its load would
   // have with them.
-  StructureChoices choices = choices_with(set.loaded->structures.table,
-                                          structure_options(run.settings));
+  StructureChoices choices =
+      choices_with(set.loaded->structures.table,
+                   set_load_options_of(run.settings, false).structures);
   run.sentence.choice_count = choices.choice_count;
   run.sentence.forced_choice = choices.forced_choice;
   if (stream != nullptr && stream->started) {

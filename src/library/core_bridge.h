@@ -34,14 +34,34 @@ struct BridgeFinding {
 };
 
 // One template of SAMPLES and, after it, its sentences in order.
+// Each returns BW_OK to go on; any other status stops the run with it, as
+// a write's does.
 struct BridgeSampleSink {
-  void (*head)(void* context, int32_t template_number, int32_t line,
-               std::string_view title) = nullptr;
-  void (*sentence)(void* context, std::string_view text) = nullptr;
+  bw_status (*head)(void* context, int32_t template_number, int32_t line,
+                    std::string_view title) = nullptr;
+  bw_status (*sentence)(void* context, std::string_view text) = nullptr;
 };
 
-// Receives the bytes a run writes, in order, or (VERIFY, SAMPLES) its
-// records.
+// One derivation line of TRACE, as data: its depth (two blanks each), its
+// text without the indentation and the place, and the place it cites
+// (file empty for none; line 0 for the file without a line).
+struct BridgeTraceLine {
+  int32_t depth;
+  std::string_view text;  // valid during the call only
+  std::string_view file;
+  int32_t line;
+};
+
+// Each traced sentence, then its derivation lines in order.
+struct BridgeTraceSink {
+  bw_status (*sentence)(void* context, std::string_view text) = nullptr;
+  bw_status (*line)(void* context, const BridgeTraceLine& line) = nullptr;
+};
+
+// Receives the bytes a run writes, in order, or (VERIFY, SAMPLES, and
+// TRACE when trace.line is set) its records. Traced SAMPLES with records
+// gives each template's head through samples.head and its sentences
+// through trace.
 struct BridgeOutput {
   // BW_OK to go on; any other status stops the run with it: nothing more
   // reaches the output, and the run ends after the sentence under way.
@@ -49,6 +69,7 @@ struct BridgeOutput {
   void* context = nullptr;
   void (*finding)(void* context, const BridgeFinding& finding) = nullptr;
   BridgeSampleSink samples;
+  BridgeTraceSink trace;
 };
 
 enum class BridgeRun : uint8_t { Text, Trace, Verify, Samples, SamplesTraced };

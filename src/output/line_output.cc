@@ -15,6 +15,8 @@ const char k_erase[] = "\r       \r";
 // Rare: the colour may come from the settings, as set_color's own does.
 [[gnu::noinline]] void pause_for_a_key(Run& run) {
   LineOutputState& state = run.lines;
+  // A run that has ended waits for nobody.
+  if (run.console.closed) return;
   const Settings& s = run.settings;
   set_color(run, s.main_color != 5 ? 5 : 9);
   console_write(run, k_prompt, sizeof(k_prompt) - 1);

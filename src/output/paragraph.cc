@@ -41,6 +41,15 @@ char* put_blocks(char* out, const char* bytes, int n) {
   return console_room(run, k_piece_room);
 }
 
+// What follows every line end the wrap writes.
+[[gnu::always_inline]] inline void start_next_line(Run& run) {
+  ParagraphState& state = run.paragraph;
+  state.column = 0;
+  next_line(state);
+  if (random_below(run.random, state.layout.paragraph_chance) == 0)
+    state.paragraph_pending = true;
+}
+
 // The line end and the margin, at `out` in the console's room; returns
 // where the room goes on.
 [[gnu::always_inline]] inline char* wrap_line(Run& run, char* out) {
@@ -50,10 +59,7 @@ char* put_blocks(char* out, const char* bytes, int n) {
   } else {
     out = put_blocks(out, state.line_break, state.break_length);
   }
-  state.column = 0;
-  next_line(state);
-  if (random_below(run.random, state.layout.paragraph_chance) == 0)
-    state.paragraph_pending = true;
+  start_next_line(run);
   return out;
 }
 
@@ -210,6 +216,58 @@ void write_sentence(Run& run, std::string_view sentence) {
   column += length - word_start;
   console_commit(run, put_blocks(out, text + unwritten, length - unwritten));
   state.column = static_cast<int16_t>(column);
+}
+
+static_assert(256 + k_break_bytes + k_console_block <= k_sentence_room);
+
+char* sentence_room(Run& run) {
+  const ParagraphState& state = run.paragraph;
+  if (state.lines_pause || state.multibyte_text) return nullptr;
+  return console_room(run, k_piece_room);
+}
+
+// Most pieces fit on the line or wrap once: the words before the wrap stay
+// where they are built, and the rest moves past the line end.
+void write_sentence_in_room(Run& run, char* room, const char* text, int n) {
+  ParagraphState& state = run.paragraph;
+  int width = state.layout.width;
+  int column = state.column;
+  if (text == room) [[likely]] {
+    if (n + column <= width) {
+      console_commit(run, room + n);
+      state.column = static_cast<int16_t>(column + n);
+      return;
+    }
+    int limit = width - column;
+    int wrap_at = after_last_blank(room, 0, limit > 0 ? limit : 0);
+    int rest = n - wrap_at;
+    if (rest <= width) {
+      // The rest moves towards the end by the break, from its last block
+      // back, each loaded before it is stored. The break goes in whole
+      // blocks, so its last one may cover the rest's first bytes: that
+      // block, kept from before the move, is stored last.
+      auto block = static_cast<int>(k_console_block);
+      char* from = room + wrap_at;
+      char* to = from + state.break_length;
+      char first[k_console_block];
+      std::memcpy(first, from, k_console_block);
+      for (int i = (rest - 1) / block * block; i > 0; i -= block) {
+        char moved[k_console_block];
+        std::memcpy(moved, from + i, k_console_block);
+        std::memcpy(to + i, moved, k_console_block);
+      }
+      put_blocks(from, state.line_break, state.break_length);
+      std::memcpy(to, first, k_console_block);
+      start_next_line(run);
+      console_commit(run, to + rest);
+      state.column = static_cast<int16_t>(rest);
+      return;
+    }
+  }
+  // Rarer: moved out of the room, and written as any piece is.
+  char piece[256 + k_console_block];
+  put_blocks(piece, text, n);
+  write_sentence(run, std::string_view(piece, static_cast<size_t>(n)));
 }
 
 void end_paragraph(Run& run) {

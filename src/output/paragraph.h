@@ -77,6 +77,17 @@ void note_multibyte_text(Run& run, LoadedSet& set);
 // most 256 bytes followed by room to read in blocks.
 void write_sentence(Run& run, std::string_view sentence);
 
+// The same for a piece built in the console's room, so that the common
+// one is not copied again. sentence_room(run) returns where to build it
+// (k_sentence_room bytes), or nullptr when the formatter cannot take a
+// piece so: a pause counts the lines, or the text holds characters of
+// several bytes. Then write_sentence_in_room(run, room, text, n) writes the n
+// bytes at text, which lie in that room, from room on. Between the two no
+// console call may be made.
+constexpr int k_sentence_room = 1024;
+char* sentence_room(Run& run);
+void write_sentence_in_room(Run& run, char* room, const char* text, int n);
+
 // Ends the line; unless the line count has reached line_target, writes the
 // empty line between paragraphs and, again unless it has, starts the next
 // paragraph.

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "output/color.h"
+#include "platform/fatal.h"
 #include "platform/terminal.h"
 #include "util/text.h"
 
@@ -99,7 +100,8 @@ void put_status_text(uint8_t column, uint8_t row, const ShortString& text,
   if (first_changed < last_changed) draw_top_row(first_changed, last_changed);
 }
 
-void show_spinner(int step, std::string_view label) {
+void show_spinner(const Run& run, int step, std::string_view label) {
+  if (run_ended(run)) return;  // the status line is left as the end found it
   static const char k_spinner[4] = {'-', '/', '|', '\\'};
   char spinner = k_spinner[step & 3];
   ShortString text;

@@ -8,6 +8,8 @@
 
 #include "util/short_string.h"
 
+struct Run;
+
 constexpr int k_screen_columns = 80;
 constexpr int k_screen_rows = 25;
 
@@ -25,7 +27,7 @@ constexpr uint8_t k_status_attribute = 0x1E;
 
 // A loader's progress in the top left corner: the label between two
 // spinner characters, "-", "/", "|", "\" for step modulo 4.
-void show_spinner(int step, std::string_view label);
+void show_spinner(const Run& run, int step, std::string_view label);
 
 // The banner shown on the status line and by the information and help runs.
 extern const char k_banner[];

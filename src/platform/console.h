@@ -2,7 +2,8 @@
 //
 // On a terminal every write is handed on at once; otherwise bytes gather in
 // a large buffer that is written out when full, before a pause waits, and at
-// exit. A failed write is run-time error 101. A pipe is enlarged as far as
+// the run's end. A failed write is run-time error 101 (platform/fatal.h),
+// which ends the run: later writes go nowhere. A pipe is enlarged as far as
 // the system allows, and the buffer is then written out in blocks that fill
 // it. A failed allocation anywhere in the program is run-time error 203.
 #pragma once
@@ -94,5 +95,10 @@ void write_to_standard_error(void* context, const char* bytes, size_t n);
 void begin_console_discard(Run& run);
 void end_console_discard(Run& run);
 void console_write_past_discard(Run& run, const char* bytes, size_t n);
+// From here on every console write and diagnostic line of the run is
+// dropped, a discard's end and a diversion notwithstanding.
+void close_console(Run& run);
+// The run's console open again, as a fresh run has it.
+void reopen_console(Run& run);
 // The size of block that standard output takes best.
 size_t console_block_bytes();

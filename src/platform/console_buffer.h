@@ -27,6 +27,7 @@ struct ConsoleBuffer {
   size_t limit = 0;  // written out when this full
   char* bytes = nullptr;
   bool discarding = false;  // every write dropped (console.h)
+  bool closed = false;      // the run has ended: every write dropped for good
   ConsoleDiversion diversion = {nullptr, nullptr};
   ConsoleDiversion diagnostics = {nullptr, nullptr};
 };

@@ -36,7 +36,8 @@ void write_all(Run& run, const char* bytes, size_t n) {
     if (written < 0) {
       if (errno == EINTR) continue;
       run.console.used = 0;
-      fatal_runtime_error(run, RuntimeError::WriteError);
+      report_runtime_error(run, RuntimeError::WriteError);
+      return;
     }
     bytes += written;
     n -= static_cast<size_t>(written);
@@ -76,14 +77,18 @@ size_t grow_pipe() {
 #endif
 }
 
+// An allocation cannot fail back to its caller: the process ends here.
 [[noreturn]] void out_of_memory() {
-  fatal_runtime_error(*state.owner, RuntimeError::HeapOverflow);
+  Run& run = *state.owner;
+  report_runtime_error(run, RuntimeError::HeapOverflow);
+  end_process(run_end(run, static_cast<int>(RuntimeError::HeapOverflow)));
 }
 
 void set_buffering(ConsoleBuffer& buffer) {
-  buffer.buffered = buffer.discarding ||
-                    (!state.is_terminal && buffer.diversion.capture == nullptr);
-  buffer.limit = buffer.discarding ? k_discard_bytes : state.block;
+  bool dropping = buffer.discarding || buffer.closed;
+  buffer.buffered =
+      dropping || (!state.is_terminal && buffer.diversion.capture == nullptr);
+  buffer.limit = dropping ? k_discard_bytes : state.block;
 }
 
 }  // namespace
@@ -111,6 +116,7 @@ void init_console(Run& run) {
   ConsoleBuffer& buffer = run.console;
   buffer.bytes = state.buffer;
   buffer.discarding = false;
+  buffer.closed = false;
   buffer.used = 0;
   set_buffering(buffer);
 }
@@ -124,7 +130,7 @@ void console_write(Run& run, const char* bytes, size_t n) {
     console_buffer.used += n;
     return;
   }
-  if (console_buffer.discarding) {
+  if (console_buffer.discarding || console_buffer.closed) {
     console_buffer.used = 0;
     if (n <= console_buffer.limit) {
       std::memcpy(console_buffer.bytes, bytes, n);
@@ -197,7 +203,22 @@ void console_flush(Run& run) {
   if (console_buffer.used == 0) return;
   size_t pending = console_buffer.used;
   console_buffer.used = 0;
-  if (!console_buffer.discarding) write_all(run, console_buffer.bytes, pending);
+  if (!console_buffer.discarding && !console_buffer.closed)
+    write_all(run, console_buffer.bytes, pending);
+}
+
+void reopen_console(Run& run) {
+  ConsoleBuffer& buffer = run.console;
+  if (!buffer.closed) return;
+  buffer.closed = false;
+  set_buffering(buffer);
+}
+
+void close_console(Run& run) {
+  ConsoleBuffer& buffer = run.console;
+  buffer.used = 0;
+  buffer.closed = true;
+  set_buffering(buffer);
 }
 
 void begin_console_discard(Run& run) {
@@ -215,6 +236,7 @@ void end_console_discard(Run& run) {
 }
 
 void console_write_past_discard(Run& run, const char* bytes, size_t n) {
+  if (run.console.closed) return;
   ConsoleDiversion to = run.console.diversion;
   if (to.capture != nullptr) {
     to.capture(to.context, bytes, n);
@@ -231,6 +253,7 @@ char* standard_output_buffer() { return state.buffer; }
 
 void write_diagnostic(const Run& run,
                       std::initializer_list<std::string_view> pieces) {
+  if (run.console.closed) return;
   constexpr size_t k_line_bytes = 1024;
   static const char k_prefix[] = "babblewright: ";
   char line[k_line_bytes];
@@ -283,6 +306,7 @@ void capture_console_to_for_testing(Run& run, ConsoleCapture capture,
   ConsoleBuffer& buffer = run.console;
   buffer.diversion = {capture, context};
   buffer.discarding = false;
+  buffer.closed = false;
   set_buffering(buffer);
   buffer.used = 0;
 }

@@ -45,19 +45,37 @@ struct LoadResult {
   bool loaded() const { return status == LoadStatus::Loaded; }
 };
 
+// One load's file: each load reads through its own, so that loads need not
+// take turns.
 struct DataFile {
   const unsigned char* buffer = nullptr;  // the whole text
   size_t position = 0;
   size_t end = 0;
   ShortString name;  // as found on the disk; empty for a text
+  // Where the bytes of a file are held: storage of its own, kept from one
+  // open to the next, or the mapping of a large file.
+  unsigned char* storage = nullptr;
+  size_t capacity = 0;
+  void* mapped = nullptr;
+  size_t mapped_bytes = 0;
 };
 
 // Reads the whole file (resolved as file_exists does) for reading from its
 // start: Loaded, NotFound (as file_exists would say) or ReadFailed.
-// file->name is the resolved name either way. Every file is read into the
-// same storage, whose pages are touched once for the whole run: the text
-// of the file opened before is gone.
+// file->name is the resolved name either way. A file opened again reads
+// into the storage it has, whose pages are touched once: the text of the
+// file opened before is gone.
 LoadStatus open_data_file(DataFile* file, const ShortString& name);
+// Gives back the file's storage and mapping; it may be opened again.
+void close_data_file(DataFile* file);
+// A DataFile given back however its scope ends.
+struct ScopedDataFile {
+  DataFile file;
+  ScopedDataFile() = default;
+  ~ScopedDataFile() { close_data_file(&file); }
+  ScopedDataFile(const ScopedDataFile&) = delete;
+  ScopedDataFile& operator=(const ScopedDataFile&) = delete;
+};
 // Reads from `text`, which must outlive the reading.
 void open_data_text(DataFile* file, std::string_view text);
 // Opens whichever the source names.

@@ -18,28 +18,18 @@ namespace {
 // ends the run with a bus error.
 constexpr size_t k_largest_read_file = size_t{16} << 20;
 
-// The bytes of the file opened last, kept from one open to the next.
-struct DataFileState {
-  unsigned char* storage = nullptr;
-  size_t capacity = 0;
-  size_t used = 0;
-  void* mapped = nullptr;  // the file opened last, when it was mapped
-  size_t mapped_bytes = 0;
-};
-constinit DataFileState state;
-
-void drop_mapping() {
-  if (state.mapped != nullptr) munmap(state.mapped, state.mapped_bytes);
-  state.mapped = nullptr;
-  state.mapped_bytes = 0;
+void drop_mapping(DataFile* file) {
+  if (file->mapped != nullptr) munmap(file->mapped, file->mapped_bytes);
+  file->mapped = nullptr;
+  file->mapped_bytes = 0;
 }
 
-LoadStatus map_whole_file(int fd, size_t size) {
+LoadStatus map_whole_file(DataFile* file, int fd, size_t size) {
   void* mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
   if (mapped == MAP_FAILED) return LoadStatus::ReadFailed;
   madvise(mapped, size, MADV_SEQUENTIAL);
-  state.mapped = mapped;
-  state.mapped_bytes = size;
+  file->mapped = mapped;
+  file->mapped_bytes = size;
   return LoadStatus::Loaded;
 }
 
@@ -49,9 +39,9 @@ constexpr size_t k_storage_step = size_t{1} << 12;
 
 // Room for at least `bytes`, keeping the bytes read so far; false when the
 // system has no memory to give.
-bool reserve(size_t bytes) {
-  if (bytes <= state.capacity) return true;
-  size_t capacity = state.capacity * 2;
+bool reserve(DataFile* file, size_t used, size_t bytes) {
+  if (bytes <= file->capacity) return true;
+  size_t capacity = file->capacity * 2;
   if (capacity < bytes) capacity = bytes;
   capacity = (capacity + k_storage_step - 1) & ~(k_storage_step - 1);
   // Populated at once: the read fills every page, and one call costs less
@@ -59,30 +49,31 @@ bool reserve(size_t bytes) {
   void* block = mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
   if (block == MAP_FAILED) return false;
-  if (state.storage != nullptr) {
-    std::memcpy(block, state.storage, state.used);
-    munmap(state.storage, state.capacity);
+  if (file->storage != nullptr) {
+    std::memcpy(block, file->storage, used);
+    munmap(file->storage, file->capacity);
   }
-  state.storage = static_cast<unsigned char*>(block);
-  state.capacity = capacity;
+  file->storage = static_cast<unsigned char*>(block);
+  file->capacity = capacity;
   return true;
 }
 
-LoadStatus read_whole_file(int fd, size_t size_hint) {
-  state.used = 0;
+// The bytes read end at *used.
+LoadStatus read_whole_file(DataFile* file, int fd, size_t size_hint,
+                           size_t* used) {
+  *used = 0;
   // One byte more than the size, so that the end is seen in one more read.
-  if (!reserve(size_hint + 1)) return LoadStatus::ReadFailed;
+  if (!reserve(file, 0, size_hint + 1)) return LoadStatus::ReadFailed;
   for (;;) {
-    if (state.used == state.capacity && !reserve(state.capacity + 1))
+    if (*used == file->capacity && !reserve(file, *used, file->capacity + 1))
       return LoadStatus::ReadFailed;
-    ssize_t n =
-        read(fd, state.storage + state.used, state.capacity - state.used);
+    ssize_t n = read(fd, file->storage + *used, file->capacity - *used);
     if (n < 0) {
       if (errno == EINTR) continue;
       return LoadStatus::ReadFailed;
     }
     if (n == 0) return LoadStatus::Loaded;
-    state.used += static_cast<size_t>(n);
+    *used += static_cast<size_t>(n);
   }
 }
 
@@ -104,24 +95,37 @@ LoadStatus open_data_file(DataFile* file, const ShortString& name) {
   }
   // Regular files never block; clear the flag the open needed for FIFOs.
   fcntl(fd, F_SETFL, 0);
-  drop_mapping();
+  drop_mapping(file);
   size_t size = static_cast<size_t>(info.st_size);
-  LoadStatus status = size > k_largest_read_file ? map_whole_file(fd, size)
-                                                 : read_whole_file(fd, size);
+  size_t used = 0;
+  LoadStatus status = size > k_largest_read_file
+                          ? map_whole_file(file, fd, size)
+                          : read_whole_file(file, fd, size, &used);
   if (close(fd) != 0 && status == LoadStatus::Loaded)
     status = LoadStatus::ReadFailed;
   if (status != LoadStatus::Loaded) return status;
-  if (state.mapped != nullptr) {
-    file->buffer = static_cast<const unsigned char*>(state.mapped);
-    file->end = state.mapped_bytes;
+  if (file->mapped != nullptr) {
+    file->buffer = static_cast<const unsigned char*>(file->mapped);
+    file->end = file->mapped_bytes;
   } else {
-    file->buffer = state.storage;
-    file->end = state.used;
+    file->buffer = file->storage;
+    file->end = used;
   }
   return status;
 }
 
+void close_data_file(DataFile* file) {
+  drop_mapping(file);
+  if (file->storage != nullptr) munmap(file->storage, file->capacity);
+  file->storage = nullptr;
+  file->capacity = 0;
+  file->buffer = nullptr;
+  file->position = 0;
+  file->end = 0;
+}
+
 void open_data_text(DataFile* file, std::string_view text) {
+  drop_mapping(file);
   file->name.clear();
   file->buffer = reinterpret_cast<const unsigned char*>(text.data());
   file->position = 0;

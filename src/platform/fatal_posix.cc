@@ -30,42 +30,30 @@ const char* describe(RuntimeError error) {
   return "error";
 }
 
-[[noreturn]] void leave([[maybe_unused]] Run& run, int exit_code,
-                        const char* message) {
-  restore_terminal_mode();
-#ifdef BABBLEWRIGHT_EXIT_HOOK
-  FatalState& state = run.fatal;
-  if (state.handler != nullptr) {
-    state.ending = false;
-    state.first_code = 0;
-    state.handler(exit_code, message);
-  }
-#endif
-  if (message != nullptr && message[0] != '\0') {
-    ssize_t ignored = write(STDERR_FILENO, message, strlen(message));
-    (void)ignored;
-  }
-  _exit(exit_code);
+// Nothing the run writes from here on reaches anyone.
+void close_output(Run& run) {
+  run.fatal.closed = true;
+  close_console(run);
+  run.stop_requested = true;
 }
 
 }  // namespace
 
-void end_program(Run& run, int exit_code) {
+void end_run(Run& run, int exit_code) {
   FatalState& state = run.fatal;
-  if (!state.ending) {
-    state.ending = true;
-    console_flush(run);  // a failure here becomes error 101 instead
-  }
-  leave(run, exit_code, nullptr);
+  if (state.ending) return;
+  state.ending = true;
+  state.exit_code = exit_code;
+  console_flush(run);  // a failure here becomes error 101 instead
+  close_output(run);
 }
 
-void fatal_runtime_error(Run& run, RuntimeError error, const char* file,
-                         int32_t line) {
+void report_runtime_error(Run& run, RuntimeError error, const char* file,
+                          int32_t line) {
   FatalState& state = run.fatal;
   // What was written before the error still reaches standard output; if
   // that fails too, the first error is the one reported.
-  if (state.ending && state.first_code != 0)
-    leave(run, state.first_code, state.first_message);
+  if (state.closed || state.first_code != 0) return;
   int code = static_cast<int>(error);
   char* message = state.first_message;
   constexpr int k_message_bytes = sizeof(FatalState::first_message);
@@ -86,11 +74,29 @@ void fatal_runtime_error(Run& run, RuntimeError error, const char* file,
     message[k_message_bytes - 1] = '\0';
   }
   state.first_code = code;
+  state.exit_code = code;
   if (!state.ending) {
     state.ending = true;
     if (error != RuntimeError::WriteError) console_flush(run);
+    close_output(run);
   }
-  leave(run, code, message);
+}
+
+bool run_ended(const Run& run) { return run.fatal.ending; }
+
+ProgramEnd run_end(Run& run, int exit_code) {
+  end_run(run, exit_code);
+  const FatalState& state = run.fatal;
+  return {state.exit_code, state.first_code != 0 ? state.first_message : ""};
+}
+
+void end_process(ProgramEnd end) {
+  restore_terminal_mode();
+  if (end.message != nullptr && end.message[0] != '\0') {
+    ssize_t ignored = write(STDERR_FILENO, end.message, strlen(end.message));
+    (void)ignored;
+  }
+  _exit(end.exit_code);
 }
 
 RuntimeError open_error_from_errno(int error_number) {
@@ -108,11 +114,3 @@ RuntimeError open_error_from_errno(int error_number) {
       return RuntimeError::ReadError;
   }
 }
-
-#ifdef BABBLEWRIGHT_EXIT_HOOK
-void set_exit_handler_for_testing(Run& run, ExitHandler handler) {
-  FatalState& state = run.fatal;
-  state.handler = handler;
-  state.ending = false;
-}
-#endif

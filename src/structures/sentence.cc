@@ -7,6 +7,7 @@
 #include "engine/run.h"
 #include "forms/compound.h"
 #include "output/line_output.h"
+#include "output/paragraph.h"
 #include "structures/builtin.h"
 #include "structures/structure_file.h"
 #include "structures/substitution.h"
@@ -19,6 +20,8 @@
 #include "vocabulary/word_store.h"
 
 namespace {
+
+static_assert(k_joined_line_bytes <= k_sentence_room);
 
 // Every category but Transitions.
 constexpr int k_fallback_categories = 13;
@@ -37,9 +40,11 @@ constexpr KeywordProducers make_keyword_producers() {
 constexpr KeywordProducers k_keyword_producers = make_keyword_producers();
 
 // A colon line: the fallback word of a random category is drawn for every
-// one of them, also when the keyword's producer then replaces it.
+// one of them, also when the keyword's producer then replaces it. The
+// template tests once whether a tool listens, not three times a line.
+template <bool k_listening>
 void assign_from_line(Run& run, const StoredLine& line, Variables* variables) {
-  if (tool_listening(run)) [[unlikely]] {
+  if constexpr (k_listening) {
     ToolEvent start(SentenceEvent::AssignmentStart);
     start.line =
         static_cast<int32_t>(&line - run.set->structures.table.stored_lines);
@@ -56,10 +61,11 @@ void assign_from_line(Run& run, const StoredLine& line, Variables* variables) {
       draw_word(run, category);  // a tool hears the word that is lost
     } else {
       skip_word(run, category);
-      tell_tool(run, SentenceEvent::FallbackDrawn, 0);
+      if constexpr (k_listening)
+        tell_tool(run, SentenceEvent::FallbackDrawn, 0);
       producer(run);
     }
-    tell_tool(run, SentenceEvent::AssignmentDone, 0);
+    if constexpr (k_listening) tell_tool(run, SentenceEvent::AssignmentDone, 0);
     return;
   }
   // The value is made in its variable's place (a ShortString has nothing to
@@ -69,11 +75,12 @@ void assign_from_line(Run& run, const StoredLine& line, Variables* variables) {
     ::new (slot) ShortString(draw_word(run, category));
   } else {
     skip_word(run, category);
-    tell_tool(run, SentenceEvent::FallbackDrawn, 0);
+    if constexpr (k_listening) tell_tool(run, SentenceEvent::FallbackDrawn, 0);
     ::new (slot) ShortString(producer(run));
   }
   variables->note_assigned(v);
-  tell_tool(run, SentenceEvent::AssignmentDone, 0, 0, slot->view());
+  if constexpr (k_listening)
+    tell_tool(run, SentenceEvent::AssignmentDone, 0, 0, slot->view());
   settle_variable(variables, v);
 }
 
@@ -92,15 +99,18 @@ bool is_end_line(std::string_view text) { return equals_upper(text, ":END"); }
   return line.length();
 }
 
-// A sentence line of the store, joined in a buffer of the caller's that
-// the sink reads from.
+// A sentence line of the store, joined where the formatter writes it when
+// the formatter is the sink, else in a buffer the sink reads from.
 void expand_sentence_line(Run& run, const StoredLine& stored_line,
                           Variables* variables, int* pieces) {
   const StructureTable& table = run.set->structures.table;
   const unsigned char* at = table.structure_store + stored_line.position;
   std::string_view stored(reinterpret_cast<const char*>(at + 1), at[0]);
+  SentenceState& state = run.sentence;
+  char* room = state.sink == write_sentence ? sentence_room(run) : nullptr;
   // Room past the longest line for the closing blank and block reads.
-  char joined[k_joined_line_bytes];
+  char buffer[k_joined_line_bytes];
+  char* joined = room != nullptr ? room : buffer;
   const LineSlot* slots = table.line_slots + stored_line.first_slot;
   int count = stored_line.slot_count;
   int n = join_values(stored, slots, count, *variables, joined);
@@ -126,8 +136,11 @@ void expand_sentence_line(Run& run, const StoredLine& stored_line,
       capitalize_in_place(text, static_cast<int>(line.size()));
   }
   text[line.size()] = ' ';
-  SentenceState& state = run.sentence;
   ++state.pieces_passed;
+  if (room != nullptr) {
+    write_sentence_in_room(run, room, text, static_cast<int>(line.size()) + 1);
+    return;
+  }
   state.sink(run, std::string_view(text, line.size() + 1));
 }
 
@@ -135,9 +148,9 @@ void expand_sentence_line(Run& run, const StoredLine& stored_line,
 // sentence lines in place (the loader keeps lines trimmed). The header that
 // ends a template would expand to a line starting with "-", which is never
 // passed, so it is not expanded. The store ends with the end record, so
-// every template ends at a header or an end line. Kept out of line: inlined
-// into the run's loop it would leave its own helpers out of line.
-[[gnu::noinline]] void expand_template(Run& run, int k) {
+// every template ends at a header or an end line.
+template <bool k_listening>
+[[gnu::always_inline]] inline void expand_template_lines(Run& run, int k) {
   const StructureTable& table = run.set->structures.table;
   Variables variables;
   int pieces = 0;
@@ -147,9 +160,23 @@ void expand_sentence_line(Run& run, const StoredLine& stored_line,
       expand_sentence_line(run, *line, &variables, &pieces);
       continue;
     }
-    assign_from_line(run, *line, &variables);
+    assign_from_line<k_listening>(run, *line, &variables);
     if (line->kind == LineKind::End) break;
   }
+}
+
+// Kept out of line: inlined into the run's loop it would leave its own
+// helpers out of line.
+[[gnu::noinline]] void expand_reported_template(Run& run, int k) {
+  expand_template_lines<true>(run, k);
+}
+
+[[gnu::noinline]] void expand_template(Run& run, int k) {
+  if (tool_listening(run)) [[unlikely]] {
+    expand_reported_template(run, k);
+    return;
+  }
+  expand_template_lines<false>(run, k);
 }
 
 void pass_shout(Run& run, ShortString text) {

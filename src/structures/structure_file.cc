@@ -172,7 +172,8 @@ LoadResult load_structure_file(Run& run, const DataSource& source,
   table.line_slots = state.slots;
 
   LoadResult result;
-  DataFile* file = &state.file;
+  ScopedDataFile reading;
+  DataFile* file = &reading.file;
   result.status = open_data_source(file, source);
   result.file = file->name;
   if (result.status != LoadStatus::Loaded) return result;
@@ -194,7 +195,7 @@ LoadResult load_structure_file(Run& run, const DataSource& source,
   for (;;) {
     if (lines_read % k_lines_per_spinner_step == 0)
       show_spinner(
-          static_cast<int>((lines_read / k_lines_per_spinner_step) & 3),
+          run, static_cast<int>((lines_read / k_lines_per_spinner_step) & 3),
           " Sentences ");
     std::string_view line = read_line(file, &cut);
     ++lines_read;

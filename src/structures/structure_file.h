@@ -139,7 +139,7 @@ struct StructureTable {
   uint16_t template_line[k_max_templates + 2] = {};
 };
 
-// What a set keeps of its structure file, and the loader's file.
+// What a set keeps of its structure file.
 struct StructureFileState {
   StructureTable table;
   // Kept apart from the table, whose start values are set often: only the
@@ -149,7 +149,6 @@ struct StructureFileState {
   LineSlot slots[k_structure_store_bytes];
   int slot_count = 0;
   int line_count = 0;
-  DataFile file;  // used only while loading
   // No line of a text without a byte from 128 up needs a look of its own.
   bool text_has_high_byte = false;
 };

@@ -235,8 +235,8 @@ int join_values(std::string_view stored, const LineSlot* slots, int slot_count,
     n = join(out, n, text + copied, i - copied);
     copied = i + 1;
     int v = slot->variable;
-    if (n >= static_cast<size_t>(ShortString::k_max_length) ||
-        variables.length[v] == 0)
+    size_t length = variables.length[v];
+    if (n >= static_cast<size_t>(ShortString::k_max_length) || length == 0)
       return -1;
     const ShortString& value = variables.value[v];
     if (slot->article) {
@@ -245,7 +245,7 @@ int join_values(std::string_view stored, const LineSlot* slots, int slot_count,
       if (indefinite_article(value)[1] == 'n') out[n++] = 'n';
       out[n++] = ' ';
     }
-    n = join(out, n, value.data(), static_cast<size_t>(value.length()));
+    n = join(out, n, value.data(), length);
   }
   n = join(out, n, text + copied, stored.size() - copied);
   if (n >= static_cast<size_t>(ShortString::k_max_length)) return -1;

@@ -86,9 +86,15 @@ class ShortString {
     }
   }
   // As append_padded on an empty text, whose first block the copy sets.
+  // The text lies elsewhere, so the block goes straight in.
   static ShortString from_padded(const char* text, size_t n) {
     ShortString result{Unset()};
-    result.append_padded(text, n);
+    if (n > static_cast<size_t>(k_block)) [[unlikely]] {
+      result.append(text, n);
+      return result;
+    }
+    std::memcpy(result.chars_, text, k_block);
+    result.length_ = static_cast<uint8_t>(n);
     return result;
   }
   // Becomes the text of n bytes, cut as an append cuts it, copied in whole

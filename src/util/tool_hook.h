@@ -49,12 +49,12 @@ struct ToolEvent {
 // The run's listener is written by the authoring tools only, before the
 // loaders run.
 inline bool tool_listening(const Run& run) {
-  return run.tool_listener != nullptr;
+  return run.tool_listener.listen != nullptr;
 }
 
 // REQUIRES: tool_listening(run).
 inline void report_to_tool(Run& run, const ToolEvent& event) {
-  run.tool_listener(run, event);
+  run.tool_listener.listen(run, run.tool_listener.context, event);
 }
 
 // Out of line and cold, so that a caller in a hot path stays as small as

@@ -167,7 +167,11 @@ ShortString stored_text(const unsigned char* word) {
 
 void init_word_draw(Run& run) { run.draw = WordDrawState(); }
 
-ShortString draw_word(Run& run, WordCategory category) {
+namespace {
+
+// The draw itself, made inline in the producers that only draw.
+[[gnu::always_inline]] inline ShortString draw_in_place(Run& run,
+                                                        WordCategory category) {
   const WordStore& store = run.set->words;
   int k = static_cast<int>(category);
   int n = store.filled_count[k];
@@ -181,6 +185,12 @@ ShortString draw_word(Run& run, WordCategory category) {
   if (!plain || tool_listening(run)) [[unlikely]]
     return draw_reported_or_expanded(run, k, word, plain);
   return stored_text(word);
+}
+
+}  // namespace
+
+ShortString draw_word(Run& run, WordCategory category) {
+  return draw_in_place(run, category);
 }
 
 void expand_skipped_word(Run& run, const unsigned char* word) {
@@ -219,27 +229,27 @@ ShortString produce_trans(Run& run) {
 
 ShortString produce_prep(Run& run) {
   count_producer_call(run);
-  return draw_word(run, WordCategory::Prepositions);
+  return draw_in_place(run, WordCategory::Prepositions);
 }
 
 ShortString produce_place(Run& run) {
   count_producer_call(run);
-  return draw_word(run, WordCategory::Places);
+  return draw_in_place(run, WordCategory::Places);
 }
 
 ShortString produce_adj(Run& run) {
   count_producer_call(run);
-  return draw_word(run, WordCategory::Adjectives);
+  return draw_in_place(run, WordCategory::Adjectives);
 }
 
 ShortString produce_name(Run& run) {
   count_producer_call(run);
-  return draw_word(run, WordCategory::Names);
+  return draw_in_place(run, WordCategory::Names);
 }
 
 ShortString produce_verb(Run& run) {
   count_producer_call(run);
-  return draw_word(run, WordCategory::Infinitives);
+  return draw_in_place(run, WordCategory::Infinitives);
 }
 
 ShortString produce_snoun(Run& run) {

@@ -34,8 +34,9 @@ struct Record {
   bool cut;   // the word text ran past 255 characters
 };
 
+// One load's working record, passed to the functions that read it.
 struct WordFileState {
-  DataFile file;  // used only while loading
+  DataFile file;
   WordFileOptions options;
   int line = 1;
   int bad_mask_line = 0;  // where the first pass found a mask that is no number
@@ -45,7 +46,6 @@ struct WordFileState {
   // makes the same decisions and keeps quiet.
   bool reporting = false;
 };
-constinit WordFileState state;
 
 void put_token_char(char* token, int* length, bool* too_long, char c) {
   if (*length < k_max_token_chars)
@@ -57,7 +57,7 @@ void put_token_char(char* token, int* length, bool* too_long, char c) {
 // The mask nearly every record has, up to nine decimal digits and no sign,
 // read where it stands in the buffer; false, nothing consumed, for any
 // other token or one that runs on past the buffer.
-inline bool read_plain_mask(int16_t* mask) {
+inline bool read_plain_mask(WordFileState& state, int16_t* mask) {
   constexpr int k_plain_digits = 9;  // no overflow of 32 bits
   DataFile* file = &state.file;
   const unsigned char* start = file->buffer + file->position;
@@ -78,7 +78,8 @@ inline bool read_plain_mask(int16_t* mask) {
 // of any length is judged by parse_number on a few characters. A token
 // that is no number reads as 0; unless the options take it so, the first
 // one ends the load.
-[[gnu::noinline]] int16_t read_other_mask(Run& run, int line) {
+[[gnu::noinline]] int16_t read_other_mask(Run& run, WordFileState& state,
+                                          int line) {
   char token[k_max_token_chars];
   int length = 0;
   bool too_long = false;
@@ -125,7 +126,7 @@ inline bool read_plain_mask(int16_t* mask) {
 }
 
 // Past the line end at p, if one is there, counting it.
-const unsigned char* past_line_end(const unsigned char* p,
+const unsigned char* past_line_end(WordFileState& state, const unsigned char* p,
                                    const unsigned char* end) {
   if (p == end) return p;
   if (*p == '\r') {
@@ -145,7 +146,8 @@ const unsigned char* past_line_end(const unsigned char* p,
 // the file, keeping the first 255 characters (fewer rather than part of a
 // UTF-8 character), then trimmed; record.cut tells whether more stood
 // there. This is where nearly every byte of the file is read.
-[[gnu::always_inline]] inline Record read_record(Run& run) {
+[[gnu::always_inline]] inline Record read_record(Run& run,
+                                                 WordFileState& state) {
   Record record = {0, nullptr, 0, 0, 0, false};
   DataFile* file = &state.file;
   const unsigned char* end = file->buffer + file->end;
@@ -157,19 +159,19 @@ const unsigned char* past_line_end(const unsigned char* p,
     }
     unsigned char c = *p;
     if (c == k_comment_mark) {
-      p = past_line_end(find_line_text_end(p, end), end);
+      p = past_line_end(state, find_line_text_end(p, end), end);
       continue;
     }
     if (c > ' ') break;
     if (c == '\r' || c == '\n')
-      p = past_line_end(p, end);
+      p = past_line_end(state, p, end);
     else
       ++p;
   }
   file->position = static_cast<size_t>(p - file->buffer);
   record.line = state.line;
-  if (!read_plain_mask(&record.mask))
-    record.mask = read_other_mask(run, state.line);
+  if (!read_plain_mask(state, &record.mask))
+    record.mask = read_other_mask(run, state, state.line);
 
   p = file->buffer + file->position;
   const unsigned char* text_end = find_line_text_end(p, end);
@@ -183,7 +185,7 @@ const unsigned char* past_line_end(const unsigned char* p,
         whole_character_limit(record.text, ShortString::k_max_length, length);
   }
   file->position =
-      static_cast<size_t>(past_line_end(text_end, end) - file->buffer);
+      static_cast<size_t>(past_line_end(state, text_end, end) - file->buffer);
   // A tab too: as the separator after the mask it is no part of the word.
   auto blank = [](char c) { return is_blank(c) || c == '\t'; };
   int start = 0;
@@ -225,20 +227,20 @@ inline bool accept_record(int16_t mask, int32_t* counts, int32_t* total) {
   return true;
 }
 
-void show_progress(uint16_t n) {
-  show_spinner(n / k_records_per_spinner_step, " = Words = ");
+void show_progress(Run& run, uint16_t n) {
+  show_spinner(run, n / k_records_per_spinner_step, " = Words = ");
 }
 
 // Stops at the first mask that is no number, unless the options read it
 // as 0.
-void count_pass(Run& run, int32_t* counts) {
+void count_pass(Run& run, WordFileState& state, int32_t* counts) {
   WordStore& store = run.loading->words;
   state.line = 1;
   int32_t total = 0;
   uint16_t n = 0;
   while (!at_text_end(&state.file)) {
-    if (n % k_records_per_spinner_step == 0) show_progress(n);
-    Record record = read_record(run);
+    if (n % k_records_per_spinner_step == 0) show_progress(run, n);
+    Record record = read_record(run, state);
     if (state.bad_mask_line != 0) return;
     ++n;
     if (record.end == record.start || record.mask <= 0) continue;
@@ -295,7 +297,7 @@ void report_record(Run& run, const Record& record, const int32_t* counts,
   }
 }
 
-void store_pass(Run& run) {
+void store_pass(Run& run, WordFileState& state) {
   WordStore& store = run.loading->words;
   rewind_data_file(&state.file);
   skip_byte_order_mark(&state.file);
@@ -308,7 +310,7 @@ void store_pass(Run& run) {
   uint16_t n = 0;
   state.reporting = tool_listening(run);
   while (!at_text_end(&state.file)) {
-    Record record = read_record(run);
+    Record record = read_record(run, state);
     int length = record.end - record.start;
     if (state.reporting) [[unlikely]] {
       if (record.line == 0) continue;  // the end of the file
@@ -323,7 +325,7 @@ void store_pass(Run& run) {
       continue;
     }
 
-    if (n % k_records_per_spinner_step == 0) show_progress(n);
+    if (n % k_records_per_spinner_step == 0) show_progress(run, n);
     ++n;
     auto* word = static_cast<unsigned char*>(
         arena_allocate(run.loading->arena, length + 1, 1));
@@ -351,10 +353,14 @@ void store_pass(Run& run) {
 LoadResult load_word_file(Run& run, const DataSource& source,
                           const WordFileOptions& options) {
   LoadResult result;
+  WordFileState state;
   // Read once for both passes.
   result.status = open_data_source(&state.file, source);
   result.file = state.file.name;
-  if (result.status != LoadStatus::Loaded) return result;
+  if (result.status != LoadStatus::Loaded) {
+    close_data_file(&state.file);
+    return result;
+  }
   init_word_store(run.loading->words);
   state.options = options;
   state.bad_mask_line = 0;
@@ -362,17 +368,16 @@ LoadResult load_word_file(Run& run, const DataSource& source,
       reinterpret_cast<const char*>(state.file.buffer), state.file.end);
   skip_byte_order_mark(&state.file);
   int32_t counts[k_category_count] = {};
-  count_pass(run, counts);
+  count_pass(run, state, counts);
   if (state.bad_mask_line != 0) {
     result.status = LoadStatus::BadMask;
     result.line = state.bad_mask_line;
-    return result;
-  }
-  if (!allocate_lists(run)) {
+  } else if (!allocate_lists(run)) {
     init_word_store(run.loading->words);
     result.status = LoadStatus::NoMemory;
-    return result;
+  } else {
+    store_pass(run, state);
   }
-  store_pass(run);
+  close_data_file(&state.file);
   return result;
 }

@@ -98,18 +98,17 @@ int append_text(void* context, const char* bytes, size_t n) {
   return 0;
 }
 
-// One library run of the texts into the state's output.
-using LibraryRun = bw_status (*)(bw_set*, const bw_options*, bw_write_fn,
-                                 void*);
+// One library run of the texts: how(set, options) runs it.
+template <typename How>
 void run_library(std::string_view words, std::string_view structures,
-                 const char* options, LibraryRun how) {
+                 const char* options, How how) {
   state.output.clear();
   state.diagnostics.clear();
   state.exit_code = 0;
   bw_options o = read_options(options);
   bw_set* set = open_set(words, structures);
   if (set == nullptr) return;
-  bw_status status = how(set, &o, append_text, &state.output);
+  bw_status status = how(set, &o);
   if (status != BW_OK && status != BW_E_NO_TEXT) {
     state.exit_code = status;
     state.diagnostics +=
@@ -129,19 +128,6 @@ std::string_view file_kind(std::string_view name) {
   if (name == "words") return "words";
   if (name == "structures") return "structures";
   return "";
-}
-
-bool all_digits(std::string_view text) {
-  if (text.empty()) return false;
-  for (char c : text)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
-int to_int(std::string_view digits) {
-  int n = 0;
-  for (char c : digits) n = n * 10 + (c - '0');
-  return n;
 }
 
 void put_run_end(std::string* out) {
@@ -193,11 +179,35 @@ std::string verify_json(const std::vector<LoadFailure>& failures,
 
 int ignore_text(void*, const char*, size_t) { return 0; }
 
+// An option of the library's table by its name; nullptr when none.
+const bw_option_info* option_named(std::string_view name) {
+  for (size_t i = 0;; ++i) {
+    const bw_option_info* o = bw_option_at(i);
+    if (o == nullptr || name == o->name) return o;
+  }
+}
+
+// A choice's words, as the table gives them, but `left_out`.
+std::vector<std::string> choices_of(std::string_view name,
+                                    std::string_view left_out) {
+  std::vector<std::string> words;
+  const bw_option_info* o = option_named(name);
+  std::string_view values =
+      o != nullptr && o->values != nullptr ? o->values : "";
+  while (!values.empty()) {
+    size_t bar = values.find('|');
+    std::string_view word = values.substr(0, bar);
+    if (word != left_out) words.emplace_back(word);
+    values = bar == std::string_view::npos ? "" : values.substr(bar + 1);
+  }
+  return words;
+}
+
 // The values of a word option with which this build generates: each is
 // tried on a set of one template. The first value, the default, is
 // left out when it is the only one.
 std::string generating_values(const char* name,
-                              std::initializer_list<const char*> values) {
+                              const std::vector<std::string>& values) {
   static const char k_words[] = "1 pebble\n";
   static const char k_structures[] = "- a\n:@=NOUN\nThe @ rolls.\n";
   bw_set* set = nullptr;
@@ -205,11 +215,11 @@ std::string generating_values(const char* name,
   int taken = 0;
   if (bw_open_texts(k_words, sizeof k_words - 1, k_structures,
                     sizeof k_structures - 1, &set, nullptr) == BW_OK) {
-    for (const char* value : values) {
+    for (const std::string& value : values) {
       bw_options options;
       bw_options_init(&options);
       options.lines = 1;
-      if (bw_options_set(&options, name, value) != BW_OK ||
+      if (bw_options_set(&options, name, value.c_str()) != BW_OK ||
           bw_generate_to(set, &options, ignore_text, nullptr) != BW_OK)
         continue;
       if (taken++ > 0) out.push_back(',');
@@ -220,103 +230,76 @@ std::string generating_values(const char* name,
   return taken > 1 ? out + "]" : "[]";
 }
 
-// One derivation line: its depth, its text, and the file line it cites in
-// a closing "(NAME:LINE)".
-void put_derivation(std::string* out, std::string_view line) {
-  size_t blanks = line.find_first_not_of(' ');
-  if (blanks == std::string_view::npos) blanks = line.size();
-  std::string_view text = line.substr(blanks);
-  std::string_view kind;
-  int number = 0;
-  size_t open = text.rfind(" (");
-  if (!text.empty() && text.back() == ')' && open != std::string_view::npos) {
-    std::string_view cited = text.substr(open + 2, text.size() - open - 3);
-    size_t colon = cited.rfind(':');
-    if (colon != std::string_view::npos &&
-        all_digits(cited.substr(colon + 1))) {
-      kind = file_kind(cited.substr(0, colon));
-      if (!kind.empty()) {
-        number = to_int(cited.substr(colon + 1));
-        text = text.substr(0, open);
-      }
-    }
-  }
-  out->append("{\"depth\":");
-  put_json_number(out, static_cast<int>(blanks / 2));
-  out->append(",\"text\":");
-  append_json_string(out, text);
-  if (!kind.empty()) {
-    out->append(",\"file\":");
-    append_json_string(out, kind);
-    out->append(",\"line\":");
-    put_json_number(out, number);
-  }
-  out->push_back('}');
-}
-
-// SAMPLES heads each template's sentences with FILE:LINE: template K:
-// TITLE; false for any other line.
-bool sample_head(std::string_view line, int* number, int* choice,
-                 std::string_view* title) {
-  size_t colon = line.find(':');
-  while (colon != std::string_view::npos &&
-         file_kind(line.substr(0, colon)) != "structures")
-    colon = line.find(':', colon + 1);
-  if (colon == std::string_view::npos) return false;
-  std::string_view rest = line.substr(colon + 1);
-  size_t mark = rest.find(": template ");
-  if (mark == std::string_view::npos || !all_digits(rest.substr(0, mark)))
-    return false;
-  std::string_view after = rest.substr(mark + 11);
-  size_t end = after.find(": ");
-  if (end == std::string_view::npos || !all_digits(after.substr(0, end)))
-    return false;
-  *number = to_int(rest.substr(0, mark));
-  *choice = to_int(after.substr(0, end));
-  *title = after.substr(end + 2);
-  return true;
-}
-
-// TRACE's output: each sentence at the start of a line, its derivation
-// indented beneath it. With SAMPLES, the sentences of each template
-// follow its head, whose line, number and title each of them carries.
-std::string trace_json(bool samples) {
+// TRACE's records as JSON: each sentence with its derivation lines. With
+// SAMPLES, the sentences of each template carry its line, number and title.
+struct TraceJson {
   std::string out = "{\"sentences\":[";
   bool open = false;  // a sentence whose derivation list is not closed
   bool first_line = true;
   std::string head;  // the fields of the template the sentences come from
-  for_each_line(state.output, [&](std::string_view line) {
-    if (line.empty()) return;
-    int number = 0;
-    int choice = 0;
-    std::string_view title;
-    if (samples && sample_head(line, &number, &choice, &title)) {
-      head = ",\"line\":" + std::to_string(number) +
-             ",\"template\":" + std::to_string(choice) + ",\"title\":";
-      append_json_string(&head, title);
-      return;
-    }
-    if (line[0] != ' ') {
-      if (samples && head.empty()) return;  // the heading of the samples
-      if (open) out.append("]},");
-      out.append("{\"text\":");
-      append_json_string(&out, line);
-      out.append(head);
-      out.append(",\"lines\":[");
-      open = true;
-      first_line = true;
-      return;
-    }
-    if (!open) return;
-    if (!first_line) out.push_back(',');
-    first_line = false;
-    put_derivation(&out, line);
-  });
-  if (open) out.append("]}");
-  out.append("],");
-  put_run_end(&out);
-  out.push_back('}');
-  return out;
+};
+
+int json_sentence(void* context, const char* text) {
+  auto& json = *static_cast<TraceJson*>(context);
+  if (json.open) json.out.append("]},");
+  json.out.append("{\"text\":");
+  append_json_string(&json.out, text);
+  json.out.append(json.head);
+  json.out.append(",\"lines\":[");
+  json.open = true;
+  json.first_line = true;
+  return 0;
+}
+
+// A line's place goes apart when it is a line of one of the two texts;
+// any other stays in the text, as the report shows it.
+int json_line(void* context, const bw_trace_line* line) {
+  auto& json = *static_cast<TraceJson*>(context);
+  if (!json.open) return 0;
+  if (!json.first_line) json.out.push_back(',');
+  json.first_line = false;
+  std::string_view kind =
+      line->file != nullptr ? file_kind(line->file) : std::string_view();
+  bool apart = !kind.empty() && line->line > 0;
+  std::string text = line->text;
+  if (line->file != nullptr && !apart) {
+    text += std::string(" (") + line->file;
+    if (line->line > 0) text += ":" + std::to_string(line->line);
+    text += ")";
+  }
+  json.out.append("{\"depth\":");
+  put_json_number(&json.out, line->depth);
+  json.out.append(",\"text\":");
+  append_json_string(&json.out, text);
+  if (apart) {
+    json.out.append(",\"file\":");
+    append_json_string(&json.out, kind);
+    json.out.append(",\"line\":");
+    put_json_number(&json.out, line->line);
+  }
+  json.out.push_back('}');
+  return 0;
+}
+
+int json_sample(void* context, int32_t template_number, int32_t line,
+                const char* title) {
+  auto& json = *static_cast<TraceJson*>(context);
+  json.head = ",\"line\":" + std::to_string(line) +
+              ",\"template\":" + std::to_string(template_number) +
+              ",\"title\":";
+  append_json_string(&json.head, title);
+  return 0;
+}
+
+constexpr bw_trace_callbacks k_trace_json = {json_sentence, json_line,
+                                             json_sample};
+
+std::string trace_json(TraceJson* json) {
+  if (json->open) json->out.append("]}");
+  json->out.append("],");
+  put_run_end(&json->out);
+  json->out.push_back('}');
+  return std::move(json->out);
 }
 
 // A failure's message without the "FILE:LINE: " the finding shows apart.
@@ -413,7 +396,9 @@ EMSCRIPTEN_KEEPALIVE const char* web_generate(const char* words,
                                               size_t structures_size,
                                               const char* options) {
   run_library({words, words_size}, {structures, structures_size}, options,
-              bw_generate_to);
+              [](bw_set* set, const bw_options* o) {
+                return bw_generate_to(set, o, append_text, &state.output);
+              });
   return give(state.output);
 }
 
@@ -452,9 +437,12 @@ EMSCRIPTEN_KEEPALIVE const char* web_trace(const char* words, size_t words_size,
                                            const char* structures,
                                            size_t structures_size,
                                            const char* options) {
+  TraceJson json;
   run_library({words, words_size}, {structures, structures_size}, options,
-              bw_trace_to);
-  return give(trace_json(false));
+              [&json](bw_set* set, const bw_options* o) {
+                return bw_trace_records(set, o, &k_trace_json, &json);
+              });
+  return give(trace_json(&json));
 }
 
 // SAMPLES with its traces: as web_trace, a sentence from each template in
@@ -464,12 +452,13 @@ EMSCRIPTEN_KEEPALIVE const char* web_samples(const char* words,
                                              const char* structures,
                                              size_t structures_size,
                                              const char* options) {
-  run_library(
-      {words, words_size}, {structures, structures_size}, options,
-      [](bw_set* set, const bw_options* o, bw_write_fn write, void* context) {
-        return bw_samples_trace_to(set, o, 1, write, context);
-      });
-  return give(trace_json(true));
+  TraceJson json;
+  run_library({words, words_size}, {structures, structures_size}, options,
+              [&json](bw_set* set, const bw_options* o) {
+                return bw_samples_trace_records(set, o, 1, &k_trace_json,
+                                                &json);
+              });
+  return give(trace_json(&json));
 }
 
 // What this build offers the page: the values of the units and format
@@ -478,14 +467,40 @@ EMSCRIPTEN_KEEPALIVE const char* web_features() {
   static std::string features;
   features = std::string("{\"version\":");
   append_json_string(&features, bw_version());
-  features += ",\"units\":" +
-              generating_values("units",
-                                {"lines", "sentences", "paragraphs", "words"}) +
-              ",\"formats\":" +
-              generating_values(
-                  "format", {"console", "text", "markdown", "html", "json"}) +
-              "}";
+  // A whole page of its own has no place inside the page.
+  features +=
+      ",\"units\":" + generating_values("units", choices_of("units", "")) +
+      ",\"formats\":" +
+      generating_values("format", choices_of("format", "htmlpage")) + "}";
   return features.c_str();
+}
+
+// The library's option table, for the page to build and check its
+// controls from: [{name, letter, type, values, low, high, default}].
+EMSCRIPTEN_KEEPALIVE const char* web_options() {
+  static std::string table;
+  table = "[";
+  for (size_t i = 0; const bw_option_info* o = bw_option_at(i); ++i) {
+    if (i > 0) table += ',';
+    table += "{\"name\":";
+    append_json_string(&table, o->name);
+    table += ",\"letter\":";
+    append_json_string(&table, o->letter);
+    table += ",\"type\":";
+    append_json_string(&table, o->type);
+    table += ",\"values\":[";
+    bool first = true;
+    for (const std::string& word : choices_of(o->name, "")) {
+      if (!first) table += ',';
+      first = false;
+      append_json_string(&table, word);
+    }
+    table += "],\"low\":" + std::to_string(o->low) +
+             ",\"high\":" + std::to_string(o->high) +
+             ",\"default\":" + std::to_string(o->default_value) + "}";
+  }
+  table += "]";
+  return table.c_str();
 }
 
 // The standard error of the last run, for the page's status line.

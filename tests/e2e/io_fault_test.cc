@@ -77,8 +77,9 @@ class IoFaultTest : public ModuleTest {
 
 }  // namespace
 
+// FOLLOW too, which would otherwise go on watching for saves.
 TEST_F(IoFaultTest, FullDiskIsWriteError) {
-  for (const char* length : {"L=4", "L=200000"}) {
+  for (const char* length : {"L=4", "L=200000", "FOLLOW"}) {
     SCOPED_TRACE(length);
     Outcome outcome = run_with_stdout(Stdout::DevFull, data_args(length));
     EXPECT_EQ(101, outcome.exit_code);

@@ -168,6 +168,10 @@ class Module(unittest.TestCase):
             counts = s.describe()
         self.assertEqual((counts["Nouns"], counts["Adjectives"], counts["templates"]), (1, 1, 1))
         self.assertEqual(babblewright.OPTIONS["width"].high, 32767)
+        o = babblewright.OPTIONS
+        self.assertEqual((o["lines"].type, o["lines"].default), ("number", 4))
+        self.assertEqual((o["format"].type, o["format"].default), ("choice", "console"))
+        self.assertEqual((o["eol"].default, o["quiet"].type), ("CRLF", "flag"))
         self.assertIn("paragraph_chance", babblewright.generate.__doc__)
 
     def test_trace(self):

@@ -601,6 +601,22 @@ test('the controls say what they are', async () => {
   assert.ok(message.visible);
 });
 
+test('the controls take their bounds and defaults from the generator\'s option table', async () => {
+  await showSet('babblewright', {seed: 1});
+  const table = await page.evaluate(() => page.options);
+  assert.deepEqual(table.units.values, ['lines', 'sentences', 'paragraphs', 'words']);
+  assert.equal(table.quiet.type, 'flag');
+  // The table's bounds, narrowed where the page keeps to less.
+  assert.equal(await page.$eval('#width', w => [w.min, w.max].join()), `${table.width.low},1000`);
+  assert.equal(await page.$eval('#lines', l => [l.min, l.max].join()), `${table.lines.low},10000`);
+  const units = await page.$$eval('#units option', o => o.map(e => e.value));
+  assert.ok(units.every(u => table.units.values.includes(u)), units.join());
+  // An emptied number asks for the option's default.
+  await page.fill('#width', '');
+  await page.waitForFunction(w => (document.body.dataset.options || '').includes(`width=${w} `) &&
+                             !document.body.dataset.pending, table.width.default, wait);
+});
+
 test('the page shows that it is loading until the first text is there', async () => {
   let release;
   const held = new Promise(r => { release = r; });

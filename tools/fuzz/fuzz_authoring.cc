@@ -44,7 +44,7 @@ bool load_tool_structures(Run& run) {
 void trace_a_few_sentences() {
   Run& run = command_line_run();
   set_sentence_sink(run, write_sentence);
-  start_trace(run);
+  if (!start_trace(run, trace_printer())) return;
   if (!load_words(run, run.settings.word_file, true) ||
       !load_structure_set(run, run.settings.structure_file))
     return;
@@ -57,6 +57,7 @@ void trace_a_few_sentences() {
     if (run.paragraph.paragraph_pending) end_paragraph(run);
   }
   finish_trace(run);
+  end_trace(run);
 }
 }  // namespace
 
@@ -71,13 +72,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.width = 40;
   s.line_target = 1000;
   start_tool_run(s);
-  if (setjmp(fuzz_exit_point) == 0) verify_data_files(run);
+  verify_data_files(run);
   // A bad mask would end FORMS and TRACE at once, as in the program; read
   // as VERIFY reads it, the input reaches them whole.
   start_tool_run(s);
-  set_tool_loads({read_bad_masks_as_zero, load_tool_structures});
-  if (setjmp(fuzz_exit_point) == 0) list_word_forms(run);
+  set_tool_loads(run, {read_bad_masks_as_zero, load_tool_structures});
+  list_word_forms(run);
   start_tool_run(s);
-  if (setjmp(fuzz_exit_point) == 0) trace_a_few_sentences();
+  trace_a_few_sentences();
   return 0;
 }

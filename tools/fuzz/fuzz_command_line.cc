@@ -52,9 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   words.push_back(current);
   std::vector<const char*> argv;
   for (const std::string& word : words) argv.push_back(word.c_str());
-  if (setjmp(fuzz_exit_point) == 0) {
-    read_command_line(run, static_cast<int>(argv.size()), argv.data());
-    write_usage_screen(run);
-  }
+  read_command_line(run, static_cast<int>(argv.size()), argv.data());
+  write_usage_screen(run);
   return 0;
 }

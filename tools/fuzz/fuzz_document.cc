@@ -12,6 +12,7 @@
 #include "driver/driver.h"
 #include "fuzz_support.h"
 #include "output/paragraph.h"
+#include "platform/fatal.h"
 #include "structures/sentence.h"
 #include "util/settings.h"
 #include "util/utf8.h"
@@ -272,12 +273,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.structure_file = ShortString(structures.c_str());
   // As the program's run: the formatter takes the pieces after the count.
   set_sentence_sink(run, write_sentence);
-  if (setjmp(fuzz_exit_point) != 0) return 0;
   if (!load_words(run, ShortString(words.c_str()), false) ||
       !load_structure_set(run, ShortString(structures.c_str())))
     return 0;
   size_t before = fuzz_output().size();
   bool reached = generate_text(run);
+  // A set the run stops on (no template) ends it before its document.
+  if (run_ended(run)) return 0;
   std::string_view out = std::string_view(fuzz_output()).substr(before);
   if (s.format != OutputFormat::Text) expect(valid_utf8(out), "not UTF-8");
   switch (s.format) {

@@ -28,8 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.paragraph_chance = 3;
   set_sentence_sink(run, write_sentence);
   set_layout(run, layout_of(s));
-  if (setjmp(fuzz_exit_point) == 0 &&
-      load_words(run, ShortString(words.c_str()), false) &&
+  if (load_words(run, ShortString(words.c_str()), false) &&
       load_structure_set(run, ShortString(structures.c_str()))) {
     start_paragraph(run);
     run.paragraph.line_number = 1;

@@ -1,23 +1,17 @@
 #include "fuzz_support.h"
 
-#include <fcntl.h>
 #include <stdlib.h>
 #include <string.h>
-#include <unistd.h>
 
 #include <string_view>
 
 #include "driver/driver.h"
 #include "platform/arena.h"
 #include "platform/console.h"
-#include "platform/fatal.h"
 #include "platform/terminal.h"
 #include "support/console_capture.h"
 #include "support/temp_files.h"
 #include "util/random.h"
-
-jmp_buf fuzz_exit_point;
-int fuzz_exit_code = 0;
 
 namespace {
 
@@ -25,30 +19,6 @@ std::string captured;
 
 // Keeps the captured output from growing without end on long runs.
 constexpr size_t k_max_captured = 1 << 20;
-
-// The lowest descriptor free when the input started: the files the code
-// opens take it and the ones after it.
-int first_free_descriptor = -1;
-
-int lowest_free_descriptor() {
-  int fd = dup(0);
-  if (fd >= 0) close(fd);
-  return fd;
-}
-
-// An exit leaves the data file that was being read open, as the process
-// would have ended; close it, or a long run runs out of descriptors.
-void close_files_left_open() {
-  if (first_free_descriptor < 0) return;
-  for (int fd = first_free_descriptor; fcntl(fd, F_GETFD) != -1; ++fd)
-    close(fd);
-}
-
-void catch_exit(int exit_code, const char*) {
-  fuzz_exit_code = exit_code;
-  close_files_left_open();
-  longjmp(fuzz_exit_point, 1);
-}
 
 }  // namespace
 
@@ -62,10 +32,7 @@ void reset_program_state() {
   // The parameter warnings too: on standard error they would fill the log.
   capture_diagnostics_for_testing(run, &captured);
   use_terminal_for_testing(-1);
-  set_exit_handler_for_testing(run, catch_exit);
   set_random_seed(run.random, 12345);
-  fuzz_exit_code = 0;
-  first_free_descriptor = lowest_free_descriptor();
 }
 
 const std::string& fuzz_output() { return captured; }

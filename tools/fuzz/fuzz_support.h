@@ -1,9 +1,8 @@
-// Shared by the fuzz targets: a fresh program state for every input, files
-// for the loaders, and a way back from a run-time error or an early end of
-// the program, which in the real program exit the process.
+// Shared by the fuzz targets: a fresh program state for every input and
+// files for the loaders. A run-time error or an early end of the program
+// returns through the code's statuses, as in the real program.
 #pragma once
 
-#include <setjmp.h>
 #include <stddef.h>
 #include <stdint.h>
 
@@ -11,8 +10,8 @@
 
 #include "engine/run.h"
 
-// Gives every module its start values, a fresh arena, no terminal, output
-// captured into a buffer that is thrown away, and exits caught.
+// Gives every module its start values, a fresh arena, no terminal, and
+// output captured into a buffer that is thrown away.
 void reset_program_state();
 
 // Makes the file `name` in the process's own temporary directory hold the
@@ -32,7 +31,3 @@ FuzzFilePair write_fuzz_file_pair(const char* word_name,
 // What the input's run has written to standard output and standard error
 // (cut to its first MiB or so).
 const std::string& fuzz_output();
-
-// Where a caught exit jumps to; set with setjmp before calling the code.
-extern jmp_buf fuzz_exit_point;
-extern int fuzz_exit_code;

@@ -11,15 +11,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Run& run = command_line_run();
   reset_program_state();
   std::string_view text(reinterpret_cast<const char*>(data), size);
-  if (setjmp(fuzz_exit_point) == 0) {
-    if (load_word_file(run, data_text_source(text)).loaded())
-      write_word_report(run);
-    for (int k = 0; k < k_category_count; ++k) {
-      restart_producer_budget(run);
-      draw_word(run, static_cast<WordCategory>(k));
-    }
+  if (load_word_file(run, data_text_source(text)).loaded())
+    write_word_report(run);
+  for (int k = 0; k < k_category_count; ++k) {
     restart_producer_budget(run);
-    produce_adverb(run);
+    draw_word(run, static_cast<WordCategory>(k));
   }
+  restart_producer_budget(run);
+  produce_adverb(run);
   return 0;
 }

@@ -2,8 +2,10 @@
 
 #include <sys/stat.h>
 
+#include "output/line_output.h"
 #include "platform/arena.h"
 #include "platform/console.h"
+#include "platform/fatal.h"
 #include "support/console_capture.h"
 #include "support/test_support.h"
 #include "util/settings.h"
@@ -81,27 +83,41 @@ TEST_F(DriverTest, MissingFilesAndShortMemoryBecomeTheRunsMessages) {
   EXPECT_EQ("", output());
 }
 
-namespace {
-
-void load_for_death_test(const std::string& path) {
-  ::Run& run = command_line_run();
-  capture_console_for_testing(run, nullptr);
-  load_words(run, ShortString(path.c_str()), false);
-}
-
-}  // namespace
-
+// A run-time error of a load ends the run through the statuses: the load
+// says false, the run's end holds the code and the line, and nothing the
+// run writes afterwards reaches its output.
 TEST_F(DriverTest, RunTimeErrorsOfALoadEndTheRun) {
   std::string bad = write_temp_file("bad.dct", "1 cat\r\n\r\n  1cat\r\n");
-  std::string typed = temp_directory() + "/BAD.DCT";
-  // The file is named as it stands on the disk, not as typed.
-  EXPECT_EXIT(load_for_death_test(typed), testing::ExitedWithCode(106),
-              "^babblewright: runtime error 106: invalid numeric format in " +
-                  bad + ", line 3\n$");
   std::string words = write_temp_file("words.dct", "1 a\r\n2 b\r\n");
-  init_arena(run.loading->arena, 9 * sizeof(void*) + 1);
-  EXPECT_EXIT(load_for_death_test(words), testing::ExitedWithCode(203),
-              "^babblewright: runtime error 203: heap overflow\n$");
+  struct Case {
+    std::string path;  // as typed
+    size_t arena_bytes;
+    int code;
+    std::string message;
+  } cases[] = {
+      // The file is named as it stands on the disk, not as typed.
+      {temp_directory() + "/BAD.DCT", 0, 106,
+       "babblewright: runtime error 106: invalid numeric format in " + bad +
+           ", line 3\n"},
+      {words, 9 * sizeof(void*) + 1, 203,
+       "babblewright: runtime error 203: heap overflow\n"},
+  };
+  for (const Case& c : cases) {
+    init_all_modules(run);
+    clear_output();
+    if (c.arena_bytes > 0) init_arena(run.loading->arena, c.arena_bytes);
+    write_line(run, "before");
+    EXPECT_FALSE(load_words(run, ShortString(c.path.c_str()), false)) << c.path;
+    EXPECT_TRUE(run_ended(run));
+    write_line(run, "after");
+    write_diagnostic(run, {"after"});
+    // A later end changes nothing: the first wins.
+    ProgramEnd end = run_end(run, 1);
+    EXPECT_EQ(c.code, end.exit_code);
+    EXPECT_EQ(c.message, end.message);
+    EXPECT_EQ("before\r\n", output());
+    EXPECT_EQ(std::string::npos, diagnostics().find("after"));
+  }
 }
 
 TEST_F(DriverTest, DefaultWordFileIsLoadedAsTheDataDirectoryFoundIt) {

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -477,6 +480,36 @@ TEST_F(Library, OptionsAreReadOrRefused) {
   }
 }
 
+// Each option of the table, set to the default the table gives, leaves
+// the options as bw_options_init made them, but for the marks a set
+// leaves (colours on, a width or a seed given).
+TEST_F(Library, EveryOptionOfTheTableTakesItsOwnDefault) {
+  size_t count = 0;
+  for (size_t i = 0; const bw_option_info* info = bw_option_at(i); ++i) {
+    ++count;
+    std::string value = std::to_string(info->default_value);
+    if (info->values != nullptr) {
+      std::string words = info->values;
+      for (int64_t k = 0; k < info->default_value; ++k)
+        words = words.substr(words.find('|') + 1);
+      value = words.substr(0, words.find('|'));
+    }
+    bw_options fresh;
+    bw_options_init(&fresh);
+    bw_options o = fresh;
+    ASSERT_EQ(bw_options_set(&o, info->name, value.c_str()), BW_OK)
+        << info->name << "=" << value;
+    o.colors = fresh.colors;
+    o.width_given = fresh.width_given;
+    o.seed_given = fresh.seed_given;
+    EXPECT_EQ(0, memcmp(&o, &fresh, sizeof o)) << info->name << "=" << value;
+    EXPECT_TRUE(std::string_view("number|choice|flag").find(info->type) !=
+                std::string_view::npos)
+        << info->name;
+  }
+  EXPECT_EQ(15u, count);
+}
+
 TEST_F(Library, VerifyGivesTheCommandLinesFindings) {
   std::string words = file("w.dct", "1 teapot\n16 purple\n0 nothing\n");
   std::string structures = file(
@@ -529,6 +562,98 @@ TEST_F(Library, TraceIsTheCommandLinesTrace) {
   std::string trace;
   ASSERT_EQ(bw_trace_to(set, &o, append, &trace), BW_OK);
   EXPECT_EQ(trace, cli.out);
+}
+
+// A trace's records, written out as the command line writes its lines.
+struct TraceRecords {
+  std::string text;
+  std::vector<std::string> heads;  // "LINE: template K[: TITLE]"
+  int lines_left = -1;             // stop after this many lines, if >= 0
+  bool stopped = false;
+  int after_stop = 0;  // records passed after the stop
+};
+
+int record_sentence(void* context, const char* text) {
+  auto* r = static_cast<TraceRecords*>(context);
+  if (r->stopped) return ++r->after_stop;
+  r->text += std::string(text) + "\n";
+  return 0;
+}
+
+int record_line(void* context, const bw_trace_line* line) {
+  auto* r = static_cast<TraceRecords*>(context);
+  if (r->stopped) return ++r->after_stop;
+  r->text +=
+      std::string(2 * static_cast<size_t>(line->depth), ' ') + line->text;
+  if (line->file != nullptr)
+    r->text += std::string(" (") + line->file +
+               (line->line > 0 ? ":" + std::to_string(line->line) : "") + ")";
+  r->text += "\n";
+  r->stopped = r->lines_left >= 0 && r->lines_left-- == 0;
+  return r->stopped ? 1 : 0;
+}
+
+int record_sample(void* context, int32_t k, int32_t line, const char* title) {
+  static_cast<TraceRecords*>(context)->heads.push_back(
+      std::to_string(line) + ": template " + std::to_string(k) +
+      (title[0] != '\0' ? std::string(": ") + title : ""));
+  return 0;
+}
+
+constexpr bw_trace_callbacks k_record_trace = {record_sentence, record_line,
+                                               record_sample};
+
+TEST_F(Library, TraceRecordsAreTheTracesLines) {
+  for (const char* theme : {"fantasy", "noir"}) {
+    bw_set* set = open_files(shipped(theme, ".dct"), shipped(theme, ".sen"));
+    bw_options o = options_of(k_option_cases[0], 9);
+    o.lines = 12;
+    std::string trace;
+    ASSERT_EQ(bw_trace_to(set, &o, append, &trace), BW_OK);
+    TraceRecords records;
+    ASSERT_EQ(bw_trace_records(set, &o, &k_record_trace, &records), BW_OK);
+    // The report's two empty lines before the first sentence are no record.
+    EXPECT_EQ("\n\n" + records.text, trace) << theme;
+
+    // A callback that asks to stop gets nothing more.
+    TraceRecords stopped;
+    stopped.lines_left = 3;
+    EXPECT_EQ(bw_trace_records(set, &o, &k_record_trace, &stopped),
+              BW_E_STOPPED);
+    EXPECT_TRUE(stopped.stopped);
+    EXPECT_EQ(stopped.after_stop, 0);
+    EXPECT_EQ(stopped.text, records.text.substr(0, stopped.text.size()));
+  }
+}
+
+// Each template's head as a record before its sentences, which are the
+// report's lines but for the heading, the heads and the empty lines.
+TEST_F(Library, TracedSampleRecordsAreTheReportsLines) {
+  bw_set* set =
+      open_files(shipped("kitchen", ".dct"), shipped("kitchen", ".sen"));
+  bw_options o = options_of(k_option_cases[0], 5);
+  std::string text;
+  ASSERT_EQ(bw_samples_trace_to(set, &o, 2, append, &text), BW_OK);
+  TraceRecords records;
+  ASSERT_EQ(bw_samples_trace_records(set, &o, 2, &k_record_trace, &records),
+            BW_OK);
+  bw_set_info info;
+  bw_set_describe(set, &info);
+  ASSERT_EQ(records.heads.size(), static_cast<size_t>(info.templates));
+  std::istringstream lines(text);
+  std::string line, expected;
+  std::getline(lines, line);  // "Samples of ..."
+  size_t head = 0;
+  while (std::getline(lines, line)) {
+    if (line.empty()) continue;
+    if (head < records.heads.size() && line.ends_with(records.heads[head])) {
+      ++head;
+      continue;
+    }
+    expected += line + "\n";
+  }
+  EXPECT_EQ(head, records.heads.size());
+  EXPECT_EQ(records.text, expected);
 }
 
 TEST_F(Library, TracedSamplesAreTheCommandLinesReport) {

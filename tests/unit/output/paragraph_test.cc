@@ -1,5 +1,6 @@
 #include "output/paragraph.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,16 @@ namespace {
 // A piece as the sentence sink receives it, with room to read in blocks.
 void write_piece(::Run& run, const ShortString& piece) {
   write_sentence(run, piece.view());
+}
+
+// The same piece built in the formatter's room, `offset` bytes in (as a
+// trimmed line is).
+void write_piece_in_room(::Run& run, const char* piece, int offset) {
+  char* room = sentence_room(run);
+  ASSERT_NE(nullptr, room);
+  int n = static_cast<int>(std::strlen(piece));
+  std::memcpy(room + offset, piece, static_cast<size_t>(n));
+  write_sentence_in_room(run, room, room + offset, n);
 }
 
 class ParagraphTest : public ModuleTest {
@@ -53,15 +64,39 @@ TEST_F(ParagraphTest, Layout) {
        "ab  \r\ncd ", 2},
       {"an empty sentence writes nothing", 79, "", "  ", {""}, "  ", 1},
   };
-  for (const auto& c : cases) {
-    init_paragraph(run);
-    clear_output();
-    use_layout(c.width, c.margin, c.indent);
-    start_paragraph(run);
-    for (const char* sentence : c.sentences) write_piece(run, sentence);
-    EXPECT_EQ(c.expected, output()) << c.what;
-    EXPECT_EQ(c.lines, run.paragraph.line_number) << c.what;
+  // Written as a piece, and built in the room at its start or further in.
+  for (int way = 0; way < 3; ++way) {
+    for (const auto& c : cases) {
+      init_paragraph(run);
+      clear_output();
+      use_layout(c.width, c.margin, c.indent);
+      start_paragraph(run);
+      for (const char* sentence : c.sentences) {
+        if (way == 0)
+          write_piece(run, sentence);
+        else
+          write_piece_in_room(run, sentence, way == 1 ? 0 : 3);
+      }
+      EXPECT_EQ(c.expected, output()) << c.what << ", way " << way;
+      EXPECT_EQ(c.lines, run.paragraph.line_number)
+          << c.what << ", way " << way;
+    }
   }
+}
+
+// A piece built in the room that wraps once moves only its rest, which
+// here takes more than one block, past the line end and the margin.
+TEST_F(ParagraphTest, OneWrapInTheRoom) {
+  use_layout(40, ">> ", "");
+  start_paragraph(run);
+  write_piece_in_room(run, "Alpha beta gamma delta. ", 0);
+  write_piece_in_room(run, "one two three four five six seven eight nine ten. ",
+                      0);
+  EXPECT_EQ(
+      ">> Alpha beta gamma delta. one two three \r\n"
+      ">> four five six seven eight nine ten. ",
+      output());
+  EXPECT_EQ(2, run.paragraph.line_number);
 }
 
 // Valid UTF-8 in loaded text is counted in characters against the width;

@@ -9,7 +9,7 @@ class StatusLineTest : public ModuleTest {};
 TEST_F(StatusLineTest, SpinnerTurnsWithTheStep) {
   const char* expected[] = {"-ab-", "/ab/", "|ab|", "\\ab\\", "-ab-", "/ab/"};
   for (int step = 0; step < 6; ++step) {
-    show_spinner(step, "ab");
+    show_spinner(run, step, "ab");
     std::string text;
     for (int i = 0; i < 4; ++i) {
       text += status_cell_for_testing(i, 0).character;

@@ -291,7 +291,7 @@ TEST_F(WordDrawTest, DeepestNestingFitsInHalfAMegabyte) {
 namespace {
 
 uint16_t drawn_categories = 0;
-void note_draw(::Run&, const ToolEvent& event) {
+void note_draw(::Run&, void*, const ToolEvent& event) {
   if (event.is(DrawEvent::Word))
     drawn_categories =
         static_cast<uint16_t>(drawn_categories | (1u << event.number));
@@ -319,7 +319,7 @@ TEST_F(WordDrawTest, ProducerTableSaysWhatEachProducerDraws) {
     for (const char* w : {"one", "two", "three"})
       words += std::to_string(1 << k) + " " + w + "\r\n";
   ASSERT_TRUE(load_words(words));
-  run.tool_listener = note_draw;
+  run.tool_listener = {note_draw, nullptr};
   uint32_t lcg = 1;
   for (int p = 0; p < k_producer_count; ++p) {
     uint16_t drawn = 0;
@@ -338,5 +338,5 @@ TEST_F(WordDrawTest, ProducerTableSaysWhatEachProducerDraws) {
     }
     EXPECT_EQ(table_draws_through(p), drawn) << k_producers[p].keyword;
   }
-  run.tool_listener = nullptr;
+  run.tool_listener = {};
 }
