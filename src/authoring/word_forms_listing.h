@@ -30,7 +30,7 @@ struct FormsSink {
   void* context = nullptr;
 };
 
-// Lists the words of the categories in settings().forms_mask, to the sink,
+// Lists the words of the categories in the run's forms_mask, to the sink,
 // or written one a line when it is nullptr. Returns the exit code: 0, or 1
 // when the word file is missing.
 int list_word_forms(Run& run, const FormsSink* sink = nullptr);
