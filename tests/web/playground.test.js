@@ -676,7 +676,8 @@ test('the editor colours, completes, picks masks, offers fixes and knows its tem
   await page.selectOption('#outline', '6');
   assert.equal(await page.$eval('#structures-editor textarea', a => a.value.slice(0, a.selectionStart).split('\n').length), 6);
   await page.click('#make-sentence');
-  assert.match(await page.textContent('#trace .traced'), /^The \w+ sleep\.$/);
+  // The page picks its own seed, and "grey ^" may nest up to the bound.
+  assert.match(await page.textContent('#trace .traced'), /^The [\w ]+ sleep\.$/);
   assert.match(await page.textContent('#trace .step'), /^template 2 "- two"/);
 
   // A file of this computer, with its name.
