@@ -15,9 +15,9 @@
  * different sets, at the same time (bw_generate, bw_generate_to and the
  * stream calls on different streams); each call is a run of its own and
  * gives the bytes it gives alone. bw_verify, the trace and samples calls
- * and the opens are safe from any thread too, but take turns with each
- * other. A set must not be closed while a call on it is under way, and
- * one stream serves one call at a time.
+ * and the opens run in parallel too, each a run of its own; only the
+ * search for a theme (bw_open_theme) takes turns. A set must not be closed
+ * while a call on it is under way, and one stream serves one call at a time.
  *
  * Link with `pkg-config --cflags --libs babblewright`.
  */

@@ -16,6 +16,7 @@ struct CommandLineRun {
     run.set = &g_command_line_set;
     run.loading = &g_command_line_set;
     run.console.bytes = standard_output_buffer();
+    run.shows_status_line = true;
   }
 };
 CommandLineRun g_command_line;
@@ -32,7 +33,7 @@ void start_run_records(Run& run) {
   run.settings = Settings();
   run.tool_listener = {};
   init_line_output(run);
-  init_status_line();
+  if (run.shows_status_line) init_status_line();
   init_paragraph(run);
   empty_loading_set(run);
 }

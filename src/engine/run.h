@@ -79,6 +79,9 @@ struct Run {
   // Its output's receiver asked to stop: the generation loops end at the
   // next sentence, and what is written meanwhile goes nowhere.
   bool stop_requested = false;
+  // The terminal's status line is the process's: the command line's run
+  // alone draws on it, so a library's host never sees a spinner.
+  bool shows_status_line = false;
 };
 
 // Every record of the run back to its start values, and its loading set

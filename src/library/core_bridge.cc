@@ -52,10 +52,9 @@ struct LibraryRun : Run {
   char room[k_console_room + k_console_block];
 };
 
-// The status line a load's spinner draws on is the process's: loads, and
-// the tool runs that load, take turns. Generation from a loaded set does
-// not.
-std::mutex& tool_lock() {
+// The theme search and the library's data directory are the process's:
+// finding a theme takes turns. Loads, tools and generation do not.
+std::mutex& theme_lock() {
   static std::mutex lock;
   return lock;
 }
@@ -258,7 +257,6 @@ bw_status finished(const LibraryRun& run, Body body) {
 // A set loaded into `loaded` with the options that shape a load.
 bw_status load_set(const BridgeSet& set, const bw_options& options,
                    LoadedSet* loaded, bw_error* error) {
-  std::lock_guard<std::mutex> hold(tool_lock());
   auto* run = new (std::nothrow) LibraryRun;
   if (run == nullptr) return BW_E_NO_MEMORY;
   on_set(*run, loaded, true);
@@ -419,7 +417,6 @@ BridgeResult run_tool(const BridgeSet& set, const bw_options& options,
                       BridgeRun kind, const BridgeOutput& output,
                       bw_error* error, int32_t per_template) {
   BridgeResult result;
-  std::lock_guard<std::mutex> hold(tool_lock());
   LoadedSet* loaded = new_loaded_set();
   auto* run = new (std::nothrow) LibraryRun;
   if (loaded == nullptr || run == nullptr) {
@@ -554,7 +551,7 @@ bool bridge_find_theme(std::string_view name, char* word_file,
                        char* structure_file, size_t capacity) {
   // The theme search and the data directory's first look are the
   // process's.
-  std::lock_guard<std::mutex> hold(tool_lock());
+  std::lock_guard<std::mutex> hold(theme_lock());
   ShortString directory(library_data_directory());
   ThemeDirectories directories = theme_directories_from_environment(directory);
   ShortString words, structures;

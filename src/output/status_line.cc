@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/run.h"
 #include "output/color.h"
 #include "platform/fatal.h"
 #include "platform/terminal.h"
@@ -101,7 +102,8 @@ void put_status_text(uint8_t column, uint8_t row, const ShortString& text,
 }
 
 void show_spinner(const Run& run, int step, std::string_view label) {
-  if (run_ended(run)) return;  // the status line is left as the end found it
+  // An ended run leaves the status line as the end found it.
+  if (!run.shows_status_line || run_ended(run)) return;
   static const char k_spinner[4] = {'-', '/', '|', '\\'};
   char spinner = k_spinner[step & 3];
   ShortString text;

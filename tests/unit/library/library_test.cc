@@ -174,7 +174,8 @@ TEST_F(Library, TwoSetsOpenAtOnceGiveWhatTwoSeparateRunsGive) {
 }
 
 // Eight threads at once, on one shared set and on sets of their own, with
-// every kind of output: each text is the one the same call gives alone.
+// every kind of output and the tools: each text is the one the same call
+// gives alone.
 TEST_F(Library, ThreadsGiveWhatEachCallGivesAlone) {
   constexpr int k_threads = 8;
   constexpr int k_calls = 12;
@@ -203,8 +204,26 @@ TEST_F(Library, ThreadsGiveWhatEachCallGivesAlone) {
       calls[t].push_back(Call{i % 2 == 0 ? shared : own[t], o, "", ""});
     }
   }
+  // The tools load and check sets of their own, each call apart.
+  auto tools = [](bw_set* set, uint32_t seed) {
+    bw_options o;
+    bw_options_init(&o);
+    o.seed = seed;
+    o.seed_given = 1;
+    o.lines = 3;
+    std::string text;
+    if (bw_trace_to(set, &o, append, &text) != BW_OK) text += "[trace failed]";
+    bw_report* report = nullptr;
+    if (bw_verify(set, &o, &report) != BW_OK) return text + "[verify failed]";
+    for (size_t i = 0; i < report->count; ++i)
+      text += std::string(report->findings[i].message) + "\n";
+    bw_report_free(report);
+    return text;
+  };
+  std::vector<std::string> tools_alone(k_threads), tools_together(k_threads);
   for (auto& list : calls)
     for (Call& call : list) call.alone = generate(call.set, call.options).text;
+  for (int t = 0; t < k_threads; ++t) tools_alone[t] = tools(own[t], t + 1);
   // Opens and closes of their own meet the generations too.
   std::vector<std::thread> threads;
   std::vector<bw_status> opened(k_threads, BW_E_ARGUMENT);
@@ -214,12 +233,15 @@ TEST_F(Library, ThreadsGiveWhatEachCallGivesAlone) {
       opened[t] = bw_open_theme(themes[t % 4], &theme, nullptr);
       for (Call& call : calls[t])
         call.together = generate(call.set, call.options).text;
+      tools_together[t] = tools(own[t], t + 1);
       bw_close(theme);
     });
   }
   for (std::thread& thread : threads) thread.join();
   for (int t = 0; t < k_threads; ++t) {
     EXPECT_EQ(opened[t], BW_OK);
+    EXPECT_FALSE(tools_alone[t].empty());
+    EXPECT_EQ(tools_together[t], tools_alone[t]) << "thread " << t << " tools";
     for (int i = 0; i < k_calls; ++i) {
       const Call& call = calls[t][i];
       EXPECT_FALSE(call.alone.empty());

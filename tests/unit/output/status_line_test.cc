@@ -1,5 +1,6 @@
 #include "output/status_line.h"
 
+#include "engine/run.h"
 #include "platform/terminal.h"
 #include "support/pseudo_terminal.h"
 #include "support/test_support.h"
@@ -17,6 +18,11 @@ TEST_F(StatusLineTest, SpinnerTurnsWithTheStep) {
     }
     EXPECT_EQ(expected[step], text) << "step " << step;
   }
+  // A run of the library's draws nothing: the status line is its host's.
+  ::Run other;
+  show_spinner(other, 1, "xy");
+  EXPECT_EQ('/', status_cell_for_testing(0, 0).character);
+  EXPECT_EQ('a', status_cell_for_testing(1, 0).character);
 }
 
 TEST_F(StatusLineTest, TextFillsConsecutiveCellsAndRunsIntoTheNextRow) {
