@@ -3,7 +3,7 @@
 // is opened, into a loaded set of the engine; every generation is a run of
 // its own on it, so that any number of threads may generate from one set
 // or from several at once. The authoring tools (VERIFY, SAMPLES, TRACE)
-// load for themselves and take turns. Nothing here ends the process.
+// load sets of their own, each call apart. Nothing here ends the process.
 #pragma once
 
 #include <cstddef>
