@@ -39,7 +39,7 @@ Numbers numbers_of(const Settings& s) {
 // The command line's policy: a value outside the option's range is taken
 // as the nearest bound.
 void bound(int32_t* n, OptionId id) {
-  const OptionSpec& o = option_spec(id);
+  const OptionEntry& o = option_entry(id);
   *n = *n < o.low ? static_cast<int32_t>(o.low)
                   : (*n > o.high ? static_cast<int32_t>(o.high) : *n);
 }
@@ -82,9 +82,9 @@ ShortString normalise(const char* parameter) {
 
 // How the choices of FORMAT= and UNITS= map to the settings.
 static_assert(std::size(k_format_choices) ==
-              option_spec(OptionId::Format).high + 1);
+              option_entry(OptionId::Format).high + 1);
 
-constexpr const char* letters(OptionId id) { return option_spec(id).letters; }
+constexpr const char* letters(OptionId id) { return option_entry(id).letters; }
 
 bool starts_with(const ShortString& text, std::string_view prefix) {
   return text.view().substr(0, prefix.size()) == prefix;
@@ -106,7 +106,7 @@ bool option_value(const ShortString& text, std::string_view letters,
 }
 
 // Whether the parameter is one of the option's command-line forms.
-bool names_option(const ShortString& text, const OptionSpec& option) {
+bool names_option(const ShortString& text, const OptionEntry& option) {
   if (option.forms == nullptr) return false;
   std::string_view forms = option.forms;
   for (;;) {
@@ -126,7 +126,7 @@ bool names_option(const ShortString& text, const OptionSpec& option) {
 
 // For the warning about a parameter that matches no option.
 bool matches_an_option(const ShortString& text) {
-  for (const OptionSpec& option : k_options)
+  for (const OptionEntry& option : k_options)
     if (names_option(text, option)) return true;
   return false;
 }
@@ -211,8 +211,8 @@ void choose_theme(const ShortString& name, Settings* s, Misread* bad) {
 // no option group takes, so the second pass leaves them alone.
 void first_pass(const ShortString& text, Settings* s) {
   auto is = [&text](OptionId id) { return text == letters(id); };
-  if (names_option(text, option_spec(OptionId::Help))) s->show_help = true;
-  if (names_option(text, option_spec(OptionId::Info))) s->show_info = true;
+  if (names_option(text, option_entry(OptionId::Help))) s->show_help = true;
+  if (names_option(text, option_entry(OptionId::Info))) s->show_info = true;
   if (is(OptionId::Quiet)) s->quiet = true;
   if (is(OptionId::Version)) s->show_version = true;
   if (is(OptionId::Verify)) s->verify = true;
@@ -307,7 +307,7 @@ void second_pass(const ShortString& text, const ShortString& as_written,
   if (starts_with(text, "FORMAT=")) {
     // The first choice is the plain run itself, which FORMAT= never names.
     int choice =
-        choice_index(option_spec(OptionId::Format), after(text, 7).view());
+        choice_index(option_entry(OptionId::Format), after(text, 7).view());
     if (choice >= 1) {
       s->format = k_format_choices[choice];
     } else {
@@ -318,7 +318,7 @@ void second_pass(const ShortString& text, const ShortString& as_written,
   }
   if (starts_with(text, "UNITS=")) {
     int choice =
-        choice_index(option_spec(OptionId::Units), after(text, 6).view());
+        choice_index(option_entry(OptionId::Units), after(text, 6).view());
     if (choice >= 0) {
       s->units = static_cast<CountUnit>(choice);
     } else {
@@ -329,7 +329,7 @@ void second_pass(const ShortString& text, const ShortString& as_written,
   }
   if (starts_with(text, "EOL=")) {
     value = after(text, 4);
-    int choice = choice_index(option_spec(OptionId::Eol), value.view());
+    int choice = choice_index(option_entry(OptionId::Eol), value.view());
     if (choice >= 0) {
       s->lf_line_ends = choice == 0;
       s->crlf_given = choice == 1;

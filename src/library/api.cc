@@ -138,7 +138,7 @@ constexpr OptionField k_option_fields[] = {
 
 constexpr bool fields_follow_the_table() {
   size_t named = 0;
-  for (const OptionSpec& o : k_options) named += o.name != nullptr;
+  for (const OptionEntry& o : k_options) named += o.name != nullptr;
   if (named != std::size(k_option_fields)) return false;
   for (size_t i = 0; i < std::size(k_option_fields); ++i)
     if (static_cast<size_t>(k_option_fields[i].id) != i ||
@@ -168,7 +168,7 @@ bw_options default_options() {
   memset(&o, 0, sizeof o);
   o.size = sizeof o;
   for (const OptionField& f : k_option_fields)
-    store(&o, f, option_spec(f.id).default_value);
+    store(&o, f, option_entry(f.id).default_value);
   return o;
 }
 
@@ -183,13 +183,13 @@ bw_status read_options(const bw_options* given, bw_options* o) {
   // The numbers and the choices held as their place; a switch is any
   // value, and the seed any 32 bits.
   for (const OptionField& f : k_option_fields) {
-    const OptionSpec& spec = option_spec(f.id);
+    const OptionEntry& entry = option_entry(f.id);
     bool checked =
-        spec.type == OptionType::Number
+        entry.type == OptionType::Number
             ? f.id != OptionId::Seed
-            : spec.type == OptionType::Choice && f.id != OptionId::Eol;
+            : entry.type == OptionType::Choice && f.id != OptionId::Eol;
     int32_t value = *field(o, f.offset);
-    if (checked && (value < spec.low || value > spec.high))
+    if (checked && (value < entry.low || value > entry.high))
       return BW_E_ARGUMENT;
   }
   for (int32_t reserved : o->reserved)
@@ -275,7 +275,7 @@ struct OptionInfos {
 OptionInfos make_option_infos() {
   OptionInfos infos{};
   for (size_t i = 0; i < std::size(k_option_fields); ++i) {
-    const OptionSpec& o = option_spec(k_option_fields[i].id);
+    const OptionEntry& o = option_entry(k_option_fields[i].id);
     bool choice = o.type == OptionType::Choice;
     infos.at[i] = bw_option_info{o.name,
                                  o.letters,
@@ -756,7 +756,7 @@ bw_status bw_options_set(bw_options* options, const char* name,
     return BW_E_ARGUMENT;
   std::string_view text(value);
   for (const OptionField& f : k_option_fields) {
-    const OptionSpec& option = option_spec(f.id);
+    const OptionEntry& option = option_entry(f.id);
     if (!same_word(name, option.name) && !same_word(name, option.letters))
       continue;
     // An older caller's struct ends before the fields it did not know.

@@ -26,7 +26,7 @@ enum class OutOfRange : uint8_t {
   Refused,       // a choice not among the words: the run stops
 };
 
-struct OptionSpec {
+struct OptionEntry {
   const char* name;     // nullptr: the command line's alone
   const char* letters;  // as the command line names it
   // The parameters that name it on the command line, "|" between them: a
@@ -79,7 +79,7 @@ enum class OptionId : uint8_t {
 // width and paragraph chance have no bound of their own but a 16-bit home.
 // A choice's first word is its default; "console" is the plain text that
 // the command line writes without FORMAT=.
-inline constexpr OptionSpec k_options[] = {
+inline constexpr OptionEntry k_options[] = {
     {"lines", "L", "L*", OptionType::Number, 1, INT32_MAX, 4, nullptr,
      OutOfRange::NearestBound, "about this many lines (or units)"},
     {"width", "W", "W*", OptionType::Number, 1, 32767, 79, nullptr,
@@ -143,13 +143,13 @@ inline constexpr OptionSpec k_options[] = {
      OutOfRange::Refused, "VERIFY and SAMPLES again at every save"},
 };
 
-constexpr const OptionSpec& option_spec(OptionId id) {
+constexpr const OptionEntry& option_entry(OptionId id) {
   return k_options[static_cast<int>(id)];
 }
 
 // The place of `word` among a choice's words, letter case aside; -1 when
 // it is none of them.
-constexpr int choice_index(const OptionSpec& option, std::string_view word) {
+constexpr int choice_index(const OptionEntry& option, std::string_view word) {
   std::string_view words = option.choices != nullptr ? option.choices : "";
   for (int index = 0;; ++index) {
     size_t bar = words.find('|');

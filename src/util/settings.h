@@ -32,20 +32,20 @@ inline constexpr OutputFormat k_format_choices[] = {
 
 struct Settings {
   // about this many text lines; at least 1
-  int32_t line_target = option_spec(OptionId::Lines).default_value;
+  int32_t line_target = option_entry(OptionId::Lines).default_value;
   // characters a line may hold after the margin
-  int16_t width = option_spec(OptionId::Width).default_value;
+  int16_t width = option_entry(OptionId::Width).default_value;
   bool width_given = false;      // W= was given: the documents wrap too
   ShortString margin;            // 0 to 128 blanks before every text line
   ShortString indent = "  ";     // 0 to 128 blanks after the margin, first line
   // 1 in N per wrapped line ends the paragraph
   int16_t paragraph_chance =
-      option_spec(OptionId::ParagraphChance).default_value;
+      option_entry(OptionId::ParagraphChance).default_value;
   // lines between pauses, 0 for none
-  int16_t pause_rate = option_spec(OptionId::PauseRate).default_value;
-  int16_t main_color = option_spec(OptionId::MainColor).default_value;
+  int16_t pause_rate = option_entry(OptionId::PauseRate).default_value;
+  int16_t main_color = option_entry(OptionId::MainColor).default_value;
   // 0 or less derives it
-  int16_t header_color = option_spec(OptionId::HeaderColor).default_value;
+  int16_t header_color = option_entry(OptionId::HeaderColor).default_value;
   bool color_on = false;
   bool quiet = false;
   bool show_info = false;
