@@ -103,6 +103,12 @@ PieceWords words_in_piece(std::string_view piece, bool in_word) {
 constexpr const char* k_unit_names[] = {"lines", "sentences", "paragraphs",
                                         "words"};
 
+// Most pieces show their first character at once.
+void note_text(CountState& count, std::string_view piece) {
+  for (size_t i = 0; i < piece.size() && !count.sentence_has_text; ++i)
+    count.sentence_has_text = piece[i] != ' ';
+}
+
 void count_piece(Run& run, std::string_view piece) {
   CountState& count = run.count;
   if (count.cut) return;
@@ -110,10 +116,15 @@ void count_piece(Run& run, std::string_view piece) {
     count_words_of_piece(run, piece);
     return;
   }
-  // Most pieces show their first character at once.
-  for (size_t i = 0; i < piece.size() && !count.sentence_has_text; ++i)
-    count.sentence_has_text = piece[i] != ' ';
+  note_text(count, piece);
   pass_piece(run, count, piece);
+}
+
+// count_piece for a line the formatter takes in its own room, before it.
+void count_before_formatter(Run& run, std::string_view piece) {
+  CountState& count = run.count;
+  note_text(count, piece);
+  if (count.document) add_to_sentence(run, piece);
 }
 
 // Whether the run has written its count.
@@ -170,6 +181,10 @@ bool generate_counted(Run& run, const Settings& s, StructuresReady ready) {
   SentenceSink before_count = sentence_sink(run);
   count.next_sink = before_count;
   set_sentence_sink(run, count_piece);
+  if (count.words_left == 0 && before_count == write_sentence) {
+    run.sentence.room_sink = count_piece;
+    run.sentence.room_tap = count_before_formatter;
+  }
   int32_t sentences = 0;
   int32_t paragraphs = 0;
   int empty_calls = 0;
@@ -192,6 +207,8 @@ bool generate_counted(Run& run, const Settings& s, StructuresReady ready) {
       break;
   } while (!count_reached(run, s, sentences, paragraphs));
   set_sentence_sink(run, before_count);
+  run.sentence.room_sink = nullptr;
+  run.sentence.room_tap = nullptr;
   bool reached = count_reached(run, s, sentences, paragraphs);
   if (count.document) {
     finish_document(run);

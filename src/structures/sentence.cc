@@ -107,7 +107,9 @@ void expand_sentence_line(Run& run, const StoredLine& stored_line,
   const unsigned char* at = table.structure_store + stored_line.position;
   std::string_view stored(reinterpret_cast<const char*>(at + 1), at[0]);
   SentenceState& state = run.sentence;
-  char* room = state.sink == write_sentence ? sentence_room(run) : nullptr;
+  bool to_formatter =
+      state.sink == write_sentence || state.sink == state.room_sink;
+  char* room = to_formatter ? sentence_room(run) : nullptr;
   // Room past the longest line for the closing blank and block reads.
   char buffer[k_joined_line_bytes];
   char* joined = room != nullptr ? room : buffer;
@@ -138,6 +140,8 @@ void expand_sentence_line(Run& run, const StoredLine& stored_line,
   text[line.size()] = ' ';
   ++state.pieces_passed;
   if (room != nullptr) {
+    if (state.sink != write_sentence)
+      state.room_tap(run, std::string_view(text, line.size() + 1));
     write_sentence_in_room(run, room, text, static_cast<int>(line.size()) + 1);
     return;
   }

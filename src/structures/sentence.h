@@ -42,6 +42,10 @@ void write_sentence_line(Run& run, std::string_view piece);
 // piece (the driver installs the paragraph formatter) and the count.
 struct SentenceState {
   SentenceSink sink = write_sentence_line;
+  // A sink that, for a line joined in the formatter's room, is room_tap
+  // followed by write_sentence: the counting sink on its common path.
+  SentenceSink room_sink = nullptr;
+  SentenceSink room_tap = nullptr;
   // Wraps around on the longest runs; the driver only compares two counts.
   uint32_t pieces_passed = 0;
   // The choices of the run's set as its options make them (DO=,
