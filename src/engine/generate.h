@@ -11,7 +11,9 @@
 struct Run;
 
 // A run that counts sentences, paragraphs or words, or writes a document:
-// every piece passes through count_piece on its way to the formatter.
+// every piece passes through count_piece on its way to the formatter
+// (but for UNITS=WORDS, a line joined in the formatter's room is counted
+// and copied there, just before the formatter takes it).
 struct CountState {
   bool document = false;
   int64_t words_left = 0;  // UNITS=WORDS: words still to write
