@@ -144,26 +144,27 @@ struct LoadFailure {
   std::string message;
 };
 
+// A finding's opening, after a comma unless it is the list's first.
+void open_finding(std::string* out, std::string_view file, int line) {
+  if (out->back() != '[') out->push_back(',');
+  out->append("{\"file\":");
+  append_json_string(out, file);
+  out->append(",\"line\":");
+  put_json_number(out, line);
+}
+
 std::string verify_json(const std::vector<LoadFailure>& failures,
                         const bw_report* report) {
   std::string out = "{\"findings\":[";
   for (const LoadFailure& f : failures) {
-    if (out.back() != '[') out.push_back(',');
-    out.append("{\"file\":");
-    append_json_string(&out, f.file);
-    out.append(",\"line\":");
-    put_json_number(&out, f.line);
+    open_finding(&out, f.file, f.line);
     out.append(",\"severity\":\"error\",\"fatal\":true,\"message\":");
     append_json_string(&out, f.message);
     out.push_back('}');
   }
   for (size_t i = 0; report != nullptr && i < report->count; ++i) {
     const bw_finding& f = report->findings[i];
-    if (out.back() != '[') out.push_back(',');
-    out.append("{\"file\":");
-    append_json_string(&out, f.file);
-    out.append(",\"line\":");
-    put_json_number(&out, f.line);
+    open_finding(&out, f.file, f.line);
     out.append(",\"severity\":");
     append_json_string(&out,
                        f.severity == BW_SEVERITY_ERROR ? "error" : "warning");
