@@ -86,21 +86,6 @@ inline uint32_t text_hash(std::string_view text, uint32_t basis = 0) {
 ShortString left_part(const ShortString& text, int n);
 ShortString right_part(const ShortString& text, int n);
 
-// Calls visit(line) for each line of text, without its LF or CR LF; a last
-// line without an end counts too.
-template <typename Visit>
-void for_each_line(std::string_view text, Visit visit) {
-  while (!text.empty()) {
-    size_t end = text.find('\n');
-    std::string_view line(text.data(),
-                          end == std::string_view::npos ? text.size() : end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    visit(line);
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-}
-
 // `text` as a terminal may show it: every control character (C0, DEL, C1)
 // and every byte that begins no valid UTF-8 character written as \xHH, the
 // rest as it is; cut to 255 bytes.
